@@ -1,0 +1,63 @@
+// The application module's entry point: the core's start-up steps, the services made
+// available to QML, and WrenRelayApp shown in the host's window.
+
+#include "appfonts.h"
+#include "appstartup.h"
+#include "settingsserviceforeign.h"
+#include "startup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFont>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <cstdio>
+
+namespace {
+
+// Everything inside the window: the root of the user interface over the window's content.
+bool showRoot(QQmlEngine *engine, QQuickWindow *window)
+{
+    QQmlComponent component(engine,
+                            QUrl(QStringLiteral("qrc:/qt/qml/Pebblecast/WrenRelayApp.qml")));
+    if (component.isError()) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(component.errorString()));
+        return false;
+    }
+    // Popups need a window, so the root item has its parent before it completes.
+    auto *root = qobject_cast<QQuickItem *>(component.beginCreate(engine->rootContext()));
+    if (!root) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(component.errorString()));
+        return false;
+    }
+    root->setParent(window->contentItem());
+    root->setParentItem(window->contentItem());
+    component.completeCreate();
+    return true;
+}
+
+} // namespace
+
+// The command-line arguments are not used.
+extern "C" Q_DECL_EXPORT bool pebblecastAppMain(QQmlEngine *engine, QQuickWindow *window,
+                                                const QStringList &)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    AppFonts::install(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/assets/fonts")));
+    QGuiApplication::setFont(QFont(AppFonts().sans()));
+
+    // Settings loaded, identity made sure of, the four services created; they live as long as
+    // the engine.
+    auto *startup = new Startup(engine);
+    ServiceSingleton<SettingsService>::setInstance(startup->settings());
+    AppStartup::setInstance(new AppStartup(startup, engine));
+
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    return showRoot(engine, window);
+}

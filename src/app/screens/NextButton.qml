@@ -1,0 +1,79 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Pebblecast
+
+// The onboarding's wide button: "Next" with an arrow on the primary colour, and on the last
+// page "Get Started" on a gradient from the primary to the accent colour.
+Item {
+    id: button
+
+    property bool last: false
+    // 0 for the "Next" look, 1 for the "Get Started" look.
+    property real look: last ? 1 : 0
+
+    signal clicked
+
+    implicitHeight: 52
+
+    Behavior on look {
+        NumberAnimation { duration: 280 }
+    }
+
+    RectangularGlow {
+        anchors.fill: face
+        anchors.topMargin: 6
+        anchors.bottomMargin: -6
+        glowRadius: 8
+        spread: 0
+        cornerRadius: 16 + glowRadius
+        color: AppTheme.withAlpha(AppTheme.primary, 0.35)
+    }
+
+    Rectangle {
+        id: face
+        anchors.fill: parent
+        radius: 16
+        color: AppTheme.primary
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            opacity: button.look
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: AppTheme.primary }
+                GradientStop { position: 1; color: AppTheme.accent }
+            }
+        }
+
+        Row {
+            anchors.centerIn: parent
+            spacing: 8
+
+            Text {
+                objectName: "label"
+                anchors.verticalCenter: parent.verticalCenter
+                text: button.last ? "Get Started" : "Next"
+                color: "#FFFFFF"
+                font.family: AppFonts.sans
+                font.pixelSize: 15
+                font.weight: 700
+                font.letterSpacing: 0.3
+            }
+            Glyph {
+                objectName: "arrow"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: !button.last
+                name: "arrow_forward"
+                size: 18
+                color: "#FFFFFF"
+            }
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: button.clicked()
+    }
+}

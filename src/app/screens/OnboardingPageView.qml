@@ -1,0 +1,49 @@
+import QtQuick
+import Pebblecast
+
+// One onboarding page: its picture, title and body, centred.
+Item {
+    id: page
+
+    // The page's record: glyph, outlined, accent, halo, title, body.
+    required property var record
+
+    Column {
+        anchors.centerIn: parent
+        width: parent.width - 64
+        spacing: 0
+
+        IllustrationOrb {
+            anchors.horizontalCenter: parent.horizontalCenter
+            glyph: page.record.glyph
+            outlined: page.record.outlined
+            accent: page.record.accent
+            halo: page.record.halo
+        }
+        Item { width: 1; height: 48 }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: page.record.title
+            color: AppTheme.text
+            font.family: AppFonts.sans
+            font.pixelSize: 28
+            font.weight: 800
+            font.letterSpacing: -0.8
+            lineHeightMode: Text.FixedHeight
+            lineHeight: 28 * 1.2
+        }
+        Item { width: 1; height: 16 }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: page.record.body
+            color: AppTheme.secondaryOf(page)
+            font.family: AppFonts.sans
+            font.pixelSize: 14
+            lineHeightMode: Text.FixedHeight
+            lineHeight: 14 * 1.6
+        }
+    }
+}

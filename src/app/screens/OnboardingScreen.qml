@@ -1,0 +1,129 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Pebblecast
+
+// Three pages that introduce the program on a first run. Finishing them, or skipping them,
+// records that they were seen and leads to the home screen.
+Item {
+    id: screen
+
+    // The device's own record, handed on to the home screen.
+    property var own
+    property int currentPage: 0
+
+    readonly property var pages: [
+        {
+            glyph: "wifi_tethering", outlined: false, accent: "#6C63FF", halo: "#226C63FF",
+            title: "Share Anything,\nInstantly",
+            body: "Send any file — photos, documents, videos — to nearby devices with a single tap. No cables. No accounts."
+        },
+        {
+            glyph: "radar", outlined: false, accent: "#00B4D8", halo: "#2200B4D8",
+            title: "Auto-Discover\nNearby Devices",
+            body: "Pebblecast automatically finds all devices on the same Wi-Fi network. Just open the app and they appear."
+        },
+        {
+            glyph: "lock", outlined: true, accent: "#00C48C", halo: "#2200C48C",
+            title: "Fast, Private\n& Offline",
+            body: "Transfers happen directly between devices over TCP — no internet required, no data ever leaves your network."
+        }
+    ]
+    readonly property bool onLastPage: currentPage === pages.length - 1
+
+    function _next() {
+        if (currentPage > 1) {
+            _finish()
+            return
+        }
+        pageMove.to = (currentPage + 1) * pager.width
+        pageMove.restart()
+    }
+
+    function _finish() {
+        SettingsService.markOnboardingSeen()
+        AppRoutes.replace(screen, Qt.resolvedUrl("HomeScreen.qml"), { own: own }, 450)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: AppTheme.bgOf(screen)
+    }
+
+    TextLinkButton {
+        id: skip
+        objectName: "skip"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.topMargin: 8
+        anchors.rightMargin: 12
+        text: "Skip"
+        foreground: AppTheme.secondaryOf(screen)
+        font.weight: 500
+        enabled: !screen.onLastPage
+        opacity: screen.onLastPage ? 0 : 1
+        visible: opacity > 0
+        onClicked: screen._finish()
+
+        Behavior on opacity {
+            NumberAnimation { duration: 200 }
+        }
+    }
+
+    SwipeView {
+        id: pager
+        objectName: "pager"
+        anchors.top: skip.bottom
+        anchors.bottom: dots.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottomMargin: 24
+        clip: true
+        onCurrentIndexChanged: screen.currentPage = currentIndex
+
+        Repeater {
+            model: screen.pages
+
+            OnboardingPageView {
+                required property var modelData
+                record: modelData
+            }
+        }
+    }
+
+    NumberAnimation {
+        id: pageMove
+        target: pager.contentItem
+        property: "contentX"
+        duration: 420
+        easing.type: Easing.InOutCubic
+    }
+
+    Row {
+        id: dots
+        anchors.bottom: next.top
+        anchors.bottomMargin: 28
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 8
+
+        Repeater {
+            model: screen.pages.length
+
+            PageDot {
+                required property int index
+                objectName: "dot" + index
+                current: index === screen.currentPage
+            }
+        }
+    }
+
+    NextButton {
+        id: next
+        objectName: "next"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 28
+        last: screen.onLastPage
+        onClicked: screen._next()
+    }
+}

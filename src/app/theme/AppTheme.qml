@@ -1,0 +1,98 @@
+pragma Singleton
+import QtQuick
+import Pebblecast
+
+// The light and dark themes (palette, type scale, component styles), the theme in force as
+// the settings choose it, and the colour lookups the screens use instead of fixed colours.
+QtObject {
+    id: theme
+
+    // Colours that are the same in both themes, each drawn on with white.
+    readonly property color primary: "#6C63FF"
+    readonly property color accent: "#00B4D8"
+    readonly property color error: "#FF5C6B"
+    readonly property color white: "#FFFFFF"
+
+    readonly property var light: _build("#F4F5FF", "#DDDFF0", "light", "#FFFFFF", "#EEEFF8",
+                                        "#A0A3BE", "#1A1B2E", "#5A5C75")
+    readonly property var dark: _build("#0D0F1A", "#2A2D45", "dark", "#161826", "#1E2136",
+                                       "#4A4D6A", "#E8EAFF", "#8B8FA8")
+    // The theme in force: dark unless the settings say light.
+    readonly property var current: SettingsService.themeMode === SettingsService.Light ? light : dark
+
+    // The palette in force. A change of theme passes every colour to the new theme over 200 ms.
+    property color background: current.colors.background
+    property color surface: current.colors.surface
+    property color fieldFill: current.colors.fieldFill
+    property color border: current.colors.border
+    property color text: current.colors.text
+    property color secondaryText: current.colors.secondaryText
+    property color mutedText: current.colors.mutedText
+    Behavior on background { ColorAnimation { duration: theme.themeChangeDuration } }
+    Behavior on surface { ColorAnimation { duration: theme.themeChangeDuration } }
+    Behavior on fieldFill { ColorAnimation { duration: theme.themeChangeDuration } }
+    Behavior on border { ColorAnimation { duration: theme.themeChangeDuration } }
+    Behavior on text { ColorAnimation { duration: theme.themeChangeDuration } }
+    Behavior on secondaryText { ColorAnimation { duration: theme.themeChangeDuration } }
+    Behavior on mutedText { ColorAnimation { duration: theme.themeChangeDuration } }
+
+    readonly property int themeChangeDuration: 200
+
+    // The standard cubic-bezier curves of these names, for easing.bezierCurve with
+    // Easing.BezierSpline.
+    readonly property var easeOut: [0.0, 0.0, 0.58, 1.0, 1.0, 1.0]
+    readonly property var easeInOut: [0.42, 0.0, 0.58, 1.0, 1.0, 1.0]
+
+    // The lookups take the asking item, its place in the window; every screen shares the one
+    // theme in force. They answer with the palette in force, which follows a change of theme.
+    function bgOf(item) { return background }
+    function surfaceOf(item) { return surface }
+    function isDark(item) { return current.brightness === "dark" }
+    function secondaryOf(item) { return secondaryText }
+    function mutedOf(item) { return mutedText }
+    function borderOf(item) { return border }
+
+    function withAlpha(color, alpha) { return Qt.rgba(color.r, color.g, color.b, alpha) }
+
+    // The colour in force of a type role or component style colour ("text", "secondaryText",
+    // "primary", ...).
+    function colorOf(role) { return theme[role] }
+
+    // One theme from its brightness and seven palette colours.
+    function _build(background, border, brightness, surface, fieldFill, mutedText, text,
+                    secondaryText) {
+        return {
+            brightness: brightness,
+            colors: {
+                primary: primary, onPrimary: white, secondary: accent, onSecondary: white,
+                error: error, onError: white, surface: surface, onSurface: text,
+                background: background, fieldFill: fieldFill, border: border, text: text,
+                secondaryText: secondaryText, mutedText: mutedText
+            },
+            fontFamily: AppFonts.sans,
+            textTheme: {
+                headlineLarge: { size: 28, weight: 700, color: "text", letterSpacing: 0 },
+                headlineMedium: { size: 22, weight: 600, color: "text", letterSpacing: 0 },
+                titleLarge: { size: 18, weight: 600, color: "text", letterSpacing: 0 },
+                titleMedium: { size: 15, weight: 600, color: "text", letterSpacing: 0 },
+                titleSmall: { size: 13, weight: 500, color: "secondaryText", letterSpacing: 0 },
+                bodyLarge: { size: 14, weight: 400, color: "text", letterSpacing: 0 },
+                bodyMedium: { size: 13, weight: 400, color: "secondaryText", letterSpacing: 0 },
+                bodySmall: { size: 11, weight: 400, color: "mutedText", letterSpacing: 0 },
+                labelLarge: { size: 13, weight: 600, color: "text", letterSpacing: 0.3 }
+            },
+            filledButton: {
+                background: "primary", foreground: "white", horizontalPadding: 24,
+                verticalPadding: 14, radius: 12, label: { size: 14, weight: 600, letterSpacing: 0.5 }
+            },
+            textButton: { foreground: "primary", label: { size: 13, weight: 500, letterSpacing: 0 } },
+            divider: { color: "border", thickness: 1 },
+            icon: { color: "secondaryText" },
+            textField: {
+                fill: "fieldFill", radius: 12, outline: "border", outlineWidth: 1,
+                focusedOutline: "primary", focusedOutlineWidth: 1.5, label: "secondaryText",
+                hint: "mutedText", input: "bodyLarge"
+            }
+        }
+    }
+}

@@ -1,0 +1,19 @@
+import QtQuick
+import Pebblecast
+
+// One Material Icons glyph, named as in the font ("wifi_tethering"), rounded unless outlined.
+// Icons are drawn in the secondary text colour unless a screen says otherwise.
+Text {
+    property string name
+    property bool outlined: false
+    property int size: 24
+
+    text: name
+    color: AppTheme.colorOf(AppTheme.current.icon.color)
+    font.family: outlined ? AppFonts.iconsOutlined : AppFonts.iconsRound
+    font.pixelSize: size
+    horizontalAlignment: Text.AlignHCenter
+    verticalAlignment: Text.AlignVCenter
+    textFormat: Text.PlainText
+    renderType: Text.QtRendering
+}

@@ -1,0 +1,30 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Pebblecast
+
+// The text button of the theme: a label in the primary colour, no background; a screen may
+// give it another colour or weight.
+Button {
+    id: button
+
+    readonly property var style: AppTheme.current.textButton
+    property color foreground: AppTheme.colorOf(style.foreground)
+
+    flat: true
+    font.family: AppFonts.sans
+    font.pixelSize: style.label.size
+    font.weight: style.label.weight
+
+    contentItem: Text {
+        text: button.text
+        font: button.font
+        color: button.foreground
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+    background: Rectangle {
+        radius: 8
+        color: button.foreground
+        opacity: button.down ? 0.12 : (button.hovered ? 0.06 : 0)
+    }
+}

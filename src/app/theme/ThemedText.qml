@@ -1,0 +1,15 @@
+import QtQuick
+import Pebblecast
+
+// Text in one role of the type scale, in that role's colour of the theme in force. Text that
+// a screen gives no style of its own is set in the medium body role.
+Text {
+    property string role: "bodyMedium"
+    readonly property var style: AppTheme.current.textTheme[role]
+
+    color: AppTheme.colorOf(style.color)
+    font.family: AppFonts.sans
+    font.pixelSize: style.size
+    font.weight: style.weight
+    font.letterSpacing: style.letterSpacing
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QLibrary>
+#include <QString>
+#include <QStringList>
+
+class QQmlEngine;
+class QQuickWindow;
+
+// The application module (data/app.so, data/app.dll on Windows) and its one entry point.
+// The host knows nothing else of it: it hands over the engine, the window and the command
+// line, and the module builds everything inside the window.
+class AppModule
+{
+public:
+    // The entry point's C name and signature; the module reports false when it could not
+    // show its user interface.
+    using EntryPoint = bool (*)(QQmlEngine *engine, QQuickWindow *window,
+                                const QStringList &arguments);
+    static constexpr const char *entryPointName = "pebblecastAppMain";
+
+    // dataDir: the folder that holds the module, "data" next to the program.
+    explicit AppModule(const QString &dataDir);
+    Q_DISABLE_COPY_MOVE(AppModule)
+
+    // Loads the module and finds its entry point. The module stays loaded for the rest of the
+    // process, since the objects it creates live until the very end.
+    bool load();
+    QString errorString() const { return m_library.errorString(); }
+
+    bool run(QQmlEngine *engine, QQuickWindow *window, const QStringList &arguments) const;
+
+private:
+    QLibrary m_library;
+    EntryPoint m_entry = nullptr;
+};

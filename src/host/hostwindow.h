@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QQuickWindow>
+
+// The program's one top-level window: "Pebblecast", 480 x 860 logical pixels, never smaller
+// than 380 x 680. It stays invisible until the engine has drawn its first frame into it, so
+// the user never sees an empty window.
+class HostWindow : public QQuickWindow
+{
+    Q_OBJECT
+
+public:
+    explicit HostWindow(QWindow *parent = nullptr);
+
+    // Shows the window transparent and makes it opaque once the first frame is on screen:
+    // a window that is never shown never renders, so it cannot simply stay hidden.
+    void showWhenDrawn();
+
+private:
+    void revealFirstFrame();
+};

@@ -1,0 +1,92 @@
+import QtQuick
+import QtTest
+import Pebblecast
+import PebblecastTest
+
+Item {
+    id: root
+    width: 480
+    height: 860
+
+    Component { id: stackComponent; NavigationStack { anchors.fill: parent } }
+    Component { id: onboardingComponent; OnboardingScreen {} }
+
+    TestCase {
+        name: "OnboardingScreen"
+        when: windowShown
+
+        readonly property var own: ({ name: "Quiet Otter", ip: "192.168.1.20" })
+        property var stack
+        property var screen
+
+        function init() {
+            AppFixture.resetSettings()
+            stack = createTemporaryObject(stackComponent, root)
+            stack.push(onboardingComponent, { own: own })
+            screen = stack.currentItem
+            waitForRendering(screen)
+        }
+
+        function clickNext() {
+            mouseClick(findChild(screen, "next"))
+        }
+
+        function finishedAtHome() {
+            tryVerify(() => String(stack.currentItem).startsWith("HomeScreen"), 3000)
+            compare(stack.currentItem.own.name, "Quiet Otter")
+            tryCompare(stack, "depth", 1)
+            verify(AppFixture !== null)
+        }
+
+        function test_nextMovesThePager() {
+            const pager = findChild(screen, "pager")
+            clickNext()
+            tryCompare(screen, "currentPage", 1, 2000)
+            compare(pager.currentIndex, 1)
+            tryVerify(() => Math.abs(pager.contentItem.contentX - pager.width) < 1, 2000)
+            clickNext()
+            tryCompare(screen, "currentPage", 2, 2000)
+            verify(String(stack.currentItem).startsWith("OnboardingScreen"), "Next finished early")
+            verify(!SettingsService.onboardingSeen)
+        }
+
+        function test_lastPageLooksFinal() {
+            const next = findChild(screen, "next")
+            const skip = findChild(screen, "skip")
+            compare(findChild(next, "label").text, "Next")
+            verify(findChild(next, "arrow").visible)
+            findChild(screen, "pager").currentIndex = 2
+            compare(findChild(next, "label").text, "Get Started")
+            verify(!findChild(next, "arrow").visible)
+            verify(!skip.enabled)
+            tryCompare(skip, "visible", false, 1000)
+            mouseClick(skip)
+            verify(String(stack.currentItem).startsWith("OnboardingScreen"), "invisible Skip pressed")
+            // Swiping back brings Skip back.
+            findChild(screen, "pager").currentIndex = 1
+            verify(skip.enabled)
+            tryCompare(skip, "opacity", 1, 1000)
+        }
+
+        function test_skipFinishes() {
+            mouseClick(findChild(screen, "skip"))
+            verify(SettingsService.onboardingSeen)
+            finishedAtHome()
+        }
+
+        function test_getStartedFinishes() {
+            findChild(screen, "pager").currentIndex = 2
+            wait(300)
+            clickNext()
+            verify(SettingsService.onboardingSeen)
+            finishedAtHome()
+        }
+
+        function test_pageDotsFollowThePage() {
+            findChild(screen, "pager").currentIndex = 1
+            const dots = [0, 1, 2].map(i => findChild(screen, "dot" + i))
+            tryCompare(dots[1], "width", 22, 1000)
+            tryCompare(dots[0], "width", 7, 1000)
+        }
+    }
+}

@@ -1,0 +1,94 @@
+// Starts the real wren_relay on the offscreen platform and checks its window and exit codes.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestWrenRelay : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QString buildProgram()
+    {
+        return QDir(qEnvironmentVariable("PEBBLECAST_BUILD_DIR"))
+            .filePath(QStringLiteral("bin/wren_relay"));
+    }
+
+    // The program's environment: offscreen, and a settings store of its own.
+    void prepare(QProcess &process)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), m_home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+    }
+
+    QTemporaryDir m_home;
+
+private Q_SLOTS:
+    void showsItsWindowAndExitsCleanlyWhenClosed()
+    {
+        QProcess program;
+        prepare(program);
+        program.start(buildProgram(), {QStringLiteral("ignored-argument")});
+        QVERIFY(program.waitForStarted());
+
+        QByteArray output;
+        const QRegularExpression shown(QStringLiteral(R"(\[Host\] Window "(.*)" shown at (\d+) x (\d+))"));
+        QRegularExpressionMatch match;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (output += program.readAll(), match = shown.match(QString::fromUtf8(output))).hasMatch(),
+            30000);
+        QCOMPARE(match.captured(1), QStringLiteral("Pebblecast"));
+        QCOMPARE(match.captured(2), QStringLiteral("480"));
+        QCOMPARE(match.captured(3), QStringLiteral("860"));
+
+        // Asked to end, the program closes its window and leaves the ordinary way.
+        program.terminate();
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
+
+    void failsWithoutItsModule_data()
+    {
+        QTest::addColumn<QByteArray>("module");
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("not a library") << QByteArray("this is not a shared library");
+    }
+
+    void failsWithoutItsModule()
+    {
+        QFETCH(QByteArray, module);
+        QTemporaryDir install;
+        const QString program = install.filePath(QStringLiteral("wren_relay"));
+        QVERIFY(QFile::copy(buildProgram(), program));
+        if (!module.isNull()) {
+            QVERIFY(QDir(install.path()).mkdir(QStringLiteral("data")));
+            QFile file(install.filePath(QStringLiteral("data/app.so")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(module);
+        }
+
+        QProcess process;
+        prepare(process);
+        process.start(program);
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        const QString output = QString::fromUtf8(process.readAll());
+        QVERIFY2(output.contains(QStringLiteral("wren_relay: cannot load the application module")),
+                 qPrintable(output));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWrenRelay)
+
+#include "tst_wrenrelay.moc"
