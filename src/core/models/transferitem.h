@@ -45,10 +45,10 @@ public:
         QString peerName;
         QString peerIp;
         TransferStatus status = TransferStatus::pending;
-        std::optional<QString> savePath;
+        std::optional<QString> savePath = std::nullopt;
         qint64 bytesTransferred = 0;
-        std::optional<QString> errorMessage;
-        QDateTime startTime;
+        std::optional<QString> errorMessage = std::nullopt;
+        QDateTime startTime = {};
     };
 
     // Milliseconds on a monotonic clock, used only to measure the speed.
