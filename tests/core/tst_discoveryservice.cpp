@@ -266,9 +266,13 @@ private Q_SLOTS:
         QVERIFY(running.start());
         LogCapture log;
         broadcast(Beacon::encode(device("c3", "Far")));
-        QTRY_COMPARE(log.texts(),
-                     QStringList {QStringLiteral("[Discovery] Ignoring unreachable peer Far "
-                                                 "(127.0.0.1)")});
+        // A name from the network cannot break the log into forged lines.
+        broadcast(Beacon::encode(device("c4", "Evil\n[Discovery] Forged\r")));
+        QTRY_COMPARE(
+            log.texts(),
+            (QStringList {QStringLiteral("[Discovery] Ignoring unreachable peer Far (127.0.0.1)"),
+                          QStringLiteral("[Discovery] Ignoring unreachable peer "
+                                         "Evil?[Discovery] Forged? (127.0.0.1)")}));
         QVERIFY(running.service.peers().isEmpty());
         QCOMPARE(running.changed.count(), 0);
     }

@@ -20,6 +20,17 @@ QString networkPrefix(const QString &address)
     return address.split(QLatin1Char('.')).mid(0, 3).join(QLatin1Char('.'));
 }
 
+// A peer's name as written to the log: the name comes from the network, and a line break or other
+// control character in it must not start a forged log line.
+QString loggable(QString name)
+{
+    for (QChar &c : name) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char('?');
+    }
+    return name;
+}
+
 } // namespace
 
 DiscoveryService::DiscoveryService(QObject *parent)
@@ -209,8 +220,8 @@ void DiscoveryService::_handleDatagram(const QNetworkDatagram &datagram)
         return;
     const QString source = datagram.senderAddress().toString();
     if (!_isReachable(source)) {
-        qDebug().noquote().nospace()
-            << "[Discovery] Ignoring unreachable peer " << peer->name() << " (" << source << ")";
+        qDebug().noquote().nospace() << "[Discovery] Ignoring unreachable peer "
+                                     << loggable(peer->name()) << " (" << source << ")";
         return;
     }
     m_peers.insert(peer->id(), *peer);
@@ -246,7 +257,7 @@ void DiscoveryService::_removeStalePeers()
         return;
     for (const QString &id : std::as_const(staleIds)) {
         qDebug().noquote().nospace()
-            << "[Discovery] Removing stale peer: " << m_peers.take(id).name();
+            << "[Discovery] Removing stale peer: " << loggable(m_peers.take(id).name());
     }
     Q_EMIT changed();
 }
