@@ -3,6 +3,7 @@
 
 #include "appfonts.h"
 #include "appstartup.h"
+#include "discoveryserviceforeign.h"
 #include "settingsserviceforeign.h"
 #include "startup.h"
 
@@ -56,6 +57,7 @@ extern "C" Q_DECL_EXPORT bool pebblecastAppMain(QQmlEngine *engine, QQuickWindow
     // the engine.
     auto *startup = new Startup(engine);
     ServiceSingleton<SettingsService>::setInstance(startup->settings());
+    ServiceSingleton<DiscoveryService>::setInstance(startup->discovery());
     AppStartup::setInstance(new AppStartup(startup, engine));
 
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));

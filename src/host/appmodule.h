@@ -26,11 +26,12 @@ public:
     // Loads the module and finds its entry point. The module stays loaded for the rest of the
     // process, since the objects it creates live until the very end.
     bool load();
-    QString errorString() const { return m_library.errorString(); }
+    QString errorString() const { return m_error; }
 
     bool run(QQmlEngine *engine, QQuickWindow *window, const QStringList &arguments) const;
 
 private:
     QLibrary m_library;
     EntryPoint m_entry = nullptr;
+    QString m_error;
 };

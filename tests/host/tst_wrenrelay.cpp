@@ -40,12 +40,17 @@ private Q_SLOTS:
         program.start(buildProgram(), {QStringLiteral("ignored-argument")});
         QVERIFY(program.waitForStarted());
 
-        QByteArray output;
-        const QRegularExpression shown(QStringLiteral(R"(\[Host\] Window "(.*)" shown at (\d+) x (\d+))"));
+        // The host reports the window once the first frame is drawn into it.
+        const QRegularExpression shown(
+            QStringLiteral("\\[Host\\] Window \"(.*)\" shown at (\\d+) x (\\d+)"));
+        QString output;
         QRegularExpressionMatch match;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (output += program.readAll(), match = shown.match(QString::fromUtf8(output))).hasMatch(),
-            30000);
+        const auto windowShown = [&] {
+            output += QString::fromUtf8(program.readAll());
+            match = shown.match(output);
+            return match.hasMatch();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(windowShown(), 30000);
         QCOMPARE(match.captured(1), QStringLiteral("Pebblecast"));
         QCOMPARE(match.captured(2), QStringLiteral("480"));
         QCOMPARE(match.captured(3), QStringLiteral("860"));
