@@ -2,13 +2,28 @@
 
 #include <QDir>
 
+namespace {
+#ifdef Q_OS_WIN
+const auto moduleFileName = QStringLiteral("app.dll");
+#else
+const auto moduleFileName = QStringLiteral("app.so");
+#endif
+} // namespace
+
 AppModule::AppModule(const QString &dataDir)
-    : m_library(QDir(dataDir).filePath(QStringLiteral("app")))
+    : m_library(QDir(dataDir).filePath(moduleFileName))
 { }
 
 bool AppModule::load()
 {
+    if (!m_library.load()) {
+        m_error = m_library.errorString();
+        return false;
+    }
     m_entry = reinterpret_cast<EntryPoint>(m_library.resolve(entryPointName));
+    if (!m_entry)
+        m_error = QStringLiteral("%1 has no entry point %2")
+                      .arg(m_library.fileName(), QLatin1String(entryPointName));
     return m_entry != nullptr;
 }
 
