@@ -10,8 +10,9 @@ class QSettings;
 
 // The persistent key-value store: texts, booleans and lists of texts under text keys.
 // Every write and removal reaches the disk before it returns, so nothing that a caller was
-// told is stored can be lost by a crash right after; a write that does not reach the disk
-// returns false.
+// told is stored can be lost by a crash right after. A write that does not reach the disk
+// returns false; QSettings may still hand the value it holds in memory to later reads of this
+// process and write it out with the next write that succeeds.
 class KeyValueStore
 {
 public:
