@@ -155,7 +155,7 @@ void TransferHeaderWriter::_streamFiles()
                 return;
             continue;
         }
-        if (m_isCancelled()) {
+        if (m_isCancelled && m_isCancelled()) {
             _finish(CancelledException());
             return;
         }
@@ -183,7 +183,7 @@ bool TransferHeaderWriter::_startNextFile()
         return false;
     }
     ++m_fileIndex;
-    if (m_isCancelled()) {
+    if (m_isCancelled && m_isCancelled()) {
         _finish(CancelledException());
         return false;
     }

@@ -23,11 +23,12 @@
 // progress(i, count, done) for every progress record (done for a completed file), and exactly
 // one finished(error), with no error when every file was confirmed. It never closes the
 // socket: the caller does that after finished, and may abort it at any time to cancel.
-// Release the writer with deleteLater, never from within one of its signals.
+// Delete the writer with deleteLater: never directly from a handler of its own signals.
 class TransferHeaderWriter : public QObject
 {
     Q_OBJECT
 public:
+    // Asked before each file and before each chunk; may be empty when nothing can cancel.
     using CancelCheck = std::function<bool()>;
 
     TransferHeaderWriter(QTcpSocket *socket, const QString &senderName, QList<FileSource> files,
