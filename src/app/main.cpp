@@ -5,6 +5,7 @@
 #include "appstartup.h"
 #include "discoveryserviceforeign.h"
 #include "settingsserviceforeign.h"
+#include "shareintentserviceforeign.h"
 #include "startup.h"
 
 #include <QCoreApplication>
@@ -58,6 +59,7 @@ extern "C" Q_DECL_EXPORT bool pebblecastAppMain(QQmlEngine *engine, QQuickWindow
     auto *startup = new Startup(engine);
     ServiceSingleton<SettingsService>::setInstance(startup->settings());
     ServiceSingleton<DiscoveryService>::setInstance(startup->discovery());
+    ServiceSingleton<ShareIntentService>::setInstance(startup->shareIntent());
     AppStartup::setInstance(new AppStartup(startup, engine));
 
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));

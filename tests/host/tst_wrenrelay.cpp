@@ -91,6 +91,8 @@ private Q_SLOTS:
         const QString output = QString::fromUtf8(process.readAll());
         QVERIFY2(output.contains(QStringLiteral("wren_relay: cannot load the application module")),
                  qPrintable(output));
+        QVERIFY2(output.contains(install.filePath(QStringLiteral("data/app.so"))),
+                 qPrintable(output));
     }
 };
 
