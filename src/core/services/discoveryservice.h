@@ -38,12 +38,12 @@ public:
     QList<DeviceInfo> peers() const;
     // Announces a change of the own receiving flag with a burst; nothing when it is unchanged or
     // before start.
-    void setReceivingMode(bool receiving);
+    Q_INVOKABLE void setReceivingMode(bool receiving);
     void updateSelf(const DeviceInfo &self);
     void announceSelf();
     // Rebuilds the broadcast list, forgets every peer (they return with their next beacons),
     // notifies and sends a burst.
-    void forceRefresh();
+    Q_INVOKABLE void forceRefresh();
 
     // 16 lowercase hex digits from 8 bytes of the system's secure random source.
     static QString generateId();
