@@ -9,6 +9,9 @@ AppFixture::AppFixture(QObject *parent)
     : QObject(parent)
     , m_settings(std::make_unique<SettingsService>(
           std::make_unique<KeyValueStore>(m_dir.filePath(QStringLiteral("settings.ini")))))
+    , m_discovery(new DiscoveryService(this))
+    , m_transfers(new FileTransferService(m_discovery, m_settings.get(), this))
+    , m_shareIntent(new ShareIntentService(this))
 {
     m_settings->load();
 }
@@ -26,4 +29,30 @@ QString AppFixture::screenshotPath(const QString &name) const
     const QDir dir(QStringLiteral(PEBBLECAST_SCREENSHOT_DIR));
     dir.mkpath(QStringLiteral("."));
     return dir.filePath(name + QStringLiteral(".png"));
+}
+
+namespace {
+
+QList<FileSource> files(int count)
+{
+    QList<FileSource> sources;
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("file%1.bin").arg(i + 1);
+        sources.append({name, 1024, QStringLiteral("/nowhere/") + name, {}});
+    }
+    return sources;
+}
+
+} // namespace
+
+void AppFixture::share(int count)
+{
+    m_shareIntent->addFileSources(files(count));
+}
+
+ShareIntentService *AppFixture::holderWith(int count)
+{
+    auto *holder = new ShareIntentService(this);
+    holder->addFileSources(files(count));
+    return holder;
 }

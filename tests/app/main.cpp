@@ -1,9 +1,14 @@
 // One Qt Quick Test runner for every screen test (tst_*.qml): the screens see a real settings
-// store in a temporary folder and the program's own fonts.
+// store in a temporary folder, services that are never started, and the program's own fonts.
 
 #include "appfixture.h"
 #include "appfonts.h"
+#include "discoveryfixture.h"
+#include "discoveryserviceforeign.h"
+#include "filetransferserviceforeign.h"
 #include "servicesingleton.h"
+#include "shareintentserviceforeign.h"
+#include "transferlistfixture.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -23,7 +28,12 @@ public Q_SLOTS:
         QGuiApplication::setFont(QFont(AppFonts().sans()));
         m_fixture = new AppFixture(this);
         ServiceSingleton<SettingsService>::setInstance(m_fixture->settings());
+        ServiceSingleton<DiscoveryService>::setInstance(m_fixture->discovery());
+        ServiceSingleton<FileTransferService>::setInstance(m_fixture->transfers());
+        ServiceSingleton<ShareIntentService>::setInstance(m_fixture->shareIntent());
         qmlRegisterSingletonInstance("PebblecastTest", 1, 0, "AppFixture", m_fixture);
+        qmlRegisterType<TransferListFixture>("PebblecastTest", 1, 0, "TransferListFixture");
+        qmlRegisterType<DiscoveryFixture>("PebblecastTest", 1, 0, "DiscoveryFixture");
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)

@@ -2,20 +2,69 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Pebblecast
+import PebblecastTest
 
 Item {
     id: root
     width: 480
     height: 860
 
+    Component { id: discoveryComponent; DiscoveryFixture {} }
+    Component { id: listComponent; TransferListFixture {} }
+    Component { id: stackComponent; NavigationStack { anchors.fill: parent } }
     Component { id: homeComponent; HomeScreen {} }
 
     TestCase {
+        id: test
         name: "HomeScreen"
         when: windowShown
 
+        property var discovery
+        property var list
+        property var stack
+        property var screen
+
+        function init() {
+            discovery = createTemporaryObject(discoveryComponent, root)
+            list = createTemporaryObject(listComponent, root)
+            stack = createTemporaryObject(stackComponent, root)
+        }
+
+        // The home screen at the bottom of a stack, after its first frame.
+        function open(properties) {
+            stack.push(homeComponent, Object.assign({ discovery: discovery, transferService: list },
+                                                    properties || {}))
+            screen = stack.currentItem
+            tryVerify(() => screen._started, 2000)
+            return screen
+        }
+
+        // Taps a tab and waits until its page is in place.
+        function tapTab(index) {
+            const bar = findChild(screen, "tabBar")
+            mouseClick(bar, bar.width * (index === 0 ? 0.25 : 0.75), bar.height / 2)
+            settle()
+        }
+
+        function settle() {
+            const pager = findChild(screen, "pager")
+            tryCompare(pager, "contentX", screen.currentTab * pager.width, 1000)
+        }
+
+        function openDialogs() {
+            const result = []
+            const overlay = screen.Overlay.overlay
+            for (let i = 0; i < overlay.children.length; ++i) {
+                const item = overlay.children[i]
+                const title = findChild(item, "dialogTitle")
+                if (title && item.visible)
+                    result.push(item)
+            }
+            return result
+        }
+
         function test_header() {
-            const screen = createTemporaryObject(homeComponent, root, { width: 480, height: 860 })
+            open()
             const title = findChild(screen, "title")
             compare(title.text, "Pebblecast")
             compare(title.font.pixelSize, 22)
@@ -24,6 +73,225 @@ Item {
             compare(settings.ToolTip.text, "Settings")
             compare(settings.contentItem.text, "settings")
             verify(settings.contentItem.outlined)
+        }
+
+        // Receiving mode is on exactly while the Receive tab is current.
+        function test_receivingModeFollowsTheTab() {
+            open()
+            compare(screen.currentTab, 0)
+            compare(discovery.receivingCalls, [true])
+
+            tapTab(1)
+            compare(screen.currentTab, 1)
+            compare(discovery.receivingCalls, [true, false])
+            tryCompare(findChild(screen, "pager"), "contentX", findChild(screen, "pager").width, 1000)
+
+            tapTab(1)
+            compare(discovery.receivingCalls, [true, false])
+
+            // A swipe back to the first page.
+            const pager = findChild(screen, "pager")
+            mouseDrag(pager, pager.width * 0.2, pager.height / 2, pager.width * 0.6, 0)
+            tryCompare(screen, "currentTab", 0, 2000)
+            settle()
+            compare(discovery.receivingCalls, [true, false, true])
+
+            tapTab(0)
+            compare(discovery.receivingCalls, [true, false, true])
+
+            stack.clear()
+            tryCompare(discovery, "receivingCalls", [true, false, true, false], 1000)
+        }
+
+        function test_swipingTheEmptyPagerReachesTheSendTab() {
+            open()
+            const pager = findChild(screen, "pager")
+            mouseDrag(pager, pager.width * 0.8, pager.height / 2, -pager.width * 0.6, 0)
+            tryCompare(screen, "currentTab", 1, 2000)
+            compare(discovery.receivingCalls, [true, false])
+        }
+
+        function test_onlyPeersThatReceiveAreListed() {
+            discovery.addPeer({ name: "Birch", ip: "10.0.0.3", platform: "macos", recv: false })
+            open()
+            tapTab(1)
+            const list = findChild(screen, "peerList")
+            const empty = findChild(screen, "noPeers")
+            compare(list.count, 0)
+            verify(empty.visible)
+            compare(findChild(empty, "emptyTitle").text, "Scanning for devices…")
+            compare(findChild(empty, "emptyHint").text,
+                    "Open Pebblecast on another device on the same Wi-Fi.")
+
+            discovery.addPeer({ name: "Alder", ip: "10.0.0.2", platform: "WINDOWS", recv: true })
+            tryCompare(list, "count", 1, 1000)
+            verify(!empty.visible)
+            const tile = list.itemAtIndex(0)
+            compare(findChild(tile, "peerName").text, "Alder")
+            compare(findChild(tile, "peerIp").text, "10.0.0.2")
+            compare(findChild(tile, "platformGlyph").text, "desktop_windows")
+        }
+
+        function test_deviceIcon_data() {
+            return [
+                { tag: "windows", platform: "windows", glyph: "desktop_windows" },
+                { tag: "Windows", platform: "Windows", glyph: "desktop_windows" },
+                { tag: "WINDOWS", platform: "WINDOWS", glyph: "desktop_windows" },
+                { tag: "android", platform: "Android", glyph: "phone_android" },
+                { tag: "ios", platform: "iOS", glyph: "phone_iphone" },
+                { tag: "macos", platform: "macOS", glyph: "laptop_mac" },
+                { tag: "linux", platform: "linux", glyph: "computer" },
+                { tag: "unknown", platform: "beos", glyph: "devices" },
+                { tag: "empty", platform: "", glyph: "devices" }
+            ]
+        }
+
+        function test_deviceIcon(data) {
+            compare(DeviceGlyphs.deviceIcon(data.platform), data.glyph)
+        }
+
+        function test_bannerText_data() {
+            return [
+                { tag: "nothing", shared: 0, dropped: 0, text: "" },
+                { tag: "one shared", shared: 1, dropped: 0,
+                  text: "1 shared file ready — tap a device to send" },
+                { tag: "three shared one dropped", shared: 3, dropped: 1,
+                  text: "3 shared files + 1 dropped file ready — tap a device to send" },
+                { tag: "one shared two dropped", shared: 1, dropped: 2,
+                  text: "1 shared file + 2 dropped files ready — tap a device to send" },
+                { tag: "two dropped", shared: 0, dropped: 2,
+                  text: "2 dropped files ready — tap a device to send" }
+            ]
+        }
+
+        function test_bannerText(data) {
+            open()
+            screen.sharedFiles.takePending(AppFixture.holderWith(data.shared))
+            screen.droppedFiles.takePending(AppFixture.holderWith(data.dropped))
+            compare(screen._bannerText(), data.text)
+            compare(findChild(screen, "filesBanner").visible, data.text !== "")
+            if (data.text !== "")
+                compare(findChild(screen, "bannerText").text, data.text)
+        }
+
+        // Files handed over from outside open the Send tab with their count; a second hand-over
+        // replaces the first; the close control lets both lists go.
+        function test_sharedFilesOpenTheSendTab() {
+            AppFixture.share(2)
+            open()
+            // Switching to Send turned receiving mode off; the first-frame step says off again.
+            compare(screen.currentTab, 1)
+            compare(discovery.receivingCalls, [false, false])
+            compare(findChild(screen, "bannerText").text, "2 shared files ready — tap a device to send")
+
+            tapTab(0)
+            AppFixture.share(1)
+            compare(screen.currentTab, 1)
+            compare(findChild(screen, "bannerText").text, "1 shared file ready — tap a device to send")
+
+            screen.droppedFiles.takePending(AppFixture.holderWith(2))
+            settle()
+            mouseClick(findChild(screen, "bannerClose"))
+            compare(screen.sharedFiles.count, 0)
+            compare(screen.droppedFiles.count, 0)
+            verify(!findChild(screen, "filesBanner").visible)
+        }
+
+        function test_refreshHoldsTheButton() {
+            open({ refreshHold: 200 })
+            tapTab(1)
+            const button = findChild(screen, "refreshButton")
+            const scanning = findChild(screen, "scanningLabel")
+            compare(button.ToolTip.text, "Refresh device list")
+            verify(!scanning.visible)
+            mouseClick(button)
+            compare(discovery.refreshCalls, 1)
+            verify(!button.enabled)
+            verify(scanning.visible)
+            mouseClick(button)
+            compare(discovery.refreshCalls, 1)
+            tryVerify(() => button.enabled, 1000)
+            verify(!scanning.visible)
+        }
+
+        function test_receiveTabListsRunningIncomingTransfers() {
+            open()
+            const cards = findChild(screen, "incomingList")
+            const placeholder = findChild(screen, "receivePlaceholder")
+            verify(placeholder.visible)
+            compare(findChild(placeholder, "emptyTitle").text, "Waiting for files…")
+
+            const running = list.add({ fileName: "a.bin", fileSize: 10, status: "inProgress" })
+            list.add({ fileName: "b.bin", fileSize: 10, status: "pending" })
+            list.add({ fileName: "c.bin", fileSize: 10, status: "inProgress", direction: "sending" })
+            list.add({ fileName: "d.bin", fileSize: 10, status: "completed" })
+            tryCompare(cards, "count", 2, 1000)
+            verify(!placeholder.visible)
+
+            list.setStatus(running, "completed")
+            list.notify()
+            tryCompare(cards, "count", 1, 1000)
+        }
+
+        // A request shows a dialog over the Receive tab; Accept opens the receive screen for the
+        // ids the engine reports.
+        function test_acceptOpensTheReceiveScreen() {
+            open()
+            tapTab(1)
+            const request = list.request("Alder", [{ name: "a.txt", size: 1024 }])
+            tryCompare(screen, "currentTab", 0, 1000)
+            tryVerify(() => openDialogs().length === 1, 1000)
+            const dialog = openDialogs()[0]
+            compare(findChild(dialog, "dialogTitle").text, "Incoming File")
+            mouseClick(findChild(dialog, "acceptButton"))
+            compare(request.decision, 1)
+            const item = list.add({ fileName: "a.txt", fileSize: 1024, status: "pending" })
+            list.reportIds(request, [item.id])
+            tryCompare(stack, "depth", 2, 1000)
+            compare(stack.currentItem.senderName, "Alder")
+            compare(stack.currentItem.batchIds, [item.id])
+        }
+
+        function test_declineNeverOpensTheReceiveScreen() {
+            open()
+            const request = list.request("Alder", [{ name: "a.txt", size: 1 }])
+            tryVerify(() => openDialogs().length === 1, 1000)
+            mouseClick(findChild(openDialogs()[0], "declineButton"))
+            compare(request.decision, 2)
+            list.reportIds(request, ["x"])
+            wait(100)
+            compare(stack.depth, 1)
+            compare(openDialogs().length, 0)
+        }
+
+        function test_twoRequestsGiveTwoDialogs() {
+            open()
+            const first = list.request("Alder", [{ name: "a.txt", size: 1 }])
+            const second = list.request("Birch", [{ name: "b.txt", size: 1 }, { name: "c.txt", size: 1 }])
+            tryVerify(() => openDialogs().length === 2, 1000)
+            const top = openDialogs()[1]
+            compare(findChild(top, "dialogTitle").text, "Incoming Files (2)")
+            mouseClick(findChild(top, "declineButton"))
+            compare(second.decision, 2)
+            compare(first.decision, 0)
+            tryVerify(() => openDialogs().length === 1, 1000)
+            compare(findChild(openDialogs()[0], "dialogTitle").text, "Incoming File")
+            // A tap outside leaves it open and undecided.
+            mouseClick(screen, 5, 5)
+            compare(openDialogs().length, 1)
+            compare(first.decision, 0)
+            mouseClick(findChild(openDialogs()[0], "declineButton"))
+        }
+
+        function test_idsThatNeverComeLeaveTheUserWhereTheyWere() {
+            open({ transferIdsTimeout: 100 })
+            const request = list.request("Alder", [{ name: "a.txt", size: 1 }])
+            tryVerify(() => openDialogs().length === 1, 1000)
+            mouseClick(findChild(openDialogs()[0], "acceptButton"))
+            wait(300)
+            list.reportIds(request, ["late"])
+            wait(100)
+            compare(stack.depth, 1)
         }
     }
 }

@@ -1,13 +1,176 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQml.Models
 import Pebblecast
 
-// The bottom of the navigation stack for the rest of the run.
+// The bottom of the navigation stack for the rest of the run: a Receive tab with the incoming
+// transfers and a Send tab with the files waiting to be sent and the peers ready to receive
+// them. The device announces itself as ready to receive exactly while the Receive tab is the
+// current one. Every incoming request is answered here, in a dialog.
 Item {
     id: screen
 
     // The device's own record.
     property var own
+    // The services, as the screen finds them; tests hand in their own.
+    property QtObject discovery: DiscoveryService
+    property QtObject transferService: FileTransferService
+    property QtObject shareIntent: ShareIntentService
+
+    // 0: Receive, 1: Send.
+    property int currentTab: 0
+    property bool refreshing: false
+    property bool dragging: false
+    property bool scanning: false
+    // Set once the first frame is on screen; from then on receiving mode follows the tab.
+    property bool _started: false
+
+    readonly property alias sharedFiles: sharedFiles
+    readonly property alias droppedFiles: droppedFiles
+    readonly property alias readyPeers: readyPeers
+    readonly property alias incomingTransfers: incomingTransfers
+    readonly property int pageMoveDuration: 300
+    property int refreshHold: 1500
+    // How long an accepted request may take to report its transfer ids.
+    property int transferIdsTimeout: 5000
+
+    function _switchTab(index) {
+        if (index === currentTab)
+            return
+        currentTab = index
+        pageMove.to = index * pager.width
+        pageMove.restart()
+        discovery.setReceivingMode(index === 0)
+    }
+
+    function _onPageChanged(index) {
+        if (index === currentTab)
+            return
+        currentTab = index
+        discovery.setReceivingMode(index === 0)
+    }
+
+    function _consumeShareIntent() {
+        if (!shareIntent || !shareIntent.hasPendingFiles)
+            return
+        if (sharedFiles.takePending(shareIntent) > 0)
+            _switchTab(1)
+    }
+
+    function _doRefresh() {
+        refreshing = true
+        discovery.forceRefresh()
+        refreshHoldTimer.restart()
+    }
+
+    function _bannerText() {
+        const parts = []
+        const shared = sharedFiles.count
+        const dropped = droppedFiles.count
+        if (shared > 0)
+            parts.push(shared + " shared file" + (shared >= 2 ? "s" : ""))
+        if (dropped > 0)
+            parts.push(dropped + " dropped file" + (dropped >= 2 ? "s" : ""))
+        return parts.length === 0 ? "" : parts.join(" + ") + " ready — tap a device to send"
+    }
+
+    function _onIncomingRequest(request) {
+        if (currentTab !== 0)
+            _switchTab(0)
+        _showAcceptDialogAndNavigate(request)
+    }
+
+    // Shows the dialog for request above every open screen; after an accept, waits for the
+    // transfer ids and opens the receive screen for them. Requests that come together get a
+    // dialog each, stacked. Nothing here runs once the home screen is gone.
+    function _showAcceptDialogAndNavigate(request) {
+        const dialog = acceptDialog.createObject(Overlay.overlay, { request: request })
+        dialog.decided.connect(screen, function(result) {
+            if (result !== "accepted")
+                return
+            const wait = transferIdsWait.createObject(screen, { timeout: screen.transferIdsTimeout })
+            wait.arrived.connect(screen, function(ids) {
+                wait.destroy()
+                if (ids.length > 0)
+                    AppRoutes.push(screen, receiveScreen, {
+                        transferService: screen.transferService,
+                        senderName: request.senderName,
+                        batchIds: ids
+                    })
+            })
+            wait.gaveUp.connect(screen, function() { wait.destroy() })
+            wait.start(request)
+        })
+        dialog.open()
+    }
+
+    function _afterFirstFrame() {
+        _consumeShareIntent()
+        _started = true
+        discovery.setReceivingMode(currentTab === 0)
+    }
+
+    Component.onDestruction: {
+        _started = false
+        if (discovery)
+            discovery.setReceivingMode(false)
+    }
+
+    FileSourceList { id: sharedFiles }
+    FileSourceList { id: droppedFiles }
+
+    ReadyPeersModel {
+        id: readyPeers
+        source: screen.discovery
+    }
+
+    IncomingTransfersModel {
+        id: incomingTransfers
+        source: screen.transferService
+    }
+
+    Timer {
+        id: refreshHoldTimer
+        interval: screen.refreshHold
+        onTriggered: screen.refreshing = false
+    }
+
+    Connections {
+        target: screen.transferService
+        function onIncomingRequest(request) { screen._onIncomingRequest(request) }
+    }
+
+    Connections {
+        target: screen.shareIntent
+        enabled: screen._started
+        function onChanged() { screen._consumeShareIntent() }
+    }
+
+    // The first frame drawn with this screen in it.
+    Connections {
+        id: firstFrame
+        target: screen.Window.window
+        function onFrameSwapped() {
+            firstFrame.enabled = false
+            screen._afterFirstFrame()
+        }
+    }
+
+    Component {
+        id: acceptDialog
+        AcceptDialog {}
+    }
+
+    Component {
+        id: transferIdsWait
+        TransferIdsWait {}
+    }
+
+    Component {
+        id: receiveScreen
+        ReceiveScreen {}
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -50,5 +213,67 @@ Item {
                 color: AppTheme.secondaryOf(screen)
             }
         }
+    }
+
+    ListView {
+        id: pager
+        objectName: "pager"
+        anchors.top: header.bottom
+        anchors.bottom: tabBar.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.topMargin: 8
+        anchors.bottomMargin: 12
+        orientation: ListView.Horizontal
+        snapMode: ListView.SnapOneItem
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        onWidthChanged: if (!pageMove.running && !moving) contentX = screen.currentTab * width
+        onMovementEnded: screen._onPageChanged(Math.round(contentX / width))
+
+        model: ObjectModel {
+            ReceiveTab {
+                objectName: "receiveTab"
+                width: pager.width
+                height: pager.height
+                transfers: incomingTransfers
+            }
+            SendTab {
+                objectName: "sendTab"
+                width: pager.width
+                height: pager.height
+                peers: readyPeers
+                bannerShown: sharedFiles.count > 0 || droppedFiles.count > 0 || screen.scanning
+                bannerText: screen._bannerText()
+                scanning: screen.scanning
+                refreshing: screen.refreshing
+                onRefreshRequested: screen._doRefresh()
+                onBannerClosed: {
+                    sharedFiles.clear()
+                    droppedFiles.clear()
+                }
+            }
+        }
+
+        NumberAnimation {
+            id: pageMove
+            target: pager
+            property: "contentX"
+            duration: screen.pageMoveDuration
+            easing.type: Easing.OutCubic
+        }
+    }
+
+    BottomPillBar {
+        id: tabBar
+        objectName: "tabBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 20
+        anchors.rightMargin: 20
+        anchors.bottomMargin: 16
+        currentTab: screen.currentTab
+        onTabTapped: index => screen._switchTab(index)
     }
 }

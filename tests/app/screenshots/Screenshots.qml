@@ -1,10 +1,12 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Pebblecast
 import PebblecastTest
 import ".."
 
-// Pictures of the splash and of each onboarding page in both themes, for a person to look at.
+// Pictures of the splash, of each onboarding page, of the home screen's tabs, the request dialog
+// and the receive screen's phases, in both themes, for a person to look at.
 Item {
     id: root
     width: 480
@@ -14,6 +16,10 @@ Item {
     Component { id: stackComponent; NavigationStack { anchors.fill: parent } }
     Component { id: splashComponent; SplashScreen {} }
     Component { id: onboardingComponent; OnboardingScreen {} }
+    Component { id: homeComponent; HomeScreen {} }
+    Component { id: receiveComponent; ReceiveScreen {} }
+    Component { id: discoveryComponent; DiscoveryFixture {} }
+    Component { id: listComponent; TransferListFixture {} }
 
     TestCase {
         name: "Screenshots"
@@ -49,6 +55,110 @@ Item {
                 findChild(screen, "pager").currentIndex = page
                 wait(700)
                 shoot(root, "onboarding-" + data.tag + "-" + page)
+            }
+        }
+
+        function themes() {
+            return [
+                { tag: "dark", mode: SettingsService.Dark },
+                { tag: "light", mode: SettingsService.Light }
+            ]
+        }
+
+        // The home screen in a stack, on the tab given, after its first frame.
+        function home(tab, discovery, list) {
+            const stack = createTemporaryObject(stackComponent, root)
+            stack.push(homeComponent, { discovery: discovery, transferService: list })
+            const screen = stack.currentItem
+            tryVerify(() => screen._started, 3000)
+            screen._switchTab(tab)
+            wait(700)
+            return screen
+        }
+
+        function test_home_data() { return themes() }
+
+        function test_home(data) {
+            SettingsService.setThemeMode(data.mode)
+            const discovery = createTemporaryObject(discoveryComponent, root)
+            const list = createTemporaryObject(listComponent, root)
+            home(0, discovery, list)
+            shoot(root, "home-receive-empty-" + data.tag)
+            home(1, discovery, list)
+            shoot(root, "home-send-no-peers-" + data.tag)
+
+            discovery.addPeer({ name: "Amber Otter", ip: "192.168.1.23", platform: "windows" })
+            discovery.addPeer({ name: "Quiet Falcon", ip: "192.168.1.42", platform: "linux" })
+            discovery.addPeer({ name: "Hidden Heron", ip: "192.168.1.77", platform: "macos",
+                                recv: false })
+            AppFixture.share(3)
+            home(1, discovery, list)
+            shoot(root, "home-send-two-peers-" + data.tag)
+
+            list.add({ fileName: "holiday-photos.zip", fileSize: 734003200, status: "inProgress",
+                       bytesTransferred: 412090368, peerName: "Amber Otter" })
+            list.add({ fileName: "Quarterly Report.pdf", fileSize: 5242880, status: "inProgress",
+                       bytesTransferred: 1048576, peerName: "Amber Otter" })
+            home(0, discovery, list)
+            wait(700)
+            shoot(root, "home-receive-two-running-" + data.tag)
+        }
+
+        function test_acceptDialog_data() { return themes() }
+
+        function test_acceptDialog(data) {
+            SettingsService.setThemeMode(data.mode)
+            const discovery = createTemporaryObject(discoveryComponent, root)
+            const list = createTemporaryObject(listComponent, root)
+            const screen = home(0, discovery, list)
+            const request = list.request("Amber Otter", [
+                { name: "holiday-photos.zip", size: 734003200 },
+                { name: "Quarterly Report.pdf", size: 5242880 },
+                { name: "notes.txt", size: 1234 }
+            ])
+            wait(800)
+            shoot(root, "accept-dialog-three-files-" + data.tag)
+            request.reject()
+            const overlay = screen.Overlay.overlay
+            for (let i = 0; i < overlay.children.length; ++i) {
+                const button = findChild(overlay.children[i], "declineButton")
+                if (button)
+                    mouseClick(button)
+            }
+        }
+
+        function test_receiveScreen_data() { return themes() }
+
+        // The same batch of three while it runs, once it has all arrived, and with one file
+        // failed.
+        function test_receiveScreen(data) {
+            SettingsService.setThemeMode(data.mode)
+            const phases = ["receiving", "complete", "interrupted"]
+            for (const phase of phases) {
+                const list = createTemporaryObject(listComponent, root)
+                const sizes = [734003200, 5242880, 1234]
+                const names = ["holiday-photos.zip", "Quarterly Report.pdf", "notes.txt"]
+                const ids = []
+                for (let i = 0; i < 3; ++i) {
+                    const record = list.add({ fileName: names[i], fileSize: sizes[i],
+                                              peerName: "Amber Otter",
+                                              status: i === 2 && phase === "receiving" ? "pending" : "inProgress",
+                                              bytesTransferred: i === 0 ? sizes[i] / 2 : 0,
+                                              savePath: "/home/me/Documents/WrenRelay/received/" + names[i] })
+                    ids.push(record.id)
+                    if (phase === "interrupted" && i === 0) {
+                        list.setError(record, "Connection lost while receiving.")
+                        list.setStatus(record, "failed")
+                    } else if (i === 1 || phase !== "receiving") {
+                        list.setBytes(record, sizes[i])
+                        list.setStatus(record, "completed")
+                    }
+                }
+                const stack = createTemporaryObject(stackComponent, root)
+                stack.push(receiveComponent, { transferService: list, senderName: "Amber Otter",
+                                               batchIds: ids })
+                wait(900)
+                shoot(root, "receive-" + phase + "-" + data.tag)
             }
         }
     }

@@ -1,0 +1,27 @@
+#include "filesourcelist.h"
+
+#include "services/shareintentservice.h"
+
+FileSourceList::FileSourceList(QObject *parent)
+    : QObject(parent)
+{ }
+
+int FileSourceList::takePending(ShareIntentService *holder)
+{
+    if (!holder || !holder->hasPendingFiles())
+        return 0;
+    QList<FileSource> taken = holder->consumePendingFileSources();
+    if (taken.isEmpty())
+        return 0;
+    m_sources = std::move(taken);
+    Q_EMIT changed();
+    return count();
+}
+
+void FileSourceList::clear()
+{
+    if (m_sources.isEmpty())
+        return;
+    m_sources.clear();
+    Q_EMIT changed();
+}

@@ -1,0 +1,14 @@
+#include "incomingtransfersmodel.h"
+
+#include "models/transferitem.h"
+
+IncomingTransfersModel::IncomingTransfersModel(QObject *parent)
+    : TransferListModel(parent)
+{ }
+
+bool IncomingTransfersModel::accepts(const TransferItem &item) const
+{
+    return item.direction() == TransferDirection::receiving
+        && (item.status() == TransferStatus::inProgress
+            || item.status() == TransferStatus::pending);
+}

@@ -1,0 +1,201 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pebblecast
+
+// Asks whether to receive the files of one incoming request. Only its two buttons close it:
+// Decline rejects the request, Accept accepts it; decided() then tells which.
+Popup {
+    id: dialog
+
+    // The IncomingRequest asked about.
+    property QtObject request
+    readonly property var files: RequestFiles.of(request)
+    readonly property int fileCount: files.length
+    readonly property string title: fileCount === 1 ? "Incoming File"
+                                                    : "Incoming Files (" + fileCount + ")"
+    readonly property string summary: fileCount + " " + (fileCount === 1 ? "file" : "files")
+                                      + "  ·  " + _fmtBytes(request ? request.totalSize : 0)
+    readonly property string question: "Do you want to receive "
+                                       + (fileCount === 1 ? "this file" : "these files") + "?"
+
+    // "accepted" or "declined".
+    signal decided(string result)
+
+    function _fmtBytes(bytes) { return ByteFormat.format(bytes) }
+
+    function _answer(accepted) {
+        if (request) {
+            if (accepted)
+                request.accept()
+            else
+                request.reject()
+        }
+        decided(accepted ? "accepted" : "declined")
+        close()
+    }
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width - 48 : 400, 400)
+    modal: true
+    closePolicy: Popup.NoAutoClose
+    padding: 24
+    onClosed: destroy()
+
+    background: Rectangle {
+        radius: 20
+        color: AppTheme.surfaceOf(dialog)
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 14
+
+        RowLayout {
+            spacing: 12
+
+            Rectangle {
+                Layout.preferredWidth: 40
+                Layout.preferredHeight: 40
+                radius: 12
+                color: AppTheme.withAlpha(AppTheme.primary, 0.12)
+
+                Glyph {
+                    anchors.centerIn: parent
+                    name: "file_download"
+                    color: AppTheme.primary
+                }
+            }
+            Text {
+                objectName: "dialogTitle"
+                Layout.fillWidth: true
+                text: dialog.title
+                font.family: AppFonts.sans
+                font.pixelSize: 17
+                font.weight: 700
+                color: AppTheme.text
+            }
+        }
+
+        InfoRow {
+            objectName: "fromRow"
+            Layout.fillWidth: true
+            glyph: "person"
+            label: "From"
+            value: dialog.request ? dialog.request.senderName : ""
+        }
+        InfoRow {
+            objectName: "totalRow"
+            Layout.fillWidth: true
+            glyph: "data_usage"
+            label: "Total"
+            value: dialog.summary
+        }
+
+        ListView {
+            objectName: "fileList"
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.min(contentHeight, 160)
+            clip: true
+            spacing: 6
+            interactive: contentHeight > height
+            boundsBehavior: Flickable.StopAtBounds
+            model: dialog.files
+            ScrollBar.vertical: ScrollBar {}
+
+            delegate: RowLayout {
+                required property var modelData
+
+                width: ListView.view.width
+                spacing: 8
+
+                Glyph {
+                    name: "insert_drive_file"
+                    size: 14
+                    color: AppTheme.primary
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: parent.modelData.name
+                    font.family: AppFonts.sans
+                    font.pixelSize: 12
+                    color: AppTheme.text
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+                Text {
+                    text: dialog._fmtBytes(parent.modelData.size)
+                    font.family: AppFonts.sans
+                    font.pixelSize: 11
+                    color: AppTheme.mutedOf(dialog)
+                }
+            }
+        }
+
+        ThemedDivider {
+            Layout.fillWidth: true
+        }
+
+        Text {
+            objectName: "question"
+            Layout.fillWidth: true
+            text: dialog.question
+            font.family: AppFonts.sans
+            font.pixelSize: 13
+            color: AppTheme.secondaryOf(dialog)
+            wrapMode: Text.Wrap
+        }
+
+        Button {
+            id: declineButton
+            objectName: "declineButton"
+            Layout.fillWidth: true
+            Layout.topMargin: 6
+            text: "Decline"
+            font.family: AppFonts.sans
+            font.pixelSize: 14
+            font.weight: 600
+            topPadding: 14
+            bottomPadding: 14
+            onClicked: dialog._answer(false)
+            contentItem: Text {
+                text: declineButton.text
+                font: declineButton.font
+                color: AppTheme.error
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            background: Rectangle {
+                radius: 12
+                color: declineButton.down ? AppTheme.withAlpha(AppTheme.error, 0.08) : "transparent"
+                border.width: 1
+                border.color: AppTheme.borderOf(dialog)
+            }
+        }
+
+        Button {
+            id: acceptButton
+            objectName: "acceptButton"
+            Layout.fillWidth: true
+            text: "Accept"
+            font.family: AppFonts.sans
+            font.pixelSize: 15
+            font.weight: 700
+            topPadding: 14
+            bottomPadding: 14
+            onClicked: dialog._answer(true)
+            contentItem: Text {
+                text: acceptButton.text
+                font: acceptButton.font
+                color: AppTheme.white
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            background: Rectangle {
+                radius: 12
+                color: AppTheme.primary
+                opacity: acceptButton.down ? 0.85 : 1
+            }
+        }
+    }
+}

@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Pebblecast
+
+// The files waiting to be sent, above the peers: their count, or a spinner while dropped
+// folders are still being read. Its close control lets the files go.
+Rectangle {
+    id: banner
+
+    property bool scanning: false
+    property string text
+    signal closeTapped()
+
+    implicitHeight: 48
+    radius: 12
+    color: AppTheme.withAlpha(AppTheme.primary, 0.10)
+    border.width: 1
+    border.color: AppTheme.withAlpha(AppTheme.primary, 0.30)
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 14
+        anchors.rightMargin: 6
+        spacing: 10
+
+        BusyIndicator {
+            visible: banner.scanning
+            Layout.preferredWidth: 18
+            Layout.preferredHeight: 18
+            running: visible
+            palette.dark: AppTheme.primary
+        }
+        Glyph {
+            visible: !banner.scanning
+            name: "attach_file"
+            size: 18
+            color: AppTheme.primary
+        }
+        Text {
+            objectName: "bannerText"
+            Layout.fillWidth: true
+            text: banner.scanning ? "Scanning dropped files…" : banner.text
+            font.family: AppFonts.sans
+            font.pixelSize: 12
+            font.weight: 500
+            color: AppTheme.text
+            elide: Text.ElideRight
+        }
+        RoundButton {
+            objectName: "bannerClose"
+            visible: !banner.scanning
+            flat: true
+            Layout.preferredWidth: 36
+            Layout.preferredHeight: 36
+            onClicked: banner.closeTapped()
+            contentItem: Glyph {
+                name: "close"
+                size: 18
+                color: AppTheme.mutedOf(banner)
+            }
+        }
+    }
+}

@@ -1,0 +1,41 @@
+import QtQuick
+import QtQuick.Layouts
+import Pebblecast
+
+// One fact of a dialog: a glyph, a label and its value.
+RowLayout {
+    id: row
+
+    property string glyph
+    property string label
+    property string value
+
+    spacing: 8
+
+    Glyph {
+        Layout.alignment: Qt.AlignTop
+        name: row.glyph
+        size: 16
+        color: AppTheme.secondaryOf(row)
+    }
+    Text {
+        Layout.alignment: Qt.AlignTop
+        text: row.label + ": "
+        font.family: AppFonts.sans
+        font.pixelSize: 13
+        font.weight: 500
+        color: AppTheme.secondaryOf(row)
+    }
+    Text {
+        objectName: "value"
+        Layout.fillWidth: true
+        text: row.value
+        font.family: AppFonts.sans
+        font.pixelSize: 13
+        font.weight: 600
+        color: AppTheme.text
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+    }
+}

@@ -1,0 +1,8 @@
+import Pebblecast
+
+// The Receive tab with no incoming transfer.
+EmptyState {
+    glyph: "download"
+    title: "Waiting for files…"
+    hint: "Accept a transfer request to see it here."
+}

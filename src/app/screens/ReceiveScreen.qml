@@ -1,0 +1,234 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pebblecast
+
+// Follows one accepted incoming batch until every file has ended: a summary of the batch, a
+// card per file (received files can be opened), and a way to cancel while files arrive. The
+// screen refuses to close while files are still arriving and asks whether to cancel instead.
+Item {
+    id: screen
+
+    // FileTransferService, or in tests any object with transfers and changed().
+    property QtObject transferService
+    property string senderName
+    property var batchIds: []
+    // What opens a received file; tests hand in their own.
+    property QtObject opener: FileOpener
+
+    readonly property alias batch: batch
+    readonly property bool allDone: batch.allDone
+    readonly property string phase: batch.phase === ReceiveBatchModel.Complete ? "complete"
+                                  : batch.phase === ReceiveBatchModel.Interrupted ? "interrupted"
+                                  : "receiving"
+    readonly property string phaseTitle: ({ receiving: "Receiving Files",
+                                            complete: "Transfer Complete",
+                                            interrupted: "Transfer Interrupted" })[phase]
+    readonly property string phaseGlyph: ({ receiving: "download", complete: "check_circle",
+                                            interrupted: "cancel" })[phase]
+    readonly property color phaseColor: ({ receiving: "#00B4D8", complete: "#00C48C",
+                                           interrupted: "#FF9800" })[phase]
+    readonly property string subtitle: phase === "receiving"
+                                       ? "From " + senderName
+                                       : batch.completed + " of " + batch.total + " files received"
+    readonly property string percentText: Math.round(batch.overallProgress * 100) + "%"
+
+    function _confirmCancel() {
+        const dialog = confirmCancel.createObject(Overlay.overlay)
+        dialog.answered.connect(screen, function(yes) {
+            if (yes)
+                screen.transferService.cancelCurrentReceive()
+        })
+        dialog.open()
+    }
+
+    function _openFile(path) {
+        opener.open(path)
+    }
+
+    // Every way out of the screen comes here: it closes only once every file has ended.
+    function _close() {
+        if (allDone)
+            AppRoutes.pop(screen)
+        else
+            _confirmCancel()
+    }
+
+    focus: true
+    Keys.onBackPressed: event => { event.accepted = true; screen._close() }
+    Keys.onEscapePressed: event => { event.accepted = true; screen._close() }
+
+    ReceiveBatchModel {
+        id: batch
+        source: screen.transferService
+        batchIds: screen.batchIds
+    }
+
+    Component {
+        id: confirmCancel
+        ConfirmCancelDialog {}
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: AppTheme.bgOf(screen)
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 20
+        anchors.rightMargin: 20
+        anchors.topMargin: 8
+        anchors.bottomMargin: 16
+        spacing: 16
+
+        RoundButton {
+            objectName: "backButton"
+            Layout.leftMargin: -8
+            flat: true
+            onClicked: screen._close()
+            contentItem: Glyph {
+                name: "arrow_back"
+                color: AppTheme.text
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 14
+
+            Rectangle {
+                Layout.preferredWidth: 44
+                Layout.preferredHeight: 44
+                radius: 14
+                color: AppTheme.withAlpha(screen.phaseColor, 0.12)
+
+                Glyph {
+                    objectName: "phaseGlyph"
+                    anchors.centerIn: parent
+                    name: screen.phaseGlyph
+                    size: 24
+                    color: screen.phaseColor
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+
+                ThemedText {
+                    objectName: "phaseTitle"
+                    role: "titleMedium"
+                    font.weight: 700
+                    text: screen.phaseTitle
+                }
+                Text {
+                    objectName: "subtitle"
+                    Layout.fillWidth: true
+                    text: screen.subtitle
+                    font.family: AppFonts.sans
+                    font.pixelSize: 12
+                    color: AppTheme.secondaryOf(screen)
+                    elide: Text.ElideRight
+                }
+            }
+
+            BusyIndicator {
+                objectName: "spinner"
+                visible: screen.phase === "receiving"
+                running: visible
+                Layout.preferredWidth: 18
+                Layout.preferredHeight: 18
+                palette.dark: screen.phaseColor
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 6
+
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 6
+                radius: 3
+                color: AppTheme.borderOf(screen)
+
+                Rectangle {
+                    objectName: "overallFill"
+                    width: parent.width * batch.overallProgress
+                    height: parent.height
+                    radius: 3
+                    color: screen.phaseColor
+                }
+            }
+            RowLayout {
+                Layout.fillWidth: true
+
+                Text {
+                    objectName: "fileCount"
+                    Layout.fillWidth: true
+                    text: batch.completed + " / " + batch.total + " files"
+                    font.family: AppFonts.sans
+                    font.pixelSize: 11
+                    color: AppTheme.secondaryOf(screen)
+                }
+                Text {
+                    objectName: "percent"
+                    text: screen.percentText
+                    font.family: AppFonts.sans
+                    font.pixelSize: 11
+                    font.weight: 600
+                    color: screen.phaseColor
+                }
+            }
+        }
+
+        ListView {
+            objectName: "cards"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            spacing: 10
+            model: batch
+
+            delegate: TransferCard {
+                width: ListView.view.width
+                revision: batch.revision
+                openAction: record && status === "completed" && record.savePath !== ""
+                            ? function() { screen._openFile(record.savePath) } : null
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 6
+
+            Glyph {
+                name: "person"
+                size: 14
+                color: AppTheme.mutedOf(screen)
+            }
+            Text {
+                objectName: "senderLine"
+                Layout.fillWidth: true
+                text: "From: " + screen.senderName
+                font.family: AppFonts.sans
+                font.pixelSize: 12
+                color: AppTheme.mutedOf(screen)
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+
+        PillButton {
+            objectName: screen.allDone ? "doneButton" : "cancelButton"
+            Layout.fillWidth: true
+            tint: screen.allDone ? "#00C48C" : AppTheme.error
+            fillAlpha: screen.allDone ? 0.12 : 0.10
+            glyph: screen.allDone ? "check_circle" : "cancel"
+            outlinedGlyph: !screen.allDone
+            text: screen.allDone ? "Done" : "Cancel Transfer"
+            onClicked: screen._close()
+        }
+    }
+}

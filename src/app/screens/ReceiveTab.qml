@@ -1,0 +1,48 @@
+import QtQuick
+import QtQuick.Layouts
+import Pebblecast
+
+// The home screen's Receive tab: the incoming transfers that are waiting or running.
+Item {
+    id: tab
+
+    // IncomingTransfersModel.
+    property var transfers
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 20
+        anchors.rightMargin: 20
+        spacing: 16
+
+        ThemedText {
+            role: "titleMedium"
+            text: "Incoming Files"
+        }
+
+        ListView {
+            id: list
+            objectName: "incomingList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: count > 0
+            clip: true
+            spacing: 10
+            model: tab.transfers
+
+            delegate: TransferCard {
+
+                width: ListView.view.width
+                revision: tab.transfers.revision
+            }
+        }
+
+        ReceivePlaceholder {
+            objectName: "receivePlaceholder"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.alignment: Qt.AlignCenter
+            visible: list.count === 0
+        }
+    }
+}

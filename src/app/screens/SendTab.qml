@@ -1,0 +1,104 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Pebblecast
+
+// The home screen's Send tab: the files waiting to be sent, and the peers ready to receive
+// them.
+Item {
+    id: tab
+
+    // ReadyPeersModel.
+    property var peers
+    property bool bannerShown: false
+    property string bannerText
+    property bool scanning: false
+    property bool refreshing: false
+
+    signal refreshRequested()
+    signal peerTapped(var device)
+    signal bannerClosed()
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 20
+        anchors.rightMargin: 20
+        spacing: 16
+
+        FilesBanner {
+            objectName: "filesBanner"
+            Layout.fillWidth: true
+            visible: tab.bannerShown
+            scanning: tab.scanning
+            text: tab.bannerText
+            onCloseTapped: tab.bannerClosed()
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 0
+
+                ThemedText {
+                    role: "titleMedium"
+                    text: "Nearby Devices"
+                }
+                Text {
+                    objectName: "scanningLabel"
+                    visible: tab.refreshing
+                    text: "Scanning…"
+                    font.family: AppFonts.sans
+                    font.pixelSize: 11
+                    color: AppTheme.mutedOf(tab)
+                }
+            }
+
+            RoundButton {
+                id: refreshButton
+                objectName: "refreshButton"
+                flat: true
+                enabled: !tab.refreshing
+                ToolTip.visible: hovered
+                ToolTip.text: "Refresh device list"
+                onClicked: tab.refreshRequested()
+                contentItem: Glyph {
+                    name: "refresh"
+                    color: tab.refreshing ? AppTheme.mutedOf(tab) : AppTheme.secondaryOf(tab)
+                    rotation: tab.refreshing ? 360 : 0
+
+                    Behavior on rotation {
+                        NumberAnimation { duration: 800 }
+                    }
+                }
+            }
+        }
+
+        ListView {
+            id: list
+            objectName: "peerList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: count > 0
+            clip: true
+            spacing: 10
+            model: tab.peers
+
+            delegate: DeviceTile {
+                required property var device
+
+                width: ListView.view.width
+                onTapped: tab.peerTapped(device)
+            }
+        }
+
+        NoPeersPlaceholder {
+            objectName: "noPeers"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.alignment: Qt.AlignCenter
+            visible: list.count === 0
+        }
+    }
+}

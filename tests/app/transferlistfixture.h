@@ -1,0 +1,47 @@
+#pragma once
+
+#include "models/incomingrequest.h"
+#include "models/transferitem.h"
+
+#include <QList>
+#include <QObject>
+#include <QVariantMap>
+
+// A transfer list that a screen test fills and changes at will, in the transfer service's
+// shape: the transfers property, changed(), incomingRequest() and cancelCurrentReceive(). The
+// records and requests in it are the real ones.
+class TransferListFixture : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QList<TransferItem *> transfers READ transfers NOTIFY changed)
+    Q_PROPERTY(int cancelCalls MEMBER m_cancelCalls NOTIFY cancelled)
+
+public:
+    using QObject::QObject;
+
+    QList<TransferItem *> transfers() const { return m_transfers; }
+
+    // A record at the front of the list, from { fileName, fileSize, direction, peerName,
+    // status, bytesTransferred, savePath, errorMessage }; notifies.
+    Q_INVOKABLE TransferItem *add(const QVariantMap &fields);
+    Q_INVOKABLE void setStatus(TransferItem *item, const QString &status);
+    Q_INVOKABLE void setBytes(TransferItem *item, qint64 bytes);
+    Q_INVOKABLE void setError(TransferItem *item, const QString &message);
+    Q_INVOKABLE void notify() { Q_EMIT changed(); }
+
+    // A request from sender for files given as [{ name, size }], published as the service does.
+    Q_INVOKABLE IncomingRequest *request(const QString &sender, const QVariantList &files);
+    Q_INVOKABLE void reportIds(IncomingRequest *request, const QStringList &ids);
+
+    // Ends every unfinished record cancelled, as the receiving engine does when stopped.
+    Q_INVOKABLE void cancelCurrentReceive();
+
+Q_SIGNALS:
+    void changed();
+    void incomingRequest(IncomingRequest *request);
+    void cancelled();
+
+private:
+    QList<TransferItem *> m_transfers;
+    int m_cancelCalls = 0;
+};

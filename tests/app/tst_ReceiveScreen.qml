@@ -1,0 +1,174 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Pebblecast
+import PebblecastTest
+
+Item {
+    id: root
+    width: 480
+    height: 860
+
+    Component { id: listComponent; TransferListFixture {} }
+    Component { id: stackComponent; NavigationStack { anchors.fill: parent } }
+    Component { id: bottomComponent; Item {} }
+    Component { id: receiveComponent; ReceiveScreen {} }
+    Component {
+        id: openerComponent
+        QtObject {
+            property var opened: []
+            function open(path) { opened = opened.concat([path]) }
+        }
+    }
+
+    TestCase {
+        name: "ReceiveScreen"
+        when: windowShown
+
+        property var list
+        property var stack
+        property var screen
+        property var opener
+        property var records
+
+        // A batch of count files of size bytes, all received so far up to bytes, open on a
+        // receive screen above another screen.
+        function open(count, size, bytes) {
+            list = createTemporaryObject(listComponent, root)
+            stack = createTemporaryObject(stackComponent, root)
+            opener = createTemporaryObject(openerComponent, root)
+            records = []
+            for (let i = 0; i < count; ++i)
+                records.push(list.add({ fileName: "file" + i + ".txt", fileSize: size,
+                                        status: "inProgress", bytesTransferred: bytes,
+                                        savePath: "/saved/file" + i + ".txt" }))
+            list.add({ fileName: "other.txt", fileSize: 10, status: "inProgress" })
+            stack.push(bottomComponent)
+            stack.push(receiveComponent, { transferService: list, senderName: "Alder",
+                                           batchIds: records.map(r => r.id), opener: opener })
+            screen = stack.currentItem
+            tryCompare(stack, "busy", false, 2000)
+            return screen
+        }
+
+        function finish(record, status) {
+            list.setBytes(record, status === "completed" ? record.fileSize : record.bytesTransferred)
+            list.setStatus(record, status)
+        }
+
+        function text(name) { return findChild(screen, name).text }
+
+        function cancelDialog() {
+            const overlay = screen.Overlay.overlay
+            for (let i = 0; i < overlay.children.length; ++i) {
+                if (findChild(overlay.children[i], "cancelTitle") && overlay.children[i].visible)
+                    return overlay.children[i]
+            }
+            return null
+        }
+
+        function test_receivingPhase() {
+            open(3, 100, 50)
+            compare(text("phaseTitle"), "Receiving Files")
+            compare(text("subtitle"), "From Alder")
+            compare(findChild(screen, "phaseGlyph").text, "download")
+            compare(String(findChild(screen, "phaseGlyph").color), "#00b4d8")
+            verify(findChild(screen, "spinner").visible)
+            compare(text("fileCount"), "0 / 3 files")
+            compare(text("percent"), "50%")
+            compare(text("senderLine"), "From: Alder")
+            compare(findChild(screen, "cards").count, 3)
+            verify(findChild(screen, "cancelButton"))
+        }
+
+        function test_allCompleted() {
+            open(3, 100, 50)
+            records.forEach(r => finish(r, "completed"))
+            list.notify()
+            tryCompare(findChild(screen, "phaseTitle"), "text", "Transfer Complete", 1000)
+            compare(text("subtitle"), "3 of 3 files received")
+            compare(findChild(screen, "phaseGlyph").text, "check_circle")
+            compare(String(findChild(screen, "percent").color), "#00c48c")
+            compare(text("percent"), "100%")
+            verify(!findChild(screen, "spinner").visible)
+            const done = findChild(screen, "doneButton")
+            compare(done.text, "Done")
+            mouseClick(done)
+            tryCompare(stack, "depth", 1, 1000)
+        }
+
+        // One failure: interrupted, the failed card tells why, the others can be opened.
+        function test_oneFailed() {
+            open(3, 100, 50)
+            finish(records[0], "completed")
+            list.setError(records[1], "Connection lost.")
+            finish(records[1], "failed")
+            finish(records[2], "completed")
+            list.notify()
+            tryCompare(findChild(screen, "phaseTitle"), "text", "Transfer Interrupted", 1000)
+            compare(text("subtitle"), "2 of 3 files received")
+            compare(String(findChild(screen, "phaseGlyph").color), "#ff9800")
+            compare(findChild(screen, "phaseGlyph").text, "cancel")
+            compare(text("fileCount"), "2 / 3 files")
+
+            const cards = findChild(screen, "cards")
+            const opened = []
+            for (let i = 0; i < cards.count; ++i) {
+                const card = cards.itemAtIndex(i)
+                const button = findChild(card, "openButton")
+                if (card.status === "failed") {
+                    verify(!button.visible)
+                    compare(findChild(card, "errorText").text, "Connection lost.")
+                } else {
+                    verify(button.visible)
+                    mouseClick(button)
+                }
+            }
+            compare(opener.opened.sort(), ["/saved/file0.txt", "/saved/file2.txt"])
+        }
+
+        function test_emptyFilesShowNoProgress() {
+            open(2, 0, 0)
+            records.forEach(r => finish(r, "completed"))
+            list.notify()
+            tryCompare(findChild(screen, "phaseTitle"), "text", "Transfer Complete", 1000)
+            compare(text("percent"), "0%")
+        }
+
+        // While files arrive, leaving asks first; only a yes cancels the receive.
+        function test_cancelAsksFirst() {
+            open(5, 100, 0)
+            finish(records[4], "completed")
+            finish(records[3], "completed")
+            list.notify()
+            tryCompare(findChild(screen, "fileCount"), "text", "2 / 5 files", 1000)
+
+            mouseClick(findChild(screen, "cancelButton"))
+            tryVerify(() => cancelDialog() !== null, 1000)
+            mouseClick(findChild(cancelDialog(), "continueButton"))
+            tryVerify(() => cancelDialog() === null, 1000)
+            compare(list.cancelCalls, 0)
+
+            mouseClick(findChild(screen, "backButton"))
+            tryVerify(() => cancelDialog() !== null, 1000)
+            mouseClick(screen, 5, 5)
+            tryVerify(() => cancelDialog() === null, 1000)
+            compare(list.cancelCalls, 0)
+            compare(stack.depth, 2)
+
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => cancelDialog() !== null, 1000)
+            mouseClick(findChild(cancelDialog(), "confirmCancelButton"))
+            compare(list.cancelCalls, 1)
+            tryCompare(findChild(screen, "phaseTitle"), "text", "Transfer Interrupted", 1000)
+            compare(text("subtitle"), "2 of 5 files received")
+            verify(findChild(screen, "doneButton"))
+            compare(stack.depth, 2)
+            const cards = findChild(screen, "cards")
+            let cancelled = 0
+            for (let i = 0; i < cards.count; ++i)
+                cancelled += cards.itemAtIndex(i).status === "cancelled" ? 1 : 0
+            compare(cancelled, 3)
+        }
+    }
+}

@@ -1,0 +1,164 @@
+import QtQuick
+import QtTest
+import Pebblecast
+import PebblecastTest
+
+Item {
+    id: root
+    width: 480
+    height: 300
+
+    Component { id: listComponent; TransferListFixture {} }
+    Component { id: cardComponent; TransferCard { width: 440 } }
+
+    TestCase {
+        name: "TransferCard"
+        when: windowShown
+
+        property var list
+
+        function init() { list = createTemporaryObject(listComponent, root) }
+
+        function makeCard(fields, extra) {
+            const record = list.add(fields)
+            const props = Object.assign({ record: record }, extra || {})
+            return createTemporaryObject(cardComponent, root, props)
+        }
+
+        function blocks(card) {
+            return {
+                progress: findChild(card, "progressBlock").visible,
+                error: findChild(card, "errorBlock").visible,
+                open: findChild(card, "openButton").visible
+            }
+        }
+
+        function test_blocks_data() {
+            return [
+                { tag: "pending", status: "pending", bytes: 0, size: 100,
+                  progress: false, error: false, icon: "hourglass_empty", color: "#4a4d6a" },
+                { tag: "in progress", status: "inProgress", bytes: 40, size: 100,
+                  progress: true, error: false, icon: "download", color: "#00b4d8" },
+                { tag: "completed", status: "completed", bytes: 100, size: 100,
+                  progress: true, error: false, icon: "check_circle", color: "#00c48c" },
+                { tag: "completed empty", status: "completed", bytes: 0, size: 0,
+                  progress: false, error: false, icon: "check_circle", color: "#00c48c" },
+                { tag: "failed with message", status: "failed", bytes: 40, size: 100,
+                  message: "Connection lost.", progress: false, error: true, icon: "error",
+                  color: "#ff5c6b" },
+                { tag: "failed without message", status: "failed", bytes: 40, size: 100,
+                  progress: false, error: false, icon: "error", color: "#ff5c6b" },
+                { tag: "cancelled", status: "cancelled", bytes: 40, size: 100,
+                  progress: false, error: false, icon: "cancel", color: "#ffb547" }
+            ]
+        }
+
+        function test_blocks(data) {
+            const fields = { fileName: "notes.txt", fileSize: data.size, status: data.status,
+                             bytesTransferred: data.bytes }
+            if (data.message)
+                fields.errorMessage = data.message
+            const card = makeCard(fields)
+            compare(blocks(card), { progress: data.progress, error: data.error, open: false })
+            compare(findChild(card, "statusIcon").text, data.icon)
+            compare(String(card.statusColor), data.color)
+            if (data.error)
+                compare(findChild(card, "errorText").text, data.message)
+            if (data.status === "completed" && data.progress) {
+                verify(findChild(card, "percent").visible)
+                compare(findChild(card, "percent").text, "100%")
+                compare(findChild(card, "progressFill").width, findChild(card, "progressTrack").width)
+                verify(!findChild(card, "speed").visible)
+            }
+            if (data.status === "inProgress") {
+                verify(findChild(card, "speed").visible)
+                compare(findChild(card, "eta").text.substring(0, 5), "ETA: ")
+                verify(!findChild(card, "percent").visible)
+                compare(findChild(card, "amounts").text, "40 B / 100 B")
+            }
+        }
+
+        function test_fileIcon_data() {
+            return [
+                { tag: "Report.PDF", name: "Report.PDF", glyph: "picture_as_pdf" },
+                { tag: "archive.tar.7Z", name: "archive.tar.7Z", glyph: "folder_zip" },
+                { tag: "Makefile", name: "Makefile", glyph: "insert_drive_file" },
+                { tag: "png without a dot", name: "png", glyph: "image" },
+                { tag: "clip.MOV", name: "clip.MOV", glyph: "videocam" },
+                { tag: "song.flac", name: "song.flac", glyph: "audio_file" },
+                { tag: "main.ts", name: "main.ts", glyph: "code" },
+                { tag: "trailing dot", name: "file.", glyph: "insert_drive_file" }
+            ]
+        }
+
+        function test_fileIcon(data) {
+            const card = makeCard({ fileName: data.name, fileSize: 1 })
+            compare(findChild(card, "fileIcon").text, data.glyph)
+        }
+
+        function test_direction_data() {
+            return [
+                { tag: "receiving", direction: "receiving", line: "From Alder • 2.0 KB",
+                  arrow: "arrow_downward", color: "#00b4d8", icon: "download" },
+                { tag: "sending", direction: "sending", line: "To Alder • 2.0 KB",
+                  arrow: "arrow_upward", color: "#6c63ff", icon: "upload" }
+            ]
+        }
+
+        function test_direction(data) {
+            const card = makeCard({ fileName: "a.bin", fileSize: 2048, direction: data.direction,
+                                    peerName: "Alder", status: "inProgress" })
+            compare(findChild(card, "peerLine").text, data.line)
+            compare(findChild(card, "directionArrow").text, data.arrow)
+            compare(String(findChild(card, "directionArrow").color), data.color)
+            compare(findChild(card, "statusIcon").text, data.icon)
+        }
+
+        function test_openOnlyOnACompletedReceivedFileWithAnAction_data() {
+            return [
+                { tag: "received with action", direction: "receiving", action: true, shown: true },
+                { tag: "received without action", direction: "receiving", action: false, shown: false },
+                { tag: "sent with action", direction: "sending", action: true, shown: false }
+            ]
+        }
+
+        function test_openOnlyOnACompletedReceivedFileWithAnAction(data) {
+            let opened = 0
+            const extra = data.action ? { openAction: function() { opened++ } } : {}
+            const card = makeCard({ fileName: "a.bin", fileSize: 5, bytesTransferred: 5,
+                                    direction: data.direction, status: "completed" }, extra)
+            const button = findChild(card, "openButton")
+            compare(button.visible, data.shown)
+            if (data.shown) {
+                mouseClick(button)
+                compare(opened, 1)
+            }
+        }
+
+        // While running, the card reads the record again every 300 ms, even when nobody tells
+        // it that something changed; once the transfer has ended the timer stops.
+        function test_refreshTimerRunsOnlyWhileInProgress() {
+            const record = list.add({ fileName: "a.bin", fileSize: 1000, status: "pending" })
+            const card = createTemporaryObject(cardComponent, root, { record: record })
+            verify(!card.refreshing)
+
+            list.setStatus(record, "inProgress")
+            card.revision++
+            verify(card.refreshing)
+
+            list.setBytes(record, 500)
+            tryCompare(findChild(card, "amounts"), "text", "500 B / 1000 B", 1000)
+
+            list.setBytes(record, 1000)
+            list.setStatus(record, "completed")
+            card.revision++
+            verify(!card.refreshing)
+            compare(findChild(card, "percent").text, "100%")
+        }
+
+        function test_aCardMadeForARunningTransferRefreshes() {
+            const card = makeCard({ fileName: "a.bin", fileSize: 10, status: "inProgress" })
+            verify(card.refreshing)
+        }
+    }
+}

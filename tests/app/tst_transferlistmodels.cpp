@@ -1,0 +1,137 @@
+// The list models behind the home and receive screens: which records and peers they pick, how
+// they follow the service's list row by row, and that a burst of notifications costs one read.
+
+#include "incomingtransfersmodel.h"
+#include "readypeersmodel.h"
+#include "transferlistfixture.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class TestTransferListModels : public QObject
+{
+    Q_OBJECT
+
+private:
+    static TransferItem *record(TransferListFixture &list, const QString &direction,
+                                const QString &status)
+    {
+        return list.add({{QStringLiteral("fileName"), QStringLiteral("f.bin")},
+                         {QStringLiteral("fileSize"), 10},
+                         {QStringLiteral("direction"), direction},
+                         {QStringLiteral("status"), status}});
+    }
+
+    static DeviceInfo peer(const QString &id, const QString &name, bool receiving)
+    {
+        return DeviceInfo(id, name, QStringLiteral("10.0.0.9"), 45679, {}, receiving,
+                          QStringLiteral("linux"));
+    }
+
+private Q_SLOTS:
+    void incomingPicksReceivingTransfersThatAreWaitingOrRunning_data()
+    {
+        QTest::addColumn<QString>("direction");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("listed");
+        const QString in = QStringLiteral("receiving");
+        const QString out = QStringLiteral("sending");
+        QTest::newRow("receiving pending") << in << QStringLiteral("pending") << true;
+        QTest::newRow("receiving inProgress") << in << QStringLiteral("inProgress") << true;
+        QTest::newRow("receiving completed") << in << QStringLiteral("completed") << false;
+        QTest::newRow("receiving failed") << in << QStringLiteral("failed") << false;
+        QTest::newRow("receiving cancelled") << in << QStringLiteral("cancelled") << false;
+        QTest::newRow("sending inProgress") << out << QStringLiteral("inProgress") << false;
+        QTest::newRow("sending pending") << out << QStringLiteral("pending") << false;
+    }
+
+    void incomingPicksReceivingTransfersThatAreWaitingOrRunning()
+    {
+        QFETCH(QString, direction);
+        QFETCH(QString, status);
+        QFETCH(bool, listed);
+        TransferListFixture list;
+        record(list, direction, status);
+        IncomingTransfersModel model;
+        model.setSource(&list);
+        QCOMPARE(model.count(), listed ? 1 : 0);
+    }
+
+    // New records come in at the front without touching the rows that stay, and a record that
+    // ends leaves its row alone: views keep the delegates (and their timers) of the others.
+    void rowsFollowTheListOneByOne()
+    {
+        TransferListFixture list;
+        TransferItem *first = record(list, QStringLiteral("receiving"), QStringLiteral("pending"));
+        TransferItem *second =
+            record(list, QStringLiteral("receiving"), QStringLiteral("inProgress"));
+        IncomingTransfersModel model;
+        model.setSource(&list);
+        QCOMPARE(model.records(), (QList<TransferItem *> {second, first}));
+
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        TransferItem *third = record(list, QStringLiteral("receiving"), QStringLiteral("pending"));
+        model.refresh();
+        QCOMPARE(model.records(), (QList<TransferItem *> {third, second, first}));
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(inserted.first().at(1).toInt(), 0);
+        QCOMPARE(removed.size(), 0);
+
+        list.setStatus(second, QStringLiteral("completed"));
+        model.refresh();
+        QCOMPARE(model.records(), (QList<TransferItem *> {third, first}));
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(removed.first().at(1).toInt(), 1);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(model.data(model.index(1), TransferListModel::TransferIdRole).toString(),
+                 first->id());
+    }
+
+    // A sender may notify on every progress record; the model reads the list once per frame.
+    void aBurstOfNotificationsIsReadOnce()
+    {
+        TransferListFixture list;
+        IncomingTransfersModel model;
+        model.setSource(&list);
+        QSignalSpy revisions(&model, &KeyedListModel::revisionChanged);
+        record(list, QStringLiteral("receiving"), QStringLiteral("inProgress"));
+        for (int i = 0; i < 1000; ++i)
+            list.notify();
+        QCOMPARE(revisions.size(), 0);
+        QVERIFY(revisions.wait(1000));
+        QTest::qWait(3 * FrameThrottle::frameIntervalMs);
+        QCOMPARE(revisions.size(), 1);
+        QCOMPARE(model.count(), 1);
+    }
+
+    void readyPeersAreThoseReceivingInTheirOrder()
+    {
+        ReadyPeersModel model;
+        model.setPeers({peer(QStringLiteral("a"), QStringLiteral("Alder"), true),
+                        peer(QStringLiteral("b"), QStringLiteral("Birch"), false),
+                        peer(QStringLiteral("c"), QStringLiteral("Cedar"), true)});
+        QCOMPARE(model.count(), 2);
+        QCOMPARE(model.data(model.index(0), ReadyPeersModel::NameRole).toString(),
+                 QStringLiteral("Alder"));
+        QCOMPARE(model.data(model.index(1), ReadyPeersModel::NameRole).toString(),
+                 QStringLiteral("Cedar"));
+
+        // A peer that stops receiving leaves; one that starts joins in its place by name.
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        model.setPeers({peer(QStringLiteral("a"), QStringLiteral("Alder"), false),
+                        peer(QStringLiteral("b"), QStringLiteral("Birch"), true),
+                        peer(QStringLiteral("c"), QStringLiteral("Cedar"), true)});
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(model.count(), 2);
+        QCOMPARE(model.data(model.index(0), ReadyPeersModel::NameRole).toString(),
+                 QStringLiteral("Birch"));
+        QCOMPARE(model.data(model.index(0), ReadyPeersModel::DeviceRole).value<DeviceInfo>().id(),
+                 QStringLiteral("b"));
+    }
+};
+
+QTEST_MAIN(TestTransferListModels)
+#include "tst_transferlistmodels.moc"
