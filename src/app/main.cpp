@@ -4,6 +4,8 @@
 #include "appfonts.h"
 #include "appstartup.h"
 #include "discoveryserviceforeign.h"
+#include "filetransferserviceforeign.h"
+#include "services/droppeditemsindexer.h"
 #include "settingsserviceforeign.h"
 #include "shareintentserviceforeign.h"
 #include "startup.h"
@@ -45,9 +47,10 @@ bool showRoot(QQmlEngine *engine, QQuickWindow *window)
 
 } // namespace
 
-// The command-line arguments are not used.
+// The command-line arguments are files and folders to send: they wait in the share-intent
+// holder until the home screen takes them.
 extern "C" Q_DECL_EXPORT bool pebblecastAppMain(QQmlEngine *engine, QQuickWindow *window,
-                                                const QStringList &)
+                                                const QStringList &arguments)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     AppFonts::install(
@@ -59,7 +62,9 @@ extern "C" Q_DECL_EXPORT bool pebblecastAppMain(QQmlEngine *engine, QQuickWindow
     auto *startup = new Startup(engine);
     ServiceSingleton<SettingsService>::setInstance(startup->settings());
     ServiceSingleton<DiscoveryService>::setInstance(startup->discovery());
+    ServiceSingleton<FileTransferService>::setInstance(startup->transfers());
     ServiceSingleton<ShareIntentService>::setInstance(startup->shareIntent());
+    startup->shareIntent()->addFileSources(DroppedItemsIndexer::indexDroppedItems(arguments));
     AppStartup::setInstance(new AppStartup(startup, engine));
 
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));

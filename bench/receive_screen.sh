@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# Throughput of a receive with the window's receive screen open, against the headless
+# `pebblecast receive`, in one run, inside a private network namespace (nothing leaves the
+# machine; the window's discovery beacons stay inside it).
+#
+#   bench/receive_screen.sh [ROUNDS]     (default 3 rounds after one warm-up round)
+#
+# Environment: PEBBLECAST_BUILD_DIR (default build), BENCH_TMP (default /tmp), BIG_MIB (2048).
+# One round runs each receiver once, in turn; the figures are medians over the rounds. The
+# window's time runs from the moment its Accept button is pressed, the headless receiver's from
+# the start of the send (it accepts at once); both end when the sender exits, after the
+# receiver confirmed every byte.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+rounds=${1:-3}
+build=${PEBBLECAST_BUILD_DIR:-$root/build}
+big_mib=${BIG_MIB:-2048}
+
+if [ "${PEBBLECAST_BENCH_INSIDE:-}" != 1 ]; then
+    sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    exec "${sudo[@]}" env PEBBLECAST_BENCH_INSIDE=1 PEBBLECAST_BUILD_DIR="$build" \
+        BENCH_TMP="${BENCH_TMP:-/tmp}" BIG_MIB="$big_mib" unshare -n -- "$0" "$rounds"
+fi
+
+ip link set lo up
+cli=$build/src/cli/pebblecast
+window=$build/tests/gui_receiver
+for program in "$cli" "$window"; do
+    [ -x "$program" ] || { echo "missing $program (build the targets pebblecast and gui_receiver)" >&2; exit 1; }
+done
+command -v ss >/dev/null || { echo "missing ss (iproute2)" >&2; exit 1; }
+
+work=$(mktemp -d "${BENCH_TMP:-/tmp}/pebblecast-screen-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/src" "$work/cli-home" "$work/log"
+big=$work/src/big.bin
+echo "Preparing a ${big_mib} MiB file in $work ..."
+head -c $((big_mib * 1024 * 1024)) /dev/urandom >"$big"
+big_bytes=$(stat -c %s "$big")
+
+now() { date +%s.%N; }
+calc() { awk "BEGIN { print $1 }"; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+wait_listening() {
+    for _ in $(seq 1 1000); do
+        ss -Hltn "sport = :$1" | grep -q . && return 0
+        sleep 0.01
+    done
+    echo "nothing listens on port $1" >&2
+    return 1
+}
+fail() {
+    echo "$1; logs in $work/log" >&2
+    trap - EXIT
+    exit 1
+}
+send() { # $1 = port
+    HOME=$work/cli-home XDG_CONFIG_HOME=$work/cli-home/.config \
+        "$cli" send --to "127.0.0.1:$1" --name bench-sender "$big" >/dev/null 2>"$work/log/send.err" \
+        || fail "pebblecast send failed"
+}
+
+port=47100
+run_headless() {
+    port=$((port + 1))
+    rm -rf "$work/out"
+    HOME=$work/cli-home XDG_CONFIG_HOME=$work/cli-home/.config \
+        "$cli" receive --once --yes --dir "$work/out" --port "$port" --name bench-receiver \
+        >"$work/log/recv.out" 2>"$work/log/recv.err" &
+    local receiver=$! start
+    wait_listening "$port"
+    start=$(now)
+    send "$port"
+    wait "$receiver" || fail "pebblecast receive failed"
+    seconds=$(calc "$(now) - $start")
+    cmp -s "$work/out/big.bin" "$big" || fail "the headless receiver's file differs"
+}
+
+# The window listens on the program's own port; a new home each time, so its save folder is
+# empty and the file keeps its name.
+run_window() {
+    local home=$work/window-home
+    rm -rf "$home" && mkdir -p "$home"
+    HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
+        QT_QPA_PLATFORM=offscreen "$window" 120000 \
+        | while IFS= read -r line; do echo "$(now) $line"; done >"$work/log/window.out" &
+    local receiver=$!
+    # Requests are answered from the home screen, which follows the splash.
+    for _ in $(seq 1 600); do
+        grep -q " Home$" "$work/log/window.out" && break
+        sleep 0.05
+    done
+    send 45679
+    wait "$receiver" || fail "the window did not finish"
+    local accepted end
+    end=$(now)
+    accepted=$(awk '$2 == "Accepted" { print $1 }' "$work/log/window.out")
+    grep -q "Transfer Complete" "$work/log/window.out" || fail "the window did not complete"
+    seconds=$(calc "$end - $accepted")
+    cmp -s "$home/Documents/WrenRelay/received/big.bin" "$big" || fail "the window's file differs"
+    rm -rf "$home"
+}
+
+declare -a t_headless t_window
+for round in $(seq 0 "$rounds"); do
+    run_headless
+    th=$seconds
+    run_window
+    tw=$seconds
+    if ((round == 0)); then
+        echo "warm-up done"
+        continue
+    fi
+    printf 'round %d: headless %.2fs (%.0f MiB/s)  window %.2fs (%.0f MiB/s)\n' "$round" \
+        "$th" "$(calc "$big_bytes / $th / 1048576")" "$tw" "$(calc "$big_bytes / $tw / 1048576")"
+    t_headless+=("$th") t_window+=("$tw")
+done
+
+med() { printf '%s\n' "$@" | median; }
+m_h=$(med "${t_headless[@]}") m_w=$(med "${t_window[@]}")
+echo
+echo "Medians over $rounds rounds (one ${big_mib} MiB file over loopback):"
+printf '  pebblecast receive (headless)  %8.1f MiB/s\n' "$(calc "$big_bytes / $m_h / 1048576")"
+printf '  window, receive screen open    %8.1f MiB/s\n' "$(calc "$big_bytes / $m_w / 1048576")"
+printf '  window / headless  %.2f  (goal >= 0.9)\n' "$(calc "$m_h / $m_w")"

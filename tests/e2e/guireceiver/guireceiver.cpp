@@ -1,0 +1,107 @@
+// The whole program as a user on the receiving side drives it, for end-to-end tests and the
+// receive benchmark: it starts the application module in a window as wren_relay does (past the
+// onboarding pages), presses Accept on the first incoming request and waits on the receive
+// screen until the transfer is over. Prints "Home" once the home screen, which answers
+// requests, is up, "Accepted" when it pressed the button and then the receive screen's final
+// title, e.g. "Transfer Complete"; exits 0 once that title is shown, 1 when nothing happened
+// within the time given (milliseconds, first argument).
+
+#include "services/settingskeys.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+
+extern "C" bool pebblecastAppMain(QQmlEngine *engine, QQuickWindow *window,
+                                  const QStringList &arguments);
+
+namespace {
+
+// The visible item named name inside parent, or null.
+QQuickItem *findVisible(QQuickItem *parent, const QString &name)
+{
+    for (QQuickItem *child : parent->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = findVisible(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+void say(const QString &line)
+{
+    std::fprintf(stdout, "%s\n", qUtf8Printable(line));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    const int limitMs = app.arguments().value(1, QStringLiteral("60000")).toInt();
+
+    // A user who has seen the onboarding pages: the home screen follows the splash.
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Pebblecast"),
+              QStringLiteral("Pebblecast"))
+        .setValue(SettingsKeys::OnboardingSeen, true);
+
+    QQmlEngine engine;
+    QQuickWindow window;
+    window.resize(480, 860);
+    if (!pebblecastAppMain(&engine, &window, {}))
+        return 1;
+    window.show();
+
+    bool home = false;
+    bool accepted = false;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        if (elapsed.elapsed() > limitMs) {
+            say(QStringLiteral("Timed out"));
+            app.exit(1);
+            return;
+        }
+        if (!home) {
+            home = findVisible(window.contentItem(), QStringLiteral("tabBar")) != nullptr;
+            if (home)
+                say(QStringLiteral("Home"));
+            return;
+        }
+        if (!accepted) {
+            if (QQuickItem *button =
+                    findVisible(window.contentItem(), QStringLiteral("acceptButton"))) {
+                const QPointF centre =
+                    button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+                QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+                accepted = true;
+                say(QStringLiteral("Accepted"));
+            }
+            return;
+        }
+        QQuickItem *done = findVisible(window.contentItem(), QStringLiteral("doneButton"));
+        QQuickItem *title = findVisible(window.contentItem(), QStringLiteral("phaseTitle"));
+        if (done && title) {
+            say(title->property("text").toString());
+            app.exit(0);
+        }
+    });
+    poll.start(50);
+    return app.exec();
+}

@@ -1,0 +1,122 @@
+// The window on the receiving side of a real transfer: `pebblecast send` on one host reaches
+// the whole program on another (two network namespaces joined by a veth pair), the request
+// dialog comes up, the user accepts, the receive screen ends on "Transfer Complete" and the
+// files in the save folder are the ones sent, byte for byte.
+
+#include "clirunner.h"
+#include "namespacepair.h"
+#include "networkguard.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestReceiveScreen : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<NamespacePair> m_hosts;
+    CliRunner m_sender;
+    QTemporaryDir m_receiverHome;
+    QTemporaryDir m_files;
+
+    static QByteArray sha256(const QString &path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        hash.addData(&file);
+        return hash.result().toHex();
+    }
+
+    QString writeFile(const QString &name, qint64 size)
+    {
+        const QString path = m_files.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        QByteArray data(size, Qt::Uninitialized);
+        for (qint64 i = 0; i < size; ++i)
+            data[i] = char(QRandomGenerator::global()->generate());
+        file.write(data);
+        return path;
+    }
+
+    std::unique_ptr<QProcess> startWindow()
+    {
+        auto window = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), m_receiverHome.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                   m_receiverHome.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"),
+                   m_receiverHome.filePath(QStringLiteral("data")));
+        window->setProcessEnvironment(env);
+        window->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const QStringList command = m_hosts->wrapper(1)
+            + QStringList {QStringLiteral(GUI_RECEIVER_PATH), QStringLiteral("60000")};
+        window->start(command.first(), command.mid(1));
+        return window;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!onlyLoopbackIsUp())
+            QSKIP("creates network namespaces: run inside `unshare -n` (scripts/test)");
+        QVERIFY(m_sender.isValid() && m_receiverHome.isValid() && m_files.isValid());
+        m_hosts = std::make_unique<NamespacePair>();
+        if (!m_hosts->isValid())
+            QSKIP(qPrintable(QStringLiteral("no network namespaces here: ") + m_hosts->error()));
+    }
+
+    void cleanupTestCase() { m_hosts.reset(); }
+
+    void acceptedFilesArriveWhole()
+    {
+        const QList<QPair<QString, qint64>> files {
+            {QStringLiteral("photo.jpg"), 3 * 1024 * 1024 + 17},
+            {QStringLiteral("notes.txt"), 1000},
+            {QStringLiteral("empty.bin"), 0}};
+        QStringList paths;
+        for (const auto &[name, size] : files)
+            paths.append(writeFile(name, size));
+
+        const auto window = startWindow();
+        QVERIFY(window->waitForStarted());
+        // Requests are answered from the home screen, which follows the splash.
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += window->readAllStandardOutput()).contains("Home\n"),
+                                 30000);
+
+        const CliRunner::Ended sent = m_sender.run(
+            QStringList {QStringLiteral("send"), QStringLiteral("--to"), NamespacePair::address(1),
+                         QStringLiteral("--name"), QStringLiteral("Far Sender")}
+                + paths,
+            {}, m_hosts->wrapper(0));
+        QVERIFY2(sent.exitCode == 0, sent.err.constData());
+
+        QVERIFY(window->waitForFinished(60000));
+        said += window->readAllStandardOutput();
+        QCOMPARE(window->exitCode(), 0);
+        QCOMPARE(said, QByteArray("Home\nAccepted\nTransfer Complete\n"));
+
+        const QDir saved(m_receiverHome.filePath(QStringLiteral("Documents/WrenRelay/received")));
+        for (int i = 0; i < files.size(); ++i) {
+            const QString received = saved.filePath(files.at(i).first);
+            QVERIFY2(QFile::exists(received), qPrintable(received));
+            QCOMPARE(QFileInfo(received).size(), files.at(i).second);
+            QCOMPARE(sha256(received), sha256(paths.at(i)));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReceiveScreen)
+#include "tst_receivescreen.moc"
