@@ -7,9 +7,10 @@
 #
 # Environment: PEBBLECAST_BUILD_DIR (default build), BENCH_TMP (default /tmp), BIG_MIB (2048).
 # One round runs each receiver once, in turn; the figures are medians over the rounds. The
-# window's time runs from the moment its Accept button is pressed, the headless receiver's from
-# the start of the send (it accepts at once); both end when the sender exits, after the
-# receiver confirmed every byte.
+# window's time runs from the moment its Accept button is pressed (before that the sender waits
+# for the user), the headless receiver's from the start of the send (it accepts at once); both
+# end when the sender exits, which is when the receiver has confirmed every byte written. The
+# receivers' own exit is not counted.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,7 +27,7 @@ fi
 
 ip link set lo up
 cli=$build/src/cli/pebblecast
-window=$build/tests/gui_receiver
+window=$build/bin/gui_receiver
 for program in "$cli" "$window"; do
     [ -x "$program" ] || { echo "missing $program (build the targets pebblecast and gui_receiver)" >&2; exit 1; }
 done
@@ -62,6 +63,8 @@ send() { # $1 = port
         || fail "pebblecast send failed"
 }
 
+# Each send starts with nothing left to write back from the run before, and each run removes
+# what it received once checked.
 port=47100
 run_headless() {
     port=$((port + 1))
@@ -71,11 +74,13 @@ run_headless() {
         >"$work/log/recv.out" 2>"$work/log/recv.err" &
     local receiver=$! start
     wait_listening "$port"
+    sync
     start=$(now)
     send "$port"
-    wait "$receiver" || fail "pebblecast receive failed"
     seconds=$(calc "$(now) - $start")
+    wait "$receiver" || fail "pebblecast receive failed"
     cmp -s "$work/out/big.bin" "$big" || fail "the headless receiver's file differs"
+    rm -rf "$work/out"
 }
 
 # The window listens on the program's own port; a new home each time, so its save folder is
@@ -84,21 +89,23 @@ run_window() {
     local home=$work/window-home
     rm -rf "$home" && mkdir -p "$home"
     HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
-        QT_QPA_PLATFORM=offscreen "$window" 120000 \
-        | while IFS= read -r line; do echo "$(now) $line"; done >"$work/log/window.out" &
+        QT_QPA_PLATFORM=offscreen "$window" 120000 >"$work/log/window.out" 2>"$work/log/window.err" &
     local receiver=$!
-    # Requests are answered from the home screen, which follows the splash.
+    # Requests are answered from the home screen, which follows the splash; a user sends once
+    # it has faded in.
     for _ in $(seq 1 600); do
-        grep -q " Home$" "$work/log/window.out" && break
+        grep -qx "Home" "$work/log/window.out" && break
         sleep 0.05
     done
+    sleep 1
+    sync
     send 45679
-    wait "$receiver" || fail "the window did not finish"
-    local accepted end
+    local end accepted
     end=$(now)
-    accepted=$(awk '$2 == "Accepted" { print $1 }' "$work/log/window.out")
-    grep -q "Transfer Complete" "$work/log/window.out" || fail "the window did not complete"
+    wait "$receiver" || fail "the window did not finish"
+    accepted=$(awk '$1 == "Accepted" { print $2 }' "$work/log/window.out")
     seconds=$(calc "$end - $accepted")
+    grep -qx "Transfer Complete" "$work/log/window.out" || fail "the window did not complete"
     cmp -s "$home/Documents/WrenRelay/received/big.bin" "$big" || fail "the window's file differs"
     rm -rf "$home"
 }

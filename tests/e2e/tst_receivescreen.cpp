@@ -106,7 +106,11 @@ private Q_SLOTS:
         QVERIFY(window->waitForFinished(60000));
         said += window->readAllStandardOutput();
         QCOMPARE(window->exitCode(), 0);
-        QCOMPARE(said, QByteArray("Home\nAccepted\nTransfer Complete\n"));
+        const QList<QByteArray> lines = said.trimmed().split('\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.at(0), QByteArray("Home"));
+        QVERIFY(lines.at(1).startsWith("Accepted "));
+        QCOMPARE(lines.at(2), QByteArray("Transfer Complete"));
 
         const QDir saved(m_receiverHome.filePath(QStringLiteral("Documents/WrenRelay/received")));
         for (int i = 0; i < files.size(); ++i) {

@@ -24,12 +24,9 @@ Rectangle {
         anchors.rightMargin: 6
         spacing: 10
 
-        BusyIndicator {
+        Spinner {
             visible: banner.scanning
-            Layout.preferredWidth: 18
-            Layout.preferredHeight: 18
-            running: visible
-            palette.dark: AppTheme.primary
+            color: AppTheme.primary
         }
         Glyph {
             visible: !banner.scanning

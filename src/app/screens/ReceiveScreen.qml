@@ -133,13 +133,10 @@ Item {
                 }
             }
 
-            BusyIndicator {
+            Spinner {
                 objectName: "spinner"
                 visible: screen.phase === "receiving"
-                running: visible
-                Layout.preferredWidth: 18
-                Layout.preferredHeight: 18
-                palette.dark: screen.phaseColor
+                color: screen.phaseColor
             }
         }
 

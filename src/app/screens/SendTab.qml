@@ -42,6 +42,7 @@ Item {
                 spacing: 0
 
                 ThemedText {
+                    Layout.fillWidth: true
                     role: "titleMedium"
                     text: "Nearby Devices"
                 }

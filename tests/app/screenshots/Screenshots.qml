@@ -65,9 +65,15 @@ Item {
             ]
         }
 
-        // The home screen in a stack, on the tab given, after its first frame.
+        property var homeStack: null
+
+        // The home screen in a stack of its own (in place of the last one), on the tab given,
+        // after its first frame.
         function home(tab, discovery, list) {
+            if (homeStack)
+                homeStack.destroy()
             const stack = createTemporaryObject(stackComponent, root)
+            homeStack = stack
             stack.push(homeComponent, { discovery: discovery, transferService: list })
             const screen = stack.currentItem
             tryVerify(() => screen._started, 3000)

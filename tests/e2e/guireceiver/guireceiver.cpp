@@ -2,13 +2,15 @@
 // receive benchmark: it starts the application module in a window as wren_relay does (past the
 // onboarding pages), presses Accept on the first incoming request and waits on the receive
 // screen until the transfer is over. Prints "Home" once the home screen, which answers
-// requests, is up, "Accepted" when it pressed the button and then the receive screen's final
+// requests, is up, "Accepted" and the time (seconds since the epoch, to the millisecond) when it
+// pressed the button, and then the receive screen's final
 // title, e.g. "Transfer Complete"; exits 0 once that title is shown, 1 when nothing happened
 // within the time given (milliseconds, first argument).
 
 #include "services/settingskeys.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -91,7 +93,8 @@ int main(int argc, char *argv[])
                     button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
                 QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
                 accepted = true;
-                say(QStringLiteral("Accepted"));
+                say(QStringLiteral("Accepted %1")
+                        .arg(QDateTime::currentMSecsSinceEpoch() / 1000.0, 0, 'f', 3));
             }
             return;
         }
