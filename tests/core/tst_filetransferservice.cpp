@@ -123,6 +123,7 @@ private Q_SLOTS:
     void wholeTransferBetweenServices();
     void requestWithoutListenerIsDeclined();
     void notSendingAfterCancel();
+    void endOfEarlierSendKeepsLaterOneCancellable();
     void clearAllDuringReceive();
     void deviceNameChangeUpdatesSelf();
 
@@ -369,6 +370,34 @@ void TestFileTransferService::notSendingAfterCancel()
         QCOMPARE(item->status(), TransferStatus::cancelled);
         QVERIFY(!item->errorMessage());
     }
+}
+
+void TestFileTransferService::endOfEarlierSendKeepsLaterOneCancellable()
+{
+    Peer peer(m_dir->path(), QStringLiteral("Alpha"));
+    QTcpServer first;
+    QTcpServer second;
+    QVERIFY(first.listen(QHostAddress::LocalHost));
+    QVERIFY(second.listen(QHostAddress::LocalHost));
+    const auto target = [](const QTcpServer &server) {
+        return DeviceInfo(QStringLiteral("t%1").arg(server.serverPort()), QStringLiteral("Target"),
+                          QStringLiteral("127.0.0.1"), server.serverPort(), {}, true, {});
+    };
+    QSignalSpy finished(&peer.service, &FileTransferService::sendFinished);
+    peer.service.sendFiles(target(first), {writeFile(QStringLiteral("1.txt"), "1")});
+    peer.service.sendFiles(target(second), {writeFile(QStringLiteral("2.txt"), "2")});
+    QVERIFY(first.waitForNewConnection(5000));
+    QVERIFY(second.waitForNewConnection(5000));
+
+    // The earlier send ends first, declined; the later one still waits for its answer.
+    std::unique_ptr<QTcpSocket>(first.nextPendingConnection())->abort();
+    QVERIFY(finished.wait());
+    QVERIFY(peer.service.isSending());
+
+    peer.service.cancelCurrentSend();
+    QTRY_COMPARE(finished.size(), 2);
+    QCOMPARE(peer.service.transfers().first()->fileName(), QStringLiteral("2.txt"));
+    QCOMPARE(peer.service.transfers().first()->status(), TransferStatus::cancelled);
 }
 
 void TestFileTransferService::clearAllDuringReceive()
