@@ -122,8 +122,7 @@ void TestTransferHistory::skipsUnreadableTexts()
     const QList<TransferItem *> loaded = TransferHistory(*m_store).load(&owner);
 
     QCOMPARE(loaded.size(), 2);
-    const QStringList errors =
-        log.linesStartingWith(QStringLiteral("[History] error decoding item "));
+    const QStringList errors = log.texts(QStringLiteral("[History] error decoding item "));
     QCOMPARE(errors.size(), 3);
     QVERIFY(errors.at(0).contains(QStringLiteral("{not json")));
     QVERIFY(errors.at(1).contains(QStringLiteral("paused")));
