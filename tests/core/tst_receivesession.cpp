@@ -26,11 +26,9 @@ constexpr quint8 failedStatus = 2;
 
 QByteArray randomBytes(qsizetype size)
 {
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator generator {quint32(size)};
-    for (char &byte : bytes)
-        byte = char(generator.bounded(256));
-    return bytes;
+    QList<quint32> words((size + 3) / 4);
+    QRandomGenerator {quint32(size)}.fillRange(words.data(), words.size());
+    return QByteArray(reinterpret_cast<const char *>(words.constData()), size);
 }
 
 QByteArray readFile(const QString &path)
@@ -210,6 +208,33 @@ private Q_SLOTS:
         QVERIFY(errors.first().startsWith(QStringLiteral("[FileTransfer] Receive error: ")));
         QVERIFY2(errors.first().contains(errorContains, Qt::CaseInsensitive),
                  qPrintable(errors.first()));
+    }
+
+    // While the user decides, the connection is not read beyond a bounded buffer: a sender
+    // that pushes data before the decision is held back by TCP instead of filling memory.
+    void undecidedRequestHoldsTheSenderBack()
+    {
+        constexpr qint64 mebibyte = 1024 * 1024;
+        QByteArray data(48 * mebibyte, Qt::Uninitialized);
+        for (qsizetype at = 0; at < data.size(); ++at)
+            data[at] = char(at % 251);
+        ReceiveRun run;
+
+        run.sender->send(RawSender::header("Sender", {{QStringLiteral("big"), data.size()}})
+                         + data);
+        QTRY_VERIFY(!run.requests.isEmpty());
+        // Until the bytes in flight stop moving; an unbounded reader would take them all.
+        for (qint64 before = -1; before != run.sender->socket()->bytesToWrite();) {
+            before = run.sender->socket()->bytesToWrite();
+            QTest::qWait(100);
+        }
+
+        QVERIFY2(run.sender->socket()->bytesToWrite() > 16 * mebibyte,
+                 qPrintable(QString::number(run.sender->socket()->bytesToWrite())));
+        run.requests.first()->accept();
+        QVERIFY(run.waitFinished());
+        QCOMPARE(run.created.first()->status(), TransferStatus::completed);
+        QVERIFY(readFile(run.pathOf(QStringLiteral("big"))) == data);
     }
 
     void senderClosingEarlyFailsTheRest()

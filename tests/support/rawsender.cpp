@@ -27,9 +27,16 @@ RawSender::RawSender(std::unique_ptr<QTcpSocket> socket)
     QObject::connect(m_socket.get(), &QTcpSocket::readyRead, m_socket.get(),
                      [this] { m_received += m_socket->readAll(); });
     QObject::connect(m_socket.get(), &QTcpSocket::disconnected, m_socket.get(), [this] {
-        m_received += m_socket->readAll();
+        if (m_socket->bytesAvailable() > 0)
+            m_received += m_socket->readAll();
         m_closedByPeer = true;
     });
+}
+
+// The socket's own close at destruction is no news from the peer.
+RawSender::~RawSender()
+{
+    m_socket->disconnect();
 }
 
 QByteArray RawSender::header(const QByteArray &senderName, const QList<File> &files)

@@ -32,6 +32,9 @@ public:
     };
 
     explicit RawSender(std::unique_ptr<QTcpSocket> socket);
+    ~RawSender();
+    RawSender(const RawSender &) = delete;
+    RawSender &operator=(const RawSender &) = delete;
 
     // The header bytes for a batch, laid out field by field.
     static QByteArray header(const QByteArray &senderName, const QList<File> &files);

@@ -313,6 +313,8 @@ void ReceiveSession::_onSocketError(QAbstractSocket::SocketError error)
 
 void ReceiveSession::_endUnfinished()
 {
+    // From here on the receive is ending: a listener that cancels in between changes nothing.
+    m_phase = Phase::Closing;
     m_file.close();
     for (int index = 0; index < m_items.size(); ++index) {
         TransferItem *item = m_items[index];
@@ -331,6 +333,7 @@ void ReceiveSession::_fail(const QString &error)
     // Closed before anything is deleted: an open file cannot be deleted everywhere.
     m_file.close();
     const bool tellSender = _receiving() && !m_token.isCancelled();
+    m_phase = Phase::Closing;
     for (int index = 0; index < m_files.size(); ++index) {
         TransferItem *item = index < m_items.size() ? m_items[index] : nullptr;
         if (item && item->status() == TransferStatus::completed)
