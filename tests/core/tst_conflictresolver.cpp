@@ -24,38 +24,49 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("announced");
         QTest::addColumn<QStringList>("expected");
 
-        QTest::newRow("free name")
-            << QStringList {} << QStringList {u"photo.jpg"_qs} << QStringList {u"photo.jpg"_qs};
+        QTest::newRow("free name") << QStringList {} << QStringList {QStringLiteral("photo.jpg")}
+                                   << QStringList {QStringLiteral("photo.jpg")};
         QTest::newRow("counter before the extension")
-            << QStringList {u"photo.jpg"_qs} << QStringList {u"photo.jpg"_qs, u"photo.jpg"_qs}
-            << QStringList {u"photo(1).jpg"_qs, u"photo(2).jpg"_qs};
+            << QStringList {QStringLiteral("photo.jpg")}
+            << QStringList {QStringLiteral("photo.jpg"), QStringLiteral("photo.jpg")}
+            << QStringList {QStringLiteral("photo(1).jpg"), QStringLiteral("photo(2).jpg")};
         QTest::newRow("only the last extension")
-            << QStringList {u"archive.tar.gz"_qs} << QStringList {u"archive.tar.gz"_qs}
-            << QStringList {u"archive.tar(1).gz"_qs};
-        QTest::newRow("no extension") << QStringList {u"README"_qs} << QStringList {u"README"_qs}
-                                      << QStringList {u"README(1)"_qs};
+            << QStringList {QStringLiteral("archive.tar.gz")}
+            << QStringList {QStringLiteral("archive.tar.gz")}
+            << QStringList {QStringLiteral("archive.tar(1).gz")};
+        QTest::newRow("no extension")
+            << QStringList {QStringLiteral("README")} << QStringList {QStringLiteral("README")}
+            << QStringList {QStringLiteral("README(1)")};
         QTest::newRow("leading dot is no extension")
-            << QStringList {u".profile"_qs} << QStringList {u".profile"_qs}
-            << QStringList {u".profile(1)"_qs};
-        QTest::newRow("trailing dot") << QStringList {u"notes."_qs} << QStringList {u"notes."_qs}
-                                      << QStringList {u"notes(1)."_qs};
+            << QStringList {QStringLiteral(".profile")} << QStringList {QStringLiteral(".profile")}
+            << QStringList {QStringLiteral(".profile(1)")};
+        QTest::newRow("trailing dot")
+            << QStringList {QStringLiteral("notes.")} << QStringList {QStringLiteral("notes.")}
+            << QStringList {QStringLiteral("notes(1).")};
         QTest::newRow("two equal names in a folder holding one")
-            << QStringList {u"a.txt"_qs} << QStringList {u"a.txt"_qs, u"a.txt"_qs}
-            << QStringList {u"a(1).txt"_qs, u"a(2).txt"_qs};
+            << QStringList {QStringLiteral("a.txt")}
+            << QStringList {QStringLiteral("a.txt"), QStringLiteral("a.txt")}
+            << QStringList {QStringLiteral("a(1).txt"), QStringLiteral("a(2).txt")};
         QTest::newRow("first free counter")
-            << QStringList {u"a.txt"_qs, u"a(1).txt"_qs, u"a(3).txt"_qs}
-            << QStringList {u"a.txt"_qs, u"a.txt"_qs}
-            << QStringList {u"a(2).txt"_qs, u"a(4).txt"_qs};
+            << QStringList {QStringLiteral("a.txt"), QStringLiteral("a(1).txt"),
+                            QStringLiteral("a(3).txt")}
+            << QStringList {QStringLiteral("a.txt"), QStringLiteral("a.txt")}
+            << QStringList {QStringLiteral("a(2).txt"), QStringLiteral("a(4).txt")};
         QTest::newRow("counted name announced as such")
-            << QStringList {} << QStringList {u"a.txt"_qs, u"a(1).txt"_qs, u"a.txt"_qs}
-            << QStringList {u"a.txt"_qs, u"a(1).txt"_qs, u"a(2).txt"_qs};
+            << QStringList {}
+            << QStringList {QStringLiteral("a.txt"), QStringLiteral("a(1).txt"),
+                            QStringLiteral("a.txt")}
+            << QStringList {QStringLiteral("a.txt"), QStringLiteral("a(1).txt"),
+                            QStringLiteral("a(2).txt")};
         QTest::newRow("folders in the name are dropped")
             << QStringList {}
-            << QStringList {u"..\\..\\x.bin"_qs, u"sub/x.bin"_qs, u"/abs/x.bin"_qs,
-                            u"mixed\\dir/y.bin"_qs}
-            << QStringList {u"x.bin"_qs, u"x(1).bin"_qs, u"x(2).bin"_qs, u"y.bin"_qs};
+            << QStringList {QStringLiteral("..\\..\\x.bin"), QStringLiteral("sub/x.bin"),
+                            QStringLiteral("/abs/x.bin"), QStringLiteral("mixed\\dir/y.bin")}
+            << QStringList {QStringLiteral("x.bin"), QStringLiteral("x(1).bin"),
+                            QStringLiteral("x(2).bin"), QStringLiteral("y.bin")};
         QTest::newRow("an existing folder takes the name")
-            << QStringList {u"dir/"_qs} << QStringList {u"dir"_qs} << QStringList {u"dir(1)"_qs};
+            << QStringList {QStringLiteral("dir/")} << QStringList {QStringLiteral("dir")}
+            << QStringList {QStringLiteral("dir(1)")};
     }
 
     void resolvesNamesInOneBatch()
@@ -86,19 +97,19 @@ private Q_SLOTS:
     void createsEmptyFilesUnderFreeNames()
     {
         QTemporaryDir folder;
-        touch(folder.filePath(u"a.txt"_qs), "keep me");
+        touch(folder.filePath(QStringLiteral("a.txt")), "keep me");
 
         ConflictResolver resolver(folder.path());
-        const ConflictResolver::Created first = resolver.createFile(u"a.txt"_qs);
-        const ConflictResolver::Created second = resolver.createFile(u"..\\a.txt"_qs);
+        const ConflictResolver::Created first = resolver.createFile(QStringLiteral("a.txt"));
+        const ConflictResolver::Created second = resolver.createFile(QStringLiteral("..\\a.txt"));
 
         QVERIFY(first.created);
         QVERIFY(second.created);
-        QCOMPARE(QFileInfo(first.path).fileName(), u"a(1).txt"_qs);
-        QCOMPARE(QFileInfo(second.path).fileName(), u"a(2).txt"_qs);
+        QCOMPARE(QFileInfo(first.path).fileName(), QStringLiteral("a(1).txt"));
+        QCOMPARE(QFileInfo(second.path).fileName(), QStringLiteral("a(2).txt"));
         QCOMPARE(QFileInfo(first.path).size(), 0);
         QCOMPARE(QFileInfo(second.path).size(), 0);
-        QFile kept(folder.filePath(u"a.txt"_qs));
+        QFile kept(folder.filePath(QStringLiteral("a.txt")));
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("keep me"));
     }
@@ -106,14 +117,14 @@ private Q_SLOTS:
     void danglingLinkIsNeverWrittenThrough()
     {
         QTemporaryDir folder;
-        const QString target = folder.filePath(u"elsewhere"_qs);
-        QVERIFY(QFile::link(target, folder.filePath(u"a.txt"_qs)));
+        const QString target = folder.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QFile::link(target, folder.filePath(QStringLiteral("a.txt"))));
 
         ConflictResolver resolver(folder.path());
-        const ConflictResolver::Created created = resolver.createFile(u"a.txt"_qs);
+        const ConflictResolver::Created created = resolver.createFile(QStringLiteral("a.txt"));
 
         QVERIFY(created.created);
-        QCOMPARE(QFileInfo(created.path).fileName(), u"a(1).txt"_qs);
+        QCOMPARE(QFileInfo(created.path).fileName(), QStringLiteral("a(1).txt"));
         QVERIFY(!QFileInfo::exists(target));
     }
 
@@ -121,10 +132,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("announced");
         QTest::newRow("empty") << QString();
-        QTest::newRow("folder separator only") << u"sub/"_qs;
-        QTest::newRow("dot") << u"."_qs;
-        QTest::newRow("dot dot") << u".."_qs;
-        QTest::newRow("dot dot after folders") << u"a\\b\\.."_qs;
+        QTest::newRow("folder separator only") << QStringLiteral("sub/");
+        QTest::newRow("dot") << QStringLiteral(".");
+        QTest::newRow("dot dot") << QStringLiteral("..");
+        QTest::newRow("dot dot after folders") << QStringLiteral("a\\b\\..");
     }
 
     void unusableNamesFailToCreate()
@@ -144,11 +155,11 @@ private Q_SLOTS:
     void folderThatIsAFileFailsToCreate()
     {
         QTemporaryDir parent;
-        const QString notAFolder = parent.filePath(u"plain"_qs);
+        const QString notAFolder = parent.filePath(QStringLiteral("plain"));
         touch(notAFolder);
         ConflictResolver resolver(notAFolder);
 
-        const ConflictResolver::Created created = resolver.createFile(u"a.txt"_qs);
+        const ConflictResolver::Created created = resolver.createFile(QStringLiteral("a.txt"));
 
         QVERIFY(!created.created);
         QVERIFY(!created.errorString.isEmpty());

@@ -31,7 +31,7 @@ private Q_SLOTS:
 
         QVERIFY(server.port() != 0);
         QCOMPARE(
-            log.linesStartingWith(u"[TcpServer]"_qs),
+            log.linesStartingWith(QStringLiteral("[TcpServer]")),
             QStringList {QStringLiteral("[TcpServer] Listening on port %1").arg(server.port())});
     }
 
@@ -52,7 +52,7 @@ private Q_SLOTS:
         QTRY_COMPARE(accepted.size(), 2u);
 
         for (const Accepted &each : accepted) {
-            QCOMPARE(each.peerIp, u"127.0.0.1"_qs);
+            QCOMPARE(each.peerIp, QStringLiteral("127.0.0.1"));
             QVERIFY(!each.socket->parent());
             QCOMPARE(each.socket->socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
         }
@@ -77,7 +77,7 @@ private Q_SLOTS:
 
         QVERIFY(!second.errorString().isEmpty());
         QCOMPARE(second.port(), 0);
-        QVERIFY(log.linesStartingWith(u"[TcpServer]"_qs).isEmpty());
+        QVERIFY(log.linesStartingWith(QStringLiteral("[TcpServer]")).isEmpty());
     }
 };
 
