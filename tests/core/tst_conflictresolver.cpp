@@ -17,6 +17,12 @@ private:
         file.write(content);
     }
 
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+
 private Q_SLOTS:
     void resolvesNamesInOneBatch_data()
     {
@@ -86,7 +92,7 @@ private Q_SLOTS:
         ConflictResolver resolver(folder.path());
         QStringList resolved;
         for (const QString &name : announced)
-            resolved << resolver._resolveConflict(name);
+            resolved << resolver._resolveConflict(name).path;
 
         QStringList expectedPaths;
         for (const QString &name : expected)
@@ -94,24 +100,27 @@ private Q_SLOTS:
         QCOMPARE(resolved, expectedPaths);
     }
 
+    // Files that exist, or appear between two files of a batch, are never truncated: their
+    // names are skipped.
     void createsEmptyFilesUnderFreeNames()
     {
         QTemporaryDir folder;
         touch(folder.filePath(QStringLiteral("a.txt")), "keep me");
-
         ConflictResolver resolver(folder.path());
-        const ConflictResolver::Created first = resolver.createFile(QStringLiteral("a.txt"));
-        const ConflictResolver::Created second = resolver.createFile(QStringLiteral("..\\a.txt"));
+
+        const ConflictResolver::Resolved first = resolver._resolveConflict(QStringLiteral("a.txt"));
+        touch(folder.filePath(QStringLiteral("a(2).txt")), "appeared");
+        const ConflictResolver::Resolved second =
+            resolver._resolveConflict(QStringLiteral("..\\a.txt"));
 
         QVERIFY(first.created);
         QVERIFY(second.created);
         QCOMPARE(QFileInfo(first.path).fileName(), QStringLiteral("a(1).txt"));
-        QCOMPARE(QFileInfo(second.path).fileName(), QStringLiteral("a(2).txt"));
+        QCOMPARE(QFileInfo(second.path).fileName(), QStringLiteral("a(3).txt"));
         QCOMPARE(QFileInfo(first.path).size(), 0);
         QCOMPARE(QFileInfo(second.path).size(), 0);
-        QFile kept(folder.filePath(QStringLiteral("a.txt")));
-        QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), QByteArray("keep me"));
+        QCOMPARE(readFile(folder.filePath(QStringLiteral("a.txt"))), QByteArray("keep me"));
+        QCOMPARE(readFile(folder.filePath(QStringLiteral("a(2).txt"))), QByteArray("appeared"));
     }
 
     void danglingLinkIsNeverWrittenThrough()
@@ -121,7 +130,8 @@ private Q_SLOTS:
         QVERIFY(QFile::link(target, folder.filePath(QStringLiteral("a.txt"))));
 
         ConflictResolver resolver(folder.path());
-        const ConflictResolver::Created created = resolver.createFile(QStringLiteral("a.txt"));
+        const ConflictResolver::Resolved created =
+            resolver._resolveConflict(QStringLiteral("a.txt"));
 
         QVERIFY(created.created);
         QCOMPARE(QFileInfo(created.path).fileName(), QStringLiteral("a(1).txt"));
@@ -144,7 +154,7 @@ private Q_SLOTS:
         QTemporaryDir folder;
         ConflictResolver resolver(folder.path());
 
-        const ConflictResolver::Created created = resolver.createFile(announced);
+        const ConflictResolver::Resolved created = resolver._resolveConflict(announced);
 
         QVERIFY(!created.created);
         QVERIFY(!created.errorString.isEmpty());
@@ -159,7 +169,8 @@ private Q_SLOTS:
         touch(notAFolder);
         ConflictResolver resolver(notAFolder);
 
-        const ConflictResolver::Created created = resolver.createFile(QStringLiteral("a.txt"));
+        const ConflictResolver::Resolved created =
+            resolver._resolveConflict(QStringLiteral("a.txt"));
 
         QVERIFY(!created.created);
         QVERIFY(!created.errorString.isEmpty());

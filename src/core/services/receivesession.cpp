@@ -159,7 +159,7 @@ QString ReceiveSession::_createItems(const QString &folder)
 {
     m_resolver.emplace(folder);
     for (const FileEntry &file : std::as_const(m_files)) {
-        const ConflictResolver::Created created = m_resolver->createFile(file.name);
+        const ConflictResolver::Resolved created = m_resolver->_resolveConflict(file.name);
         m_items << _createItem(file, created.path);
         m_ownsFile << created.created;
         if (!created.created)
