@@ -203,7 +203,7 @@ private Q_SLOTS:
         QVERIFY(run.requests.isEmpty());
         QCOMPARE(run.itemsCreatedCount, 0);
         QVERIFY(run.sender->received().isEmpty());
-        const QStringList errors = log.linesStartingWith(QStringLiteral("[FileTransfer]"));
+        const QStringList errors = log.texts(QStringLiteral("[FileTransfer]"));
         QCOMPARE(errors.size(), 1);
         QVERIFY(errors.first().startsWith(QStringLiteral("[FileTransfer] Receive error: ")));
         QVERIFY2(errors.first().contains(errorContains, Qt::CaseInsensitive),
@@ -259,7 +259,7 @@ private Q_SLOTS:
                      QStringLiteral("Sender disconnected or cancelled."));
         }
         QCOMPARE(entriesOf(run.folder.path()), QStringList {QStringLiteral("a.txt")});
-        QVERIFY(log.linesStartingWith(QStringLiteral("[FileTransfer]")).isEmpty());
+        QVERIFY(log.texts(QStringLiteral("[FileTransfer]")).isEmpty());
     }
 
     void cancelWhileTheThirdOfFiveIsWritten()
@@ -286,7 +286,7 @@ private Q_SLOTS:
                  (QStringList {QStringLiteral("1.txt"), QStringLiteral("2.txt")}));
         QTRY_VERIFY(run.sender->closedByPeer());
         QVERIFY(run.sender->counts(failedStatus).isEmpty());
-        QVERIFY(log.linesStartingWith(QStringLiteral("[FileTransfer]")).isEmpty());
+        QVERIFY(log.texts(QStringLiteral("[FileTransfer]")).isEmpty());
         run.session->cancel();
         QCOMPARE(run.finishedCount, 1);
     }
@@ -307,7 +307,7 @@ private Q_SLOTS:
         QVERIFY(run.created.isEmpty());
         QCOMPARE(run.sender->records(),
                  (QList<RawSender::Record> {{0, 0, failedStatus}, {1, 0, failedStatus}}));
-        const QStringList lines = log.linesStartingWith(QStringLiteral("[FileTransfer]"));
+        const QStringList lines = log.texts(QStringLiteral("[FileTransfer]"));
         QCOMPARE(lines.size(), 1);
         QVERIFY(lines.first().startsWith(QStringLiteral("[FileTransfer] Receive error: ")));
     }
@@ -327,8 +327,8 @@ private Q_SLOTS:
         QCOMPARE(run.sender->records(),
                  (QList<RawSender::Record> {
                      {0, 0, failedStatus}, {1, 0, failedStatus}, {2, 0, failedStatus}}));
-        QCOMPARE(log.linesStartingWith(QStringLiteral("[FileTransfer]")).size(), 2);
-        QCOMPARE(log.linesStartingWith(QStringLiteral("[FileTransfer] Deleted partial file: ")),
+        QCOMPARE(log.texts(QStringLiteral("[FileTransfer]")).size(), 2);
+        QCOMPARE(log.texts(QStringLiteral("[FileTransfer] Deleted partial file: ")),
                  QStringList {QStringLiteral("[FileTransfer] Deleted partial file: ")
                               + run.pathOf(QStringLiteral("good.txt"))});
     }
@@ -357,7 +357,7 @@ private Q_SLOTS:
                                             {0, 4, completedStatus},
                                             {1, 0, failedStatus},
                                             {2, 0, failedStatus}}));
-        const QStringList lines = log.linesStartingWith(QStringLiteral("[FileTransfer]"));
+        const QStringList lines = log.texts(QStringLiteral("[FileTransfer]"));
         QCOMPARE(lines.size(), 3);
         QVERIFY(lines[0].startsWith(QStringLiteral("[FileTransfer] Receive error: ")));
         QVERIFY(

@@ -31,7 +31,7 @@ private Q_SLOTS:
 
         QVERIFY(server.port() != 0);
         QCOMPARE(
-            log.linesStartingWith(QStringLiteral("[TcpServer]")),
+            log.texts(QStringLiteral("[TcpServer]")),
             QStringList {QStringLiteral("[TcpServer] Listening on port %1").arg(server.port())});
     }
 
@@ -77,7 +77,7 @@ private Q_SLOTS:
 
         QVERIFY(!second.errorString().isEmpty());
         QCOMPARE(second.port(), 0);
-        QVERIFY(log.linesStartingWith(QStringLiteral("[TcpServer]")).isEmpty());
+        QVERIFY(log.texts(QStringLiteral("[TcpServer]")).isEmpty());
     }
 };
 

@@ -1,40 +1,34 @@
 #include "logcapture.h"
 
-namespace {
-LogCapture *s_active = nullptr;
-}
+LogCapture *LogCapture::s_current = nullptr;
 
 LogCapture::LogCapture()
 {
-    Q_ASSERT(!s_active);
-    s_active = this;
+    Q_ASSERT(!s_current);
+    s_current = this;
+    m_clock.start();
     m_previous = qInstallMessageHandler(&LogCapture::handle);
 }
 
 LogCapture::~LogCapture()
 {
     qInstallMessageHandler(m_previous);
-    s_active = nullptr;
+    s_current = nullptr;
 }
 
-QStringList LogCapture::lines() const
+QStringList LogCapture::texts(const QString &prefix) const
 {
-    return m_lines;
-}
-
-QStringList LogCapture::linesStartingWith(const QString &prefix) const
-{
-    QStringList matching;
-    for (const QString &line : m_lines) {
-        if (line.startsWith(prefix))
-            matching << line;
+    QStringList result;
+    for (const Line &line : m_lines) {
+        if (line.text.startsWith(prefix))
+            result.append(line.text);
     }
-    return matching;
+    return result;
 }
 
 void LogCapture::handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    s_active->m_lines << message;
-    if (s_active->m_previous)
-        s_active->m_previous(type, context, message);
+    s_current->m_lines.append({message, s_current->m_clock.elapsed()});
+    if (s_current->m_previous)
+        s_current->m_previous(type, context, message);
 }
