@@ -89,9 +89,13 @@ public:
         return QTest::qWaitFor([this] { return sender->decision().has_value(); });
     }
 
+    // True once the session has finished, exactly once, and closed the connection.
     bool waitFinished()
     {
-        return QTest::qWaitFor([this] { return finishedCount > 0 && sender->closedByPeer(); });
+        if (!QTest::qWaitFor([this] { return finishedCount > 0 && sender->closedByPeer(); }))
+            return false;
+        QCoreApplication::processEvents();
+        return finishedCount == 1;
     }
 
     QString pathOf(const QString &name) const { return folder.filePath(name); }
