@@ -9,10 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#endif
 
 #include <memory>
 
@@ -504,6 +507,9 @@ private Q_SLOTS:
     // larger than the process's descriptor limit is received.
     void manyFilesNeedOneDescriptor()
     {
+#ifndef Q_OS_UNIX
+        QSKIP("The descriptor limit is lowered with setrlimit, which only Unix has.");
+#else
         constexpr int fileCount = 2000;
         rlimit original {};
         QCOMPARE(getrlimit(RLIMIT_NOFILE, &original), 0);
@@ -530,6 +536,7 @@ private Q_SLOTS:
             QCOMPARE(readFile(run.pathOf(files[index].name)),
                      QStringLiteral("%1").arg(index, 8, 10, QLatin1Char('0')).toLatin1());
         }
+#endif
     }
 };
 
