@@ -6,8 +6,7 @@ Command::Command(const CliOptions &options, Startup *startup, QObject *parent)
     : QObject(parent)
     , m_options(options)
     , m_startup(startup)
-{
-}
+{ }
 
 void Command::finishLater(int exitCode)
 {

@@ -34,7 +34,8 @@ std::optional<quint16> parsePort(const QString &text)
 
 bool isDottedIpv4(const QString &text)
 {
-    static const QRegularExpression octets(QStringLiteral(R"(^(\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3})$)"));
+    static const QRegularExpression octets(
+        QStringLiteral(R"(^(\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3})$)"));
     const QRegularExpressionMatch match = octets.match(text);
     if (!match.hasMatch()) {
         return false;
@@ -51,16 +52,17 @@ bool isDottedIpv4(const QString &text)
 bool parseCommand(QCommandLineParser &parser, const QStringList &arguments, QString &error)
 {
     parser.addHelpOption();
-    if (!parser.parse(QStringList{QStringLiteral("pebblecast")} + arguments.mid(2))) {
+    if (!parser.parse(QStringList {QStringLiteral("pebblecast")} + arguments.mid(2))) {
         error = parser.errorText();
         return false;
     }
     return true;
 }
 
-const QCommandLineOption nameOption(QStringLiteral("name"),
-                                    QStringLiteral("Device name to use instead of the settings' one."),
-                                    QStringLiteral("NAME"));
+const QCommandLineOption
+    nameOption(QStringLiteral("name"),
+               QStringLiteral("Device name to use instead of the settings' one."),
+               QStringLiteral("NAME"));
 
 // Reads --name into options; false when it was given empty.
 bool readName(const QCommandLineParser &parser, CliOptions &options)
@@ -97,20 +99,19 @@ Result CommandLine::parse(const QStringList &arguments)
 
 QString CommandLine::generalHelp()
 {
-    return QStringLiteral(
-        "Usage: pebblecast COMMAND [OPTIONS]\n"
-        "\n"
-        "Sends files between computers on the same local network.\n"
-        "\n"
-        "Commands:\n"
-        "  send --to HOST[:PORT] [--name NAME] PATH...\n"
-        "      Send files and folders to the receiver at HOST.\n"
-        "  receive [--dir DIR] [--yes] [--once] [--port PORT] [--name NAME]\n"
-        "      Wait for incoming files and ask before accepting them.\n"
-        "  peers [--wait SECONDS] [--json] [--name NAME]\n"
-        "      List the devices heard on the network.\n"
-        "\n"
-        "Run 'pebblecast COMMAND --help' for a command's options.\n");
+    return QStringLiteral("Usage: pebblecast COMMAND [OPTIONS]\n"
+                          "\n"
+                          "Sends files between computers on the same local network.\n"
+                          "\n"
+                          "Commands:\n"
+                          "  send --to HOST[:PORT] [--name NAME] PATH...\n"
+                          "      Send files and folders to the receiver at HOST.\n"
+                          "  receive [--dir DIR] [--yes] [--once] [--port PORT] [--name NAME]\n"
+                          "      Wait for incoming files and ask before accepting them.\n"
+                          "  peers [--wait SECONDS] [--json] [--name NAME]\n"
+                          "      List the devices heard on the network.\n"
+                          "\n"
+                          "Run 'pebblecast COMMAND --help' for a command's options.\n");
 }
 
 Result CommandLine::parseSend(const QStringList &arguments)
@@ -125,17 +126,20 @@ Result CommandLine::parseSend(const QStringList &arguments)
                                 QStringLiteral("HOST[:PORT]"));
     parser.addOption(to);
     parser.addOption(nameOption);
-    parser.addPositionalArgument(QStringLiteral("PATH"), QStringLiteral("Files or folders to send."),
+    parser.addPositionalArgument(QStringLiteral("PATH"),
+                                 QStringLiteral("Files or folders to send."),
                                  QStringLiteral("PATH..."));
     QString error;
     if (!parseCommand(parser, arguments, error)) {
         return usageError(error);
     }
     if (parser.isSet(QStringLiteral("help"))) {
-        return help(parser, QStringLiteral("Usage: pebblecast send --to HOST[:PORT] [--name NAME] PATH..."));
+        return help(
+            parser,
+            QStringLiteral("Usage: pebblecast send --to HOST[:PORT] [--name NAME] PATH..."));
     }
 
-    Result result{Outcome::Run, {}, {}};
+    Result result {Outcome::Run, {}, {}};
     CliOptions &options = result.options;
     options.command = CliOptions::Command::Send;
     if (!parser.isSet(to)) {
@@ -143,7 +147,8 @@ Result CommandLine::parseSend(const QStringList &arguments)
     }
     const QStringList target = parser.value(to).split(QLatin1Char(':'));
     if (target.size() > 2 || !isDottedIpv4(target.first())) {
-        return usageError(QStringLiteral("'%1' is not an IPv4 address with an optional port").arg(parser.value(to)));
+        return usageError(QStringLiteral("'%1' is not an IPv4 address with an optional port")
+                              .arg(parser.value(to)));
     }
     options.host = target.first();
     if (target.size() == 2) {
@@ -171,8 +176,8 @@ Result CommandLine::parseSend(const QStringList &arguments)
 Result CommandLine::parseReceive(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Waits for incoming files and asks whether to accept each batch."));
+    parser.setApplicationDescription(
+        QStringLiteral("Waits for incoming files and asks whether to accept each batch."));
     const QCommandLineOption dir(QStringLiteral("dir"),
                                  QStringLiteral("Folder for received files instead of the "
                                                 "settings' save folder."),
@@ -190,14 +195,16 @@ Result CommandLine::parseReceive(const QStringList &arguments)
         return usageError(error);
     }
     if (parser.isSet(QStringLiteral("help"))) {
-        return help(parser, QStringLiteral("Usage: pebblecast receive [--dir DIR] [--yes] [--once] "
-                                           "[--port PORT] [--name NAME]"));
+        return help(parser,
+                    QStringLiteral("Usage: pebblecast receive [--dir DIR] [--yes] [--once] "
+                                   "[--port PORT] [--name NAME]"));
     }
     if (!parser.positionalArguments().isEmpty()) {
-        return usageError(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+        return usageError(
+            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
     }
 
-    Result result{Outcome::Run, {}, {}};
+    Result result {Outcome::Run, {}, {}};
     CliOptions &options = result.options;
     options.command = CliOptions::Command::Receive;
     options.acceptAll = parser.isSet(yes);
@@ -224,8 +231,8 @@ Result CommandLine::parseReceive(const QStringList &arguments)
 Result CommandLine::parsePeers(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Listens for other devices for a while and lists them."));
+    parser.setApplicationDescription(
+        QStringLiteral("Listens for other devices for a while and lists them."));
     const QCommandLineOption wait(QStringLiteral("wait"),
                                   QStringLiteral("How long to listen (default 3)."),
                                   QStringLiteral("SECONDS"));
@@ -237,13 +244,16 @@ Result CommandLine::parsePeers(const QStringList &arguments)
         return usageError(error);
     }
     if (parser.isSet(QStringLiteral("help"))) {
-        return help(parser, QStringLiteral("Usage: pebblecast peers [--wait SECONDS] [--json] [--name NAME]"));
+        return help(
+            parser,
+            QStringLiteral("Usage: pebblecast peers [--wait SECONDS] [--json] [--name NAME]"));
     }
     if (!parser.positionalArguments().isEmpty()) {
-        return usageError(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+        return usageError(
+            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
     }
 
-    Result result{Outcome::Run, {}, {}};
+    Result result {Outcome::Run, {}, {}};
     CliOptions &options = result.options;
     options.command = CliOptions::Command::Peers;
     options.json = parser.isSet(json);
@@ -251,7 +261,8 @@ Result CommandLine::parsePeers(const QStringList &arguments)
         bool ok = false;
         const double seconds = parser.value(wait).toDouble(&ok);
         if (!ok || seconds < 0 || seconds > 86400) {
-            return usageError(QStringLiteral("'%1' is not a number of seconds").arg(parser.value(wait)));
+            return usageError(
+                QStringLiteral("'%1' is not a number of seconds").arg(parser.value(wait)));
         }
         options.waitMilliseconds = qRound(seconds * 1000);
     }

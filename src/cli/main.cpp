@@ -28,9 +28,9 @@ std::unique_ptr<Command> makeCommand(const CliOptions &options, Startup *startup
 
 // Only receive listens on a known port; send and peers take any free one, so that they run
 // next to a receiving copy on the same machine.
-TransferLimits limitsFor(const CliOptions &options)
+TransferServiceLimits limitsFor(const CliOptions &options)
 {
-    TransferLimits limits;
+    TransferServiceLimits limits;
     limits.port = options.command == CliOptions::Command::Receive ? options.port : 0;
     return limits;
 }
@@ -46,7 +46,8 @@ int main(int argc, char *argv[])
         std::fputs(parsed.text.toUtf8().constData(), stdout);
         return 0;
     case CommandLine::Outcome::UsageError:
-        std::fprintf(stderr, "pebblecast: %s\nRun 'pebblecast --help' for usage.\n", qPrintable(parsed.text));
+        std::fprintf(stderr, "pebblecast: %s\nRun 'pebblecast --help' for usage.\n",
+                     qPrintable(parsed.text));
         return 2;
     case CommandLine::Outcome::Run:
         break;
@@ -54,11 +55,12 @@ int main(int argc, char *argv[])
 
     Startup startup;
     startup.setNameOverride(parsed.options.name);
-    startup.setTransferLimits(limitsFor(parsed.options));
+    startup.setTransferServiceLimits(limitsFor(parsed.options));
     const std::unique_ptr<Command> command = makeCommand(parsed.options, &startup);
     SignalWatcher signalWatcher;
 
-    QObject::connect(&signalWatcher, &SignalWatcher::terminationRequested, command.get(), &Command::interrupt);
+    QObject::connect(&signalWatcher, &SignalWatcher::terminationRequested, command.get(),
+                     &Command::interrupt);
     QObject::connect(&startup, &Startup::initDone, command.get(), &Command::run);
     QObject::connect(&startup, &Startup::initFailed, &app, [](const QString &reason) {
         std::fprintf(stderr, "pebblecast: %s\n", qPrintable(reason));

@@ -44,9 +44,11 @@ void PeersCommand::_print()
             addressWidth = std::max(addressWidth, addresses.last().size());
         }
         for (qsizetype i = 0; i < peers.size(); ++i) {
-            const QString platform = peers[i].platform().isEmpty() ? QStringLiteral("-") : printable(peers[i].platform());
-            out << names[i].leftJustified(nameWidth) << "  " << addresses[i].leftJustified(addressWidth) << "  "
-                << platform << "  " << (peers[i].isReceiving() ? "receiving" : "not receiving") << '\n';
+            const QString platform = peers[i].platform().isEmpty() ? QStringLiteral("-")
+                                                                   : printable(peers[i].platform());
+            out << names[i].leftJustified(nameWidth) << "  "
+                << addresses[i].leftJustified(addressWidth) << "  " << platform << "  "
+                << (peers[i].isReceiving() ? "receiving" : "not receiving") << '\n';
         }
     }
     out.flush();

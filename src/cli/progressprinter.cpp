@@ -72,7 +72,8 @@ void ProgressPrinter::_printEnd(TransferItem *item)
         end = QStringLiteral("done");
         break;
     case TransferStatus::failed:
-        end = QStringLiteral("failed: ") + item->errorMessage().value_or(QStringLiteral("unknown error"));
+        end = QStringLiteral("failed: ")
+            + item->errorMessage().value_or(QStringLiteral("unknown error"));
         break;
     case TransferStatus::cancelled:
         end = QStringLiteral("cancelled");
@@ -82,7 +83,8 @@ void ProgressPrinter::_printEnd(TransferItem *item)
         end = QStringLiteral("not finished");
         break;
     }
-    _write(QStringLiteral("%1 (%2): %3\n").arg(printable(item->fileName()), item->fileSizeLabel(), end));
+    _write(QStringLiteral("%1 (%2): %3\n")
+               .arg(printable(item->fileName()), item->fileSizeLabel(), end));
 }
 
 void ProgressPrinter::_printRunning(TransferItem *item)
@@ -90,11 +92,13 @@ void ProgressPrinter::_printRunning(TransferItem *item)
     const int percent = qFloor(item->progress() * 100);
     if (m_interactive) {
         const int filled = qRound(item->progress() * barWidth);
-        const QString bar = QString(filled, QLatin1Char('#')) + QString(barWidth - filled, QLatin1Char('.'));
+        const QString bar =
+            QString(filled, QLatin1Char('#')) + QString(barWidth - filled, QLatin1Char('.'));
         _write(QStringLiteral("\r\x1b[K%1 [%2] %3% %4/%5 %6 %7")
                    .arg(shortName(printable(item->fileName())), bar)
                    .arg(percent, 3)
-                   .arg(item->transferredLabel(), item->fileSizeLabel(), item->speedLabel(), item->etaLabel()));
+                   .arg(item->transferredLabel(), item->fileSizeLabel(), item->speedLabel(),
+                        item->etaLabel()));
         m_barShown = true;
     } else if (m_sinceLine.elapsed() >= plainLineIntervalMs) {
         _write(QStringLiteral("%1: %2% of %3, %4, %5 left\n")

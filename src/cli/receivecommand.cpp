@@ -18,7 +18,8 @@ ReceiveCommand::ReceiveCommand(const CliOptions &options, Startup *startup, QObj
 {
     m_stopDeadline.setSingleShot(true);
     m_stopDeadline.setInterval(5000);
-    connect(&m_stopDeadline, &QTimer::timeout, this, [this] { finishLater(m_options.once ? 1 : 0); });
+    connect(&m_stopDeadline, &QTimer::timeout, this,
+            [this] { finishLater(m_options.once ? 1 : 0); });
 }
 
 void ReceiveCommand::run(const DeviceInfo &self)
@@ -30,7 +31,8 @@ void ReceiveCommand::run(const DeviceInfo &self)
     connect(transfers, &FileTransferService::incomingRequest, this, &ReceiveCommand::_onRequest);
     m_startup->discovery()->setReceivingMode(true);
     std::fprintf(stderr, "Waiting for files as \"%s\" on %s:%u. Press Ctrl+C to stop.\n",
-                 qPrintable(printable(self.name())), qPrintable(self.ip()), transfers->listeningPort());
+                 qPrintable(printable(self.name())), qPrintable(self.ip()),
+                 transfers->listeningPort());
 }
 
 void ReceiveCommand::interrupt()
@@ -59,12 +61,13 @@ void ReceiveCommand::_onRequest(IncomingRequest *request)
     m_sawRequest = true;
     auto batch = std::make_shared<Batch>();
     batch->senderName = request->senderName();
-    connect(request, &IncomingRequest::decided, this, [this, batch](IncomingRequest::Decision decision) {
-        if (decision == IncomingRequest::Decision::accepted) {
-            batch->accepted = true;
-            m_accepted.append(batch);
-        }
-    });
+    connect(request, &IncomingRequest::decided, this,
+            [this, batch](IncomingRequest::Decision decision) {
+                if (decision == IncomingRequest::Decision::accepted) {
+                    batch->accepted = true;
+                    m_accepted.append(batch);
+                }
+            });
     connect(request, &IncomingRequest::transferIdsReported, this,
             [this, batch](const QStringList &ids) { _onItemsKnown(*batch, ids); });
     // The receiving engine owns the request and lets it go when the batch is over, after the
@@ -78,7 +81,8 @@ void ReceiveCommand::_onItemsKnown(Batch &batch, const QStringList &ids)
     const QList<TransferItem *> all = m_startup->transfers()->transfers();
     QList<TransferItem *> items;
     for (const QString &id : ids) {
-        const auto found = std::find_if(all.cbegin(), all.cend(), [&id](const TransferItem *item) { return item->id() == id; });
+        const auto found = std::find_if(
+            all.cbegin(), all.cend(), [&id](const TransferItem *item) { return item->id() == id; });
         if (found != all.cend()) {
             items.append(*found);
             batch.items.append(*found);
@@ -98,9 +102,11 @@ void ReceiveCommand::_onBatchEnded(const std::shared_ptr<Batch> &batch)
     const bool completed = batch->accepted && _allCompleted(*batch);
     if (batch->accepted) {
         m_accepted.removeOne(batch);
-        std::fprintf(stderr, completed ? "Received %lld file(s) from \"%s\".\n"
-                                       : "The batch of %lld file(s) from \"%s\" did not complete.\n",
-                     static_cast<long long>(batch->items.size()), qPrintable(printable(batch->senderName)));
+        std::fprintf(stderr,
+                     completed ? "Received %lld file(s) from \"%s\".\n"
+                               : "The batch of %lld file(s) from \"%s\" did not complete.\n",
+                     static_cast<long long>(batch->items.size()),
+                     qPrintable(printable(batch->senderName)));
     }
     if (m_options.once) {
         finishLater(completed ? 0 : 1);
@@ -111,7 +117,8 @@ void ReceiveCommand::_onBatchEnded(const std::shared_ptr<Batch> &batch)
 
 bool ReceiveCommand::_allCompleted(const Batch &batch)
 {
-    return std::all_of(batch.items.cbegin(), batch.items.cend(), [](const QPointer<TransferItem> &item) {
-        return item && item->status() == TransferStatus::completed;
-    });
+    return std::all_of(batch.items.cbegin(), batch.items.cend(),
+                       [](const QPointer<TransferItem> &item) {
+                           return item && item->status() == TransferStatus::completed;
+                       });
 }

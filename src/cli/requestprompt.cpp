@@ -23,8 +23,7 @@ void print(const QString &text)
 RequestPrompt::RequestPrompt(bool acceptAll, QObject *parent)
     : QObject(parent)
     , m_acceptAll(acceptAll)
-{
-}
+{ }
 
 bool RequestPrompt::isYes(const QString &answer)
 {
@@ -120,7 +119,8 @@ void RequestPrompt::_show(const IncomingRequest *request)
                        .arg(files.size())
                        .arg(TransferItem::_formatBytes(request->totalSize()));
     for (const FileEntry &file : files) {
-        text += QStringLiteral("  %1  %2\n").arg(printable(file.name), TransferItem::_formatBytes(file.size));
+        text += QStringLiteral("  %1  %2\n")
+                    .arg(printable(file.name), TransferItem::_formatBytes(file.size));
     }
     print(text);
 }

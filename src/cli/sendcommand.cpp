@@ -11,8 +11,7 @@
 SendCommand::SendCommand(const CliOptions &options, Startup *startup, QObject *parent)
     : Command(options, startup, parent)
     , m_printer(stderr, ::isatty(STDERR_FILENO) == 1)
-{
-}
+{ }
 
 void SendCommand::run(const DeviceInfo &)
 {
@@ -26,8 +25,9 @@ void SendCommand::run(const DeviceInfo &)
     for (const FileSource &file : files) {
         total += file.size;
     }
-    std::fprintf(stderr, "Sending %lld file(s), %s, to %s:%u\n", static_cast<long long>(files.size()),
-                 qPrintable(TransferItem::_formatBytes(total)), qPrintable(m_options.host), m_options.port);
+    std::fprintf(
+        stderr, "Sending %lld file(s), %s, to %s:%u\n", static_cast<long long>(files.size()),
+        qPrintable(TransferItem::_formatBytes(total)), qPrintable(m_options.host), m_options.port);
 
     // The receiver is known only by its address; it stands in for the name as well.
     const DeviceInfo target(QString(), m_options.host, m_options.host, m_options.port,
@@ -36,7 +36,8 @@ void SendCommand::run(const DeviceInfo &)
     connect(transfers, &FileTransferService::sendFinished, this, &SendCommand::_onSendFinished,
             Qt::SingleShotConnection);
     m_running = true;
-    transfers->sendFiles(target, files, [this](const QList<TransferItem *> &items) { m_printer.track(items); });
+    transfers->sendFiles(target, files,
+                         [this](const QList<TransferItem *> &items) { m_printer.track(items); });
 }
 
 void SendCommand::interrupt()
@@ -52,15 +53,17 @@ void SendCommand::interrupt()
 void SendCommand::_onSendFinished(const QList<TransferItem *> &items)
 {
     m_printer.finish();
-    const qsizetype completed = std::count_if(items.cbegin(), items.cend(), [](const TransferItem *item) {
-        return item->status() == TransferStatus::completed;
-    });
+    const qsizetype completed =
+        std::count_if(items.cbegin(), items.cend(), [](const TransferItem *item) {
+            return item->status() == TransferStatus::completed;
+        });
     if (completed == items.size()) {
         std::fprintf(stderr, "Sent %lld file(s).\n", static_cast<long long>(completed));
         finishLater(0);
         return;
     }
     std::fprintf(stderr, "pebblecast: %lld of %lld file(s) were not sent.\n",
-                 static_cast<long long>(items.size() - completed), static_cast<long long>(items.size()));
+                 static_cast<long long>(items.size() - completed),
+                 static_cast<long long>(items.size()));
     finishLater(1);
 }

@@ -62,7 +62,7 @@ void Startup::setNameOverride(const QString &name)
     m_nameOverride = name.trimmed();
 }
 
-void Startup::setTransferLimits(const TransferLimits &limits)
+void Startup::setTransferServiceLimits(const TransferServiceLimits &limits)
 {
     m_limits = limits;
 }
@@ -107,23 +107,27 @@ void Startup::doInit()
 {
     if (m_own) {
         // The transfer service starts once per run; a second call reports the same record.
-        QTimer::singleShot(0, this, [this] { Q_EMIT initDone(*m_own, !m_settings->onboardingSeen()); });
+        QTimer::singleShot(0, this,
+                           [this] { Q_EMIT initDone(*m_own, !m_settings->onboardingSeen()); });
         return;
     }
     const std::optional<quint16> port = _choosePort();
     if (!port) {
-        QTimer::singleShot(0, this, [this] { Q_EMIT initFailed(QStringLiteral("No free TCP port was found.")); });
+        QTimer::singleShot(
+            0, this, [this] { Q_EMIT initFailed(QStringLiteral("No free TCP port was found.")); });
         return;
     }
-    TransferLimits limits = m_limits;
+    TransferServiceLimits limits = m_limits;
     limits.port = *port;
     m_transfers->setLimits(limits);
 
-    const DeviceInfo own(DiscoveryService::generateId(), _ownName(), LocalAddress::_resolveLocalIp(),
-                         *port, QDateTime::currentDateTime(), false, platformName());
+    const DeviceInfo own(DiscoveryService::generateId(), _ownName(),
+                         LocalAddress::_resolveLocalIp(), *port, QDateTime::currentDateTime(),
+                         false, platformName());
     // One context for the three connections, so that whichever ends the start cuts the others.
     auto *pending = new QObject(this);
-    connect(m_discovery, &DiscoveryService::started, pending, [this] { m_discoveryStarted = true; });
+    connect(m_discovery, &DiscoveryService::started, pending,
+            [this] { m_discoveryStarted = true; });
     connect(m_transfers, &FileTransferService::initialized, pending, [this, own, pending] {
         delete pending;
         m_own = own;
@@ -132,7 +136,8 @@ void Startup::doInit()
     connect(m_transfers, &FileTransferService::initializeFailed, pending,
             [this, port = *port, pending](const QString &reason) {
                 delete pending;
-                _fail(m_discoveryStarted ? _listenerFailure(port, reason) : _discoveryFailure(reason));
+                _fail(m_discoveryStarted ? _listenerFailure(port, reason)
+                                         : _discoveryFailure(reason));
             });
     m_transfers->initialize(own);
 }
@@ -140,16 +145,22 @@ void Startup::doInit()
 QString Startup::_listenerFailure(quint16 port, const QString &reason)
 {
     QTcpServer probe;
-    if (!probe.listen(QHostAddress::AnyIPv4, port) && probe.serverError() == QAbstractSocket::AddressInUseError) {
-        return QStringLiteral("TCP port %1 is already in use: another copy of Pebblecast is probably running.")
+    if (!probe.listen(QHostAddress::AnyIPv4, port)
+        && probe.serverError() == QAbstractSocket::AddressInUseError) {
+        return QStringLiteral(
+                   "TCP port %1 is already in use: another copy of Pebblecast is probably running.")
             .arg(port);
     }
-    return QStringLiteral("Could not listen for transfers on TCP port %1: %2").arg(port).arg(reason);
+    return QStringLiteral("Could not listen for transfers on TCP port %1: %2")
+        .arg(port)
+        .arg(reason);
 }
 
 QString Startup::_discoveryFailure(const QString &reason)
 {
-    return QStringLiteral("Could not open the discovery port, UDP %1: %2").arg(DiscoveryLimits().port).arg(reason);
+    return QStringLiteral("Could not open the discovery port, UDP %1: %2")
+        .arg(DiscoveryLimits().port)
+        .arg(reason);
 }
 
 void Startup::_fail(const QString &reason)

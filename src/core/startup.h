@@ -40,7 +40,7 @@ public:
     void setNameOverride(const QString &name);
     // The transfer service's limits, applied by doInit. A port of 0 picks a free port, which
     // is then also the one announced. Call before doInit.
-    void setTransferLimits(const TransferLimits &limits);
+    void setTransferServiceLimits(const TransferServiceLimits &limits);
 
     // Asynchronous: ends with exactly one of initDone() and initFailed().
     void doInit();
@@ -67,7 +67,7 @@ private:
     FileTransferService *m_transfers = nullptr;
     ShareIntentService *m_shareIntent = nullptr;
     QString m_nameOverride;
-    TransferLimits m_limits;
+    TransferServiceLimits m_limits;
     bool m_discoveryStarted = false;
     std::optional<DeviceInfo> m_own;
 };

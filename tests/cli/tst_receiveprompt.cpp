@@ -1,4 +1,5 @@
 #include "clirunner.h"
+#include "networkguard.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,9 +19,10 @@ private:
 
     std::unique_ptr<QProcess> startReceiver(const QStringList &extra, quint16 port)
     {
-        auto process = m_receiver.start(QStringList{QStringLiteral("receive"), QStringLiteral("--port"), QString::number(port),
-                                                    QStringLiteral("--name"), QStringLiteral("Receiver")}
-                                        + extra);
+        auto process = m_receiver.start(
+            QStringList {QStringLiteral("receive"), QStringLiteral("--port"), QString::number(port),
+                         QStringLiteral("--name"), QStringLiteral("Receiver")}
+            + extra);
         if (!CliRunner::waitForError(*process, "Waiting for files")) {
             qWarning() << process->readAllStandardError();
             return nullptr;
@@ -30,14 +32,18 @@ private:
 
     QStringList sendArguments(quint16 port) const
     {
-        return {QStringLiteral("send"), QStringLiteral("--to"), QStringLiteral("127.0.0.1:%1").arg(port),
-                QStringLiteral("--name"), QStringLiteral("Sender"), m_file};
+        return {QStringLiteral("send"),
+                QStringLiteral("--to"),
+                QStringLiteral("127.0.0.1:%1").arg(port),
+                QStringLiteral("--name"),
+                QStringLiteral("Sender"),
+                m_file};
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!CliRunner::onlyLoopback()) {
+        if (!onlyLoopbackIsUp()) {
             QSKIP("starts discovery: run inside a network namespace (scripts/test)");
         }
         QVERIFY(m_receiver.isValid() && m_sender.isValid() && m_dir.isValid());
@@ -67,14 +73,16 @@ private Q_SLOTS:
         QFETCH(bool, accepted);
         const QString out = m_dir.filePath(QStringLiteral("out-%1").arg(QTest::currentDataTag()));
         const quint16 port = CliRunner::freePort();
-        const auto receiver = startReceiver({QStringLiteral("--once"), QStringLiteral("--dir"), out}, port);
+        const auto receiver =
+            startReceiver({QStringLiteral("--once"), QStringLiteral("--dir"), out}, port);
         QVERIFY(receiver);
         receiver->write(input);
         receiver->closeWriteChannel();
 
         const CliRunner::Ended sent = m_sender.run(sendArguments(port));
         const CliRunner::Ended received = CliRunner::wait(*receiver);
-        QVERIFY2(received.out.contains("Request from Sender: 1 file(s), 5 B\n  hello.txt  5 B\nAccept? [y/N] "),
+        QVERIFY2(received.out.contains(
+                     "Request from Sender: 1 file(s), 5 B\n  hello.txt  5 B\nAccept? [y/N] "),
                  received.out.constData());
         QCOMPARE(received.exitCode, accepted ? 0 : 1);
         QCOMPARE(sent.exitCode, accepted ? 0 : 1);
@@ -93,7 +101,9 @@ private Q_SLOTS:
     {
         const QString out = m_dir.filePath(QStringLiteral("out-yes"));
         const quint16 port = CliRunner::freePort();
-        const auto receiver = startReceiver({QStringLiteral("--once"), QStringLiteral("--yes"), QStringLiteral("--dir"), out}, port);
+        const auto receiver = startReceiver(
+            {QStringLiteral("--once"), QStringLiteral("--yes"), QStringLiteral("--dir"), out},
+            port);
         QVERIFY(receiver);
         const CliRunner::Ended sent = m_sender.run(sendArguments(port));
         const CliRunner::Ended received = CliRunner::wait(*receiver);
@@ -126,7 +136,7 @@ private Q_SLOTS:
                      && text.indexOf(QStringLiteral("Accepted.\n"), declined) > declined,
                  received.out.constData());
         QCOMPARE(text.count(QStringLiteral("Accept? [y/N] ")), 2);
-        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{QStringLiteral("hello.txt")});
+        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList {QStringLiteral("hello.txt")});
     }
 };
 

@@ -27,7 +27,10 @@ private:
     {
         QStringList lines;
         for (const FileSource &source : sources) {
-            lines.append(QStringLiteral("%1 %2 %3").arg(source.name).arg(source.size).arg(source.path.value_or(QString())));
+            lines.append(QStringLiteral("%1 %2 %3")
+                             .arg(source.name)
+                             .arg(source.size)
+                             .arg(source.path.value_or(QString())));
         }
         return lines;
     }
@@ -43,10 +46,12 @@ private Q_SLOTS:
         write(QStringLiteral("tree/sub/a.txt"), 4);
         write(QStringLiteral("outside/target.txt"), 7);
         QVERIFY(QDir().mkpath(path(QStringLiteral("tree/empty"))));
-        QVERIFY(QFile::link(path(QStringLiteral("outside/target.txt")), path(QStringLiteral("tree/link.txt"))));
+        QVERIFY(QFile::link(path(QStringLiteral("outside/target.txt")),
+                            path(QStringLiteral("tree/link.txt"))));
         QVERIFY(QFile::link(path(QStringLiteral("outside")), path(QStringLiteral("tree/linkdir"))));
         QVERIFY(QFile::link(path(QStringLiteral("missing")), path(QStringLiteral("tree/broken"))));
-        QCOMPARE(::mkfifo(QFile::encodeName(path(QStringLiteral("tree/pipe"))).constData(), 0600), 0);
+        QCOMPARE(::mkfifo(QFile::encodeName(path(QStringLiteral("tree/pipe"))).constData(), 0600),
+                 0);
     }
 
     // Every regular file of the tree, named by its own name; links, pipes and empty folders
@@ -55,7 +60,7 @@ private Q_SLOTS:
     {
         const QString tree = path(QStringLiteral("tree"));
         QCOMPARE(describe(DroppedItemsIndexer::scanDir(tree)),
-                 (QStringList{
+                 (QStringList {
                      QStringLiteral(".hidden 3 ") + tree + QStringLiteral("/.hidden"),
                      QStringLiteral("a.txt 0 ") + tree + QStringLiteral("/a.txt"),
                      QStringLiteral("b.txt 2 ") + tree + QStringLiteral("/b.txt"),
@@ -66,15 +71,13 @@ private Q_SLOTS:
 
     void indexKeepsArgumentOrderAndFollowsGivenLinks()
     {
-        const QStringList given{
-            path(QStringLiteral("tree/link.txt")),
-            path(QStringLiteral("does-not-exist")),
-            path(QStringLiteral("tree/pipe")),
-            path(QStringLiteral("tree/sub")),
+        const QStringList given {
+            path(QStringLiteral("tree/link.txt")), path(QStringLiteral("does-not-exist")),
+            path(QStringLiteral("tree/pipe")),     path(QStringLiteral("tree/sub")),
             path(QStringLiteral("tree/b.txt")),
         };
         QCOMPARE(describe(DroppedItemsIndexer::indexDroppedItems(given)),
-                 (QStringList{
+                 (QStringList {
                      QStringLiteral("link.txt 7 ") + given[0],
                      QStringLiteral("a.txt 4 ") + given[3] + QStringLiteral("/a.txt"),
                      QStringLiteral("c.bin 5 ") + given[3] + QStringLiteral("/deep/c.bin"),
@@ -84,7 +87,8 @@ private Q_SLOTS:
 
     void emptyFolderGivesNothing()
     {
-        QVERIFY(DroppedItemsIndexer::indexDroppedItems({path(QStringLiteral("tree/empty"))}).isEmpty());
+        QVERIFY(
+            DroppedItemsIndexer::indexDroppedItems({path(QStringLiteral("tree/empty"))}).isEmpty());
     }
 };
 

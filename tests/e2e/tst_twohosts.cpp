@@ -1,5 +1,6 @@
 #include "clirunner.h"
 #include "namespacepair.h"
+#include "networkguard.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -25,10 +26,11 @@ private:
 
     std::unique_ptr<QProcess> startReceiver(const QStringList &extra)
     {
-        auto process = m_receiverUser.start(QStringList{QStringLiteral("receive"), QStringLiteral("--name"),
-                                                        QStringLiteral("Far Receiver")}
-                                                + extra,
-                                            m_hosts->wrapper(1));
+        auto process =
+            m_receiverUser.start(QStringList {QStringLiteral("receive"), QStringLiteral("--name"),
+                                              QStringLiteral("Far Receiver")}
+                                     + extra,
+                                 m_hosts->wrapper(1));
         if (!CliRunner::waitForError(*process, "Waiting for files")) {
             qWarning() << process->readAllStandardError();
             return nullptr;
@@ -52,7 +54,8 @@ private:
     static QStringList hashes(const QString &folder)
     {
         QStringList result;
-        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile file(it.next());
             if (!file.open(QIODevice::ReadOnly)) {
@@ -69,7 +72,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!CliRunner::onlyLoopback()) {
+        if (!onlyLoopbackIsUp()) {
             QSKIP("creates network namespaces: run inside `unshare -n` (scripts/test)");
         }
         QVERIFY(m_senderUser.isValid() && m_receiverUser.isValid() && m_dir.isValid());
@@ -83,11 +86,13 @@ private Q_SLOTS:
 
     void peersListsTheReceiver()
     {
-        const auto receiver = startReceiver({QStringLiteral("--dir"), m_dir.filePath(QStringLiteral("unused"))});
+        const auto receiver =
+            startReceiver({QStringLiteral("--dir"), m_dir.filePath(QStringLiteral("unused"))});
         QVERIFY(receiver);
-        const CliRunner::Ended peers = m_senderUser.run({QStringLiteral("peers"), QStringLiteral("--json"), QStringLiteral("--wait"),
-                                                         QStringLiteral("3")},
-                                                        {}, m_hosts->wrapper(0));
+        const CliRunner::Ended peers =
+            m_senderUser.run({QStringLiteral("peers"), QStringLiteral("--json"),
+                              QStringLiteral("--wait"), QStringLiteral("3")},
+                             {}, m_hosts->wrapper(0));
         receiver->terminate();
         QCOMPARE(CliRunner::wait(*receiver).exitCode, 0);
         QCOMPARE(peers.exitCode, 0);
@@ -95,8 +100,10 @@ private Q_SLOTS:
         const QList<QByteArray> lines = peers.out.trimmed().split('\n');
         QCOMPARE(lines.size(), 1);
         const QJsonObject peer = QJsonDocument::fromJson(lines.first()).object();
-        QCOMPARE(peer.keys(), (QStringList{QStringLiteral("id"), QStringLiteral("ip"), QStringLiteral("name"),
-                                           QStringLiteral("platform"), QStringLiteral("port"), QStringLiteral("recv")}));
+        QCOMPARE(peer.keys(),
+                 (QStringList {QStringLiteral("id"), QStringLiteral("ip"), QStringLiteral("name"),
+                               QStringLiteral("platform"), QStringLiteral("port"),
+                               QStringLiteral("recv")}));
         QCOMPARE(peer[QStringLiteral("name")].toString(), QStringLiteral("Far Receiver"));
         QCOMPARE(peer[QStringLiteral("ip")].toString(), NamespacePair::address(1));
         QCOMPARE(peer[QStringLiteral("port")].toInt(), 45679);
@@ -118,21 +125,23 @@ private Q_SLOTS:
         writeFile(tree + QStringLiteral("/a/b/one.bin"), 100);
         writeFile(tree + QStringLiteral("/c/.hidden"), 65536);
         writeFile(QStringLiteral("outside.bin"), 333);
-        QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("outside.bin")), m_dir.filePath(tree + QStringLiteral("/c/link.bin"))));
+        QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("outside.bin")),
+                            m_dir.filePath(tree + QStringLiteral("/c/link.bin"))));
         const QString sent = m_dir.filePath(tree);
         const QString out = m_dir.filePath(QStringLiteral("received/here"));
 
-        const auto receiver = startReceiver({QStringLiteral("--once"), QStringLiteral("--yes"), QStringLiteral("--dir"), out});
+        const auto receiver = startReceiver(
+            {QStringLiteral("--once"), QStringLiteral("--yes"), QStringLiteral("--dir"), out});
         QVERIFY(receiver);
-        const CliRunner::Ended send = m_senderUser.run({QStringLiteral("send"), QStringLiteral("--to"), NamespacePair::address(1),
-                                                        sent},
-                                                       {}, m_hosts->wrapper(0));
+        const CliRunner::Ended send = m_senderUser.run(
+            {QStringLiteral("send"), QStringLiteral("--to"), NamespacePair::address(1), sent}, {},
+            m_hosts->wrapper(0));
         const CliRunner::Ended received = CliRunner::wait(*receiver);
         QVERIFY2(send.exitCode == 0, send.err.constData());
         QVERIFY2(received.exitCode == 0, received.err.constData());
         QVERIFY(received.out.contains("7 file(s)"));
         QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden).size(), 7);
-        QCOMPARE(hashes(out),hashes(sent));
+        QCOMPARE(hashes(out), hashes(sent));
     }
 };
 

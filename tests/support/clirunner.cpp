@@ -2,7 +2,6 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QNetworkInterface>
 #include <QProcessEnvironment>
 #include <QTcpServer>
 
@@ -18,24 +17,28 @@ QString CliRunner::program()
     return qEnvironmentVariable("PEBBLECAST_BUILD_DIR") + QStringLiteral("/src/cli/pebblecast");
 }
 
-std::unique_ptr<QProcess> CliRunner::start(const QStringList &arguments, const QStringList &wrapper) const
+std::unique_ptr<QProcess> CliRunner::start(const QStringList &arguments,
+                                           const QStringList &wrapper) const
 {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), m_home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral(".config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral(".local/share")));
-    environment.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), m_home.filePath(QStringLiteral("Documents")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                       m_home.filePath(QStringLiteral(".config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"),
+                       m_home.filePath(QStringLiteral(".local/share")));
+    environment.insert(QStringLiteral("XDG_DOCUMENTS_DIR"),
+                       m_home.filePath(QStringLiteral("Documents")));
     process->setProcessEnvironment(environment);
     // The error stream is read while the process runs (see waitForError); keep it separate.
     process->setProcessChannelMode(QProcess::SeparateChannels);
-    const QStringList command = wrapper + QStringList{program()} + arguments;
+    const QStringList command = wrapper + QStringList {program()} + arguments;
     process->start(command.first(), command.mid(1));
     return process;
 }
 
-CliRunner::Ended CliRunner::run(const QStringList &arguments, const QByteArray &input, const QStringList &wrapper,
-                                int timeoutMs) const
+CliRunner::Ended CliRunner::run(const QStringList &arguments, const QByteArray &input,
+                                const QStringList &wrapper, int timeoutMs) const
 {
     const std::unique_ptr<QProcess> process = start(arguments, wrapper);
     process->write(input);
@@ -76,13 +79,4 @@ quint16 CliRunner::freePort()
 {
     QTcpServer probe;
     return probe.listen(QHostAddress::AnyIPv4, 0) ? probe.serverPort() : 0;
-}
-
-bool CliRunner::onlyLoopback()
-{
-    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
-    return std::all_of(interfaces.cbegin(), interfaces.cend(), [](const QNetworkInterface &interface) {
-        return interface.flags().testFlag(QNetworkInterface::IsLoopBack)
-            || !interface.flags().testFlag(QNetworkInterface::IsUp);
-    });
 }

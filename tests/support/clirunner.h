@@ -29,18 +29,16 @@ public:
 
     // Starts pebblecast with arguments; wrapper, when given, is the command that runs it
     // (for example "ip netns exec NAME"). Its standard input stays open until closed.
-    std::unique_ptr<QProcess> start(const QStringList &arguments, const QStringList &wrapper = {}) const;
+    std::unique_ptr<QProcess> start(const QStringList &arguments,
+                                    const QStringList &wrapper = {}) const;
     // Runs it to the end with input on its standard input (then closed).
-    Ended run(const QStringList &arguments, const QByteArray &input = {}, const QStringList &wrapper = {},
-              int timeoutMs = 60000) const;
+    Ended run(const QStringList &arguments, const QByteArray &input = {},
+              const QStringList &wrapper = {}, int timeoutMs = 60000) const;
     // Waits for a started process to end and collects what it printed.
     static Ended wait(QProcess &process, int timeoutMs = 60000);
     // Waits until the process has printed text on standard error (kept in the process's buffer).
     static bool waitForError(QProcess &process, const QByteArray &text, int timeoutMs = 20000);
 
-    // True when no network interface but loopback is up: the tests that start discovery run
-    // only then (inside `unshare -n` or a namespace of their own), never on a real network.
-    static bool onlyLoopback();
     // A TCP port that nothing listens on at the moment.
     static quint16 freePort();
 

@@ -36,7 +36,8 @@ FileSource DroppedItemsIndexer::sourceOf(const QString &path, qint64 size)
 void DroppedItemsIndexer::scanInto(const QString &folder, QList<FileSource> &found)
 {
     const QDir dir(folder);
-    const QDir::Filters filters = QDir::Hidden | QDir::System | QDir::NoSymLinks | QDir::NoDotAndDotDot;
+    const QDir::Filters filters =
+        QDir::Hidden | QDir::System | QDir::NoSymLinks | QDir::NoDotAndDotDot;
     const QFileInfoList files = dir.entryInfoList(QDir::Files | filters, QDir::Name);
     for (const QFileInfo &file : files) {
         // Pipes, sockets and devices are listed as system entries; only regular files count.
