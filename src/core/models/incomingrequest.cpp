@@ -1,0 +1,50 @@
+#include "models/incomingrequest.h"
+
+#include <QtNumeric>
+#include <limits>
+
+IncomingRequest::IncomingRequest(const QString &senderName, const QList<FileEntry> &files,
+                                 QObject *parent)
+    : QObject(parent)
+    , m_senderName(senderName)
+    , m_files(files)
+{ }
+
+qint64 IncomingRequest::totalSize() const
+{
+    // The sizes come from the peer: a sum beyond 64 bits stays at the largest value instead of
+    // wrapping round to a small or negative one.
+    qint64 total = 0;
+    for (const FileEntry &file : m_files) {
+        if (qAddOverflow(total, file.size, &total))
+            return std::numeric_limits<qint64>::max();
+    }
+    return total;
+}
+
+bool IncomingRequest::accept()
+{
+    return settle(Decision::accepted);
+}
+
+bool IncomingRequest::reject()
+{
+    return settle(Decision::declined);
+}
+
+bool IncomingRequest::settle(Decision decision)
+{
+    if (m_decision != Decision::open)
+        return false;
+    m_decision = decision;
+    Q_EMIT decided(decision);
+    return true;
+}
+
+void IncomingRequest::reportTransferIds(const QStringList &ids)
+{
+    if (m_transferIds)
+        return;
+    m_transferIds = ids;
+    Q_EMIT transferIdsReported(ids);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "models/fileentry.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// A batch offered by a peer, waiting for the user's answer. It carries two one-shot results:
+// the decision, which the receiving engine waits for, and the ids of the items the engine
+// then creates, which the request dialog waits for. Each is settled at most once; a waiter
+// reads the stored value first and otherwise listens for the signal.
+class IncomingRequest : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString senderName READ senderName CONSTANT)
+    Q_PROPERTY(qint64 totalSize READ totalSize CONSTANT)
+    Q_PROPERTY(Decision decision READ decision NOTIFY decided)
+
+public:
+    enum class Decision {
+        open,
+        accepted,
+        declined,
+    };
+    Q_ENUM(Decision)
+
+    IncomingRequest(const QString &senderName, const QList<FileEntry> &files,
+                    QObject *parent = nullptr);
+
+    QString senderName() const { return m_senderName; }
+    QList<FileEntry> files() const { return m_files; }
+    qint64 totalSize() const;
+
+    Decision decision() const { return m_decision; }
+    // Settle the decision; false, and no change, when it was already settled.
+    Q_INVOKABLE bool accept();
+    Q_INVOKABLE bool reject();
+
+    std::optional<QStringList> transferIds() const { return m_transferIds; }
+    // Settles the ids with the first list reported; later reports are ignored.
+    void reportTransferIds(const QStringList &ids);
+
+Q_SIGNALS:
+    void decided(IncomingRequest::Decision decision);
+    void transferIdsReported(const QStringList &ids);
+
+private:
+    bool settle(Decision decision);
+
+    const QString m_senderName;
+    const QList<FileEntry> m_files;
+    Decision m_decision = Decision::open;
+    std::optional<QStringList> m_transferIds;
+};
