@@ -6,6 +6,8 @@
 
 #include <QTextStream>
 
+#include <cstdio>
+
 PeersCommand::PeersCommand(const CliOptions &options, Startup *startup, QObject *parent)
     : Command(options, startup, parent)
 {
@@ -52,5 +54,8 @@ void PeersCommand::_print()
         }
     }
     out.flush();
+    if (peers.isEmpty() && !m_options.json) {
+        std::fputs("No devices heard.\n", stderr);
+    }
     finishLater(0);
 }

@@ -9,6 +9,7 @@
 #include "startup.h"
 
 #include <QDir>
+#include <QHash>
 
 #include <unistd.h>
 
@@ -32,7 +33,7 @@ void ReceiveCommand::run(const DeviceInfo &self)
     m_startup->discovery()->setReceivingMode(true);
     std::fprintf(stderr, "Waiting for files as \"%s\" on %s:%u. Press Ctrl+C to stop.\n",
                  qPrintable(printable(self.name())), qPrintable(self.ip()),
-                 transfers->listeningPort());
+                 unsigned(transfers->listeningPort()));
 }
 
 void ReceiveCommand::interrupt()
@@ -78,14 +79,16 @@ void ReceiveCommand::_onRequest(IncomingRequest *request)
 
 void ReceiveCommand::_onItemsKnown(Batch &batch, const QStringList &ids)
 {
-    const QList<TransferItem *> all = m_startup->transfers()->transfers();
+    // A batch may hold thousands of files: look them up by id through a hash, not a scan each.
+    QHash<QString, TransferItem *> byId;
+    for (TransferItem *item : m_startup->transfers()->transfers()) {
+        byId.insert(item->id(), item);
+    }
     QList<TransferItem *> items;
     for (const QString &id : ids) {
-        const auto found = std::find_if(
-            all.cbegin(), all.cend(), [&id](const TransferItem *item) { return item->id() == id; });
-        if (found != all.cend()) {
-            items.append(*found);
-            batch.items.append(*found);
+        if (TransferItem *item = byId.value(id)) {
+            items.append(item);
+            batch.items.append(item);
         }
     }
     batch.printer = new ProgressPrinter(stderr, ::isatty(STDERR_FILENO) == 1, this);

@@ -25,9 +25,10 @@ void SendCommand::run(const DeviceInfo &)
     for (const FileSource &file : files) {
         total += file.size;
     }
-    std::fprintf(
-        stderr, "Sending %lld file(s), %s, to %s:%u\n", static_cast<long long>(files.size()),
-        qPrintable(TransferItem::_formatBytes(total)), qPrintable(m_options.host), m_options.port);
+    std::fprintf(stderr, "Sending %lld file(s), %s, to %s:%u\n",
+                 static_cast<long long>(files.size()),
+                 qPrintable(TransferItem::_formatBytes(total)), qPrintable(m_options.host),
+                 unsigned(m_options.port));
 
     // The receiver is known only by its address; it stands in for the name as well.
     const DeviceInfo target(QString(), m_options.host, m_options.host, m_options.port,

@@ -129,13 +129,13 @@ void Startup::doInit()
     connect(m_discovery, &DiscoveryService::started, pending,
             [this] { m_discoveryStarted = true; });
     connect(m_transfers, &FileTransferService::initialized, pending, [this, own, pending] {
-        delete pending;
+        pending->deleteLater();
         m_own = own;
         Q_EMIT initDone(own, !m_settings->onboardingSeen());
     });
     connect(m_transfers, &FileTransferService::initializeFailed, pending,
             [this, port = *port, pending](const QString &reason) {
-                delete pending;
+                pending->deleteLater();
                 _fail(m_discoveryStarted ? _listenerFailure(port, reason)
                                          : _discoveryFailure(reason));
             });

@@ -59,20 +59,18 @@ CliRunner::Ended CliRunner::wait(QProcess &process, int timeoutMs)
 bool CliRunner::waitForError(QProcess &process, const QByteArray &text, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
-    QByteArray seen;
-    while (!deadline.hasExpired()) {
-        // peek keeps the text for the final wait() to collect.
-        process.setReadChannel(QProcess::StandardError);
-        seen = process.peek(process.bytesAvailable());
-        if (seen.contains(text)) {
-            return true;
+    process.setReadChannel(QProcess::StandardError);
+    bool seen = false;
+    while (!seen && !deadline.hasExpired() && process.state() != QProcess::NotRunning) {
+        // peek leaves the text for the final wait() to collect.
+        seen = process.peek(process.bytesAvailable()).contains(text);
+        if (!seen) {
+            process.waitForReadyRead(50);
         }
-        if (process.state() == QProcess::NotRunning) {
-            return false;
-        }
-        process.waitForReadyRead(50);
     }
-    return false;
+    seen = seen || process.peek(process.bytesAvailable()).contains(text);
+    process.setReadChannel(QProcess::StandardOutput);
+    return seen;
 }
 
 quint16 CliRunner::freePort()
