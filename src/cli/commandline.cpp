@@ -19,7 +19,7 @@ Result usageError(const QString &message)
 Result help(const QCommandLineParser &parser, const QString &usageLine)
 {
     const QString generated = parser.helpText();
-    return {Outcome::Help, {}, usageLine + generated.mid(generated.indexOf(QLatin1Char('\n')))};
+    return {Outcome::Help, {}, usageLine + QLatin1Char('\n') + generated.mid(generated.indexOf(QLatin1Char('\n')))};
 }
 
 std::optional<quint16> parsePort(const QString &text)
@@ -51,7 +51,9 @@ bool isDottedIpv4(const QString &text)
 // Parses the arguments after the command word; false with the message in error on failure.
 bool parseCommand(QCommandLineParser &parser, const QStringList &arguments, QString &error)
 {
-    parser.addHelpOption();
+    // Qt's own help option would also offer --help-all with Qt's internal options.
+    parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Show this help.")));
     if (!parser.parse(QStringList {QStringLiteral("pebblecast")} + arguments.mid(2))) {
         error = parser.errorText();
         return false;
