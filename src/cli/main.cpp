@@ -55,7 +55,7 @@ int main(int argc, char *argv[])
 
     Startup startup;
     startup.setNameOverride(parsed.options.name);
-    startup.setTransferServiceLimits(limitsFor(parsed.options));
+    startup.setTransferLimits(limitsFor(parsed.options));
     const std::unique_ptr<Command> command = makeCommand(parsed.options, &startup);
     SignalWatcher signalWatcher;
 

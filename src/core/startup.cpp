@@ -62,7 +62,7 @@ void Startup::setNameOverride(const QString &name)
     m_nameOverride = name.trimmed();
 }
 
-void Startup::setTransferServiceLimits(const TransferServiceLimits &limits)
+void Startup::setTransferLimits(const TransferServiceLimits &limits)
 {
     m_limits = limits;
 }
@@ -103,18 +103,23 @@ std::optional<quint16> Startup::_choosePort() const
     return probe.serverPort();
 }
 
+// The services may answer at once; running from the loop makes sure that whoever called
+// doInit() has connected to the outcome first.
 void Startup::doInit()
+{
+    QTimer::singleShot(0, this, &Startup::_doInit);
+}
+
+void Startup::_doInit()
 {
     if (m_own) {
         // The transfer service starts once per run; a second call reports the same record.
-        QTimer::singleShot(0, this,
-                           [this] { Q_EMIT initDone(*m_own, !m_settings->onboardingSeen()); });
+        Q_EMIT initDone(*m_own, !m_settings->onboardingSeen());
         return;
     }
     const std::optional<quint16> port = _choosePort();
     if (!port) {
-        QTimer::singleShot(
-            0, this, [this] { Q_EMIT initFailed(QStringLiteral("No free TCP port was found.")); });
+        _fail(QStringLiteral("No free TCP port was found."));
         return;
     }
     TransferServiceLimits limits = m_limits;

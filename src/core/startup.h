@@ -40,7 +40,7 @@ public:
     void setNameOverride(const QString &name);
     // The transfer service's limits, applied by doInit. A port of 0 picks a free port, which
     // is then also the one announced. Call before doInit.
-    void setTransferServiceLimits(const TransferServiceLimits &limits);
+    void setTransferLimits(const TransferServiceLimits &limits);
 
     // Asynchronous: ends with exactly one of initDone() and initFailed().
     void doInit();
@@ -54,6 +54,7 @@ Q_SIGNALS:
     void initFailed(const QString &reason);
 
 private:
+    void _doInit();
     void _createServices(std::unique_ptr<KeyValueStore> store);
     void _ensureIdentity();
     QString _ownName() const;

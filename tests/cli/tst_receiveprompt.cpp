@@ -71,12 +71,15 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, input);
         QFETCH(bool, accepted);
-        const QString out = m_dir.filePath(QStringLiteral("out-%1").arg(QTest::currentDataTag()));
+        const QString out = m_dir.filePath(
+            QStringLiteral("out-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
         const quint16 port = CliRunner::freePort();
         const auto receiver =
             startReceiver({QStringLiteral("--once"), QStringLiteral("--dir"), out}, port);
         QVERIFY(receiver);
+        // Written out now: while the test waits for the sender, nothing else flushes it.
         receiver->write(input);
+        receiver->waitForBytesWritten(5000);
         receiver->closeWriteChannel();
 
         const CliRunner::Ended sent = m_sender.run(sendArguments(port));
@@ -122,6 +125,7 @@ private Q_SLOTS:
         const auto receiver = startReceiver({QStringLiteral("--dir"), out}, port);
         QVERIFY(receiver);
         receiver->write("n\ny\n");
+        receiver->waitForBytesWritten(5000);
         const auto first = m_sender.start(sendArguments(port));
         const auto second = m_sender.start(sendArguments(port));
         const int codes = CliRunner::wait(*first).exitCode + CliRunner::wait(*second).exitCode;
