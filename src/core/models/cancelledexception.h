@@ -1,0 +1,13 @@
+#pragma once
+
+#include "transfererror.h"
+
+// The error of a transfer that the user stopped. It is a TransferError value like every other
+// failure; the name marks the one failure that callers treat as a cancellation, not a fault.
+class CancelledException : public TransferError
+{
+public:
+    CancelledException()
+        : TransferError(Kind::Cancelled, QStringLiteral("Transfer cancelled by user."))
+    { }
+};

@@ -1,0 +1,136 @@
+#include "deviceinfo.h"
+
+#include <QCborValue>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+// QJsonDocument only writes arrays and objects, so one value is written as a one-element array
+// and the brackets are cut off; the escaping is then exactly the encoder's own.
+QByteArray encodeValue(const QJsonValue &value)
+{
+    const QByteArray array = QJsonDocument(QJsonArray {value}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+bool fail(QString *error, const QString &reason)
+{
+    if (error)
+        *error = reason;
+    return false;
+}
+
+bool readString(const QJsonObject &json, const QString &key, QString *out, QString *error)
+{
+    const QJsonValue value = json.value(key);
+    if (!value.isString())
+        return fail(error, QStringLiteral("\"%1\" must be a string").arg(key));
+    *out = value.toString();
+    return true;
+}
+
+// The decoder turns integral numbers into integers; a fraction or a value beyond 64 bits stays
+// a double and is refused.
+bool readInteger(const QJsonObject &json, const QString &key, qint64 *out, QString *error)
+{
+    const QCborValue value = QCborValue::fromJsonValue(json.value(key));
+    if (!value.isInteger())
+        return fail(error, QStringLiteral("\"%1\" must be an integer").arg(key));
+    *out = value.toInteger();
+    return true;
+}
+
+bool readOptionalBool(const QJsonObject &json, const QString &key, bool *out, QString *error)
+{
+    const QJsonValue value = json.value(key);
+    if (value.isUndefined() || value.isNull()) {
+        *out = false;
+        return true;
+    }
+    if (!value.isBool())
+        return fail(error, QStringLiteral("\"%1\" must be a boolean").arg(key));
+    *out = value.toBool();
+    return true;
+}
+
+bool readOptionalString(const QJsonObject &json, const QString &key, QString *out, QString *error)
+{
+    const QJsonValue value = json.value(key);
+    if (value.isUndefined() || value.isNull()) {
+        out->clear();
+        return true;
+    }
+    return readString(json, key, out, error);
+}
+
+} // namespace
+
+DeviceInfo::DeviceInfo(QString id, QString name, QString ip, qint64 port, QDateTime lastSeen,
+                       bool isReceiving, QString platform)
+    : m_id(std::move(id))
+    , m_name(std::move(name))
+    , m_ip(std::move(ip))
+    , m_port(port)
+    , m_lastSeen(std::move(lastSeen))
+    , m_isReceiving(isReceiving)
+    , m_platform(std::move(platform))
+{ }
+
+QJsonObject DeviceInfo::toJson() const
+{
+    return QJsonObject {
+        {QStringLiteral("id"), m_id},
+        {QStringLiteral("name"), m_name},
+        {QStringLiteral("ip"), m_ip},
+        {QStringLiteral("port"), m_port},
+        {QStringLiteral("recv"), m_isReceiving},
+        {QStringLiteral("platform"), m_platform},
+    };
+}
+
+QString DeviceInfo::toBeacon() const
+{
+    const QJsonObject json = toJson();
+    QByteArrayList members;
+    for (const char *key : {"id", "name", "ip", "port", "recv", "platform"}) {
+        const QString name = QString::fromLatin1(key);
+        members += encodeValue(name) + ':' + encodeValue(json.value(name));
+    }
+    return QString::fromUtf8('{' + members.join(',') + '}');
+}
+
+std::optional<DeviceInfo> DeviceInfo::fromJson(const QJsonObject &json, QString *error)
+{
+    DeviceInfo device;
+    const bool ok = readString(json, QStringLiteral("id"), &device.m_id, error)
+        && readString(json, QStringLiteral("name"), &device.m_name, error)
+        && readString(json, QStringLiteral("ip"), &device.m_ip, error)
+        && readInteger(json, QStringLiteral("port"), &device.m_port, error)
+        && readOptionalBool(json, QStringLiteral("recv"), &device.m_isReceiving, error)
+        && readOptionalString(json, QStringLiteral("platform"), &device.m_platform, error);
+    if (!ok)
+        return std::nullopt;
+    device.m_lastSeen = QDateTime::currentDateTime();
+    return device;
+}
+
+DeviceInfo DeviceInfo::copyWith(std::optional<QString> name, std::optional<QDateTime> lastSeen,
+                                std::optional<bool> isReceiving) const
+{
+    DeviceInfo copy = *this;
+    if (name)
+        copy.m_name = std::move(*name);
+    if (lastSeen)
+        copy.m_lastSeen = std::move(*lastSeen);
+    if (isReceiving)
+        copy.m_isReceiving = *isReceiving;
+    return copy;
+}
+
+QString DeviceInfo::toString() const
+{
+    return QStringLiteral("DeviceInfo(name=%1, ip=%2, platform=%3, receiving=%4)")
+        .arg(m_name, m_ip, m_platform,
+             m_isReceiving ? QStringLiteral("true") : QStringLiteral("false"));
+}

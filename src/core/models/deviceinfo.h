@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHashFunctions>
+#include <QJsonObject>
+#include <QMetaType>
+#include <QString>
+
+#include <optional>
+
+// What one instance announces about itself, and what this instance knows about a peer it heard:
+// who it is, where it accepts transfers, what it runs on and whether its user is receiving.
+// An immutable value; two records are the same device when their ids are equal.
+class DeviceInfo
+{
+    Q_GADGET
+    Q_PROPERTY(QString id READ id CONSTANT)
+    Q_PROPERTY(QString name READ name CONSTANT)
+    Q_PROPERTY(QString ip READ ip CONSTANT)
+    Q_PROPERTY(qint64 port READ port CONSTANT)
+    Q_PROPERTY(QDateTime lastSeen READ lastSeen CONSTANT)
+    Q_PROPERTY(bool isReceiving READ isReceiving CONSTANT)
+    Q_PROPERTY(QString platform READ platform CONSTANT)
+
+public:
+    DeviceInfo() = default;
+    DeviceInfo(QString id, QString name, QString ip, qint64 port, QDateTime lastSeen,
+               bool isReceiving, QString platform);
+
+    QString id() const { return m_id; }
+    QString name() const { return m_name; }
+    QString ip() const { return m_ip; }
+    qint64 port() const { return m_port; }
+    QDateTime lastSeen() const { return m_lastSeen; }
+    bool isReceiving() const { return m_isReceiving; }
+    QString platform() const { return m_platform; }
+
+    // The six announced members; lastSeen is local knowledge and never leaves the instance.
+    QJsonObject toJson() const;
+    // The compact JSON text of toJson() with its members in the announced order
+    // id, name, ip, port, recv, platform (QJsonObject itself would sort them).
+    QString toBeacon() const;
+    // Reads the announced members; nullopt (with a reason in *error) when a required member is
+    // missing or any member has the wrong type. lastSeen becomes the current local time.
+    static std::optional<DeviceInfo> fromJson(const QJsonObject &json, QString *error = nullptr);
+
+    DeviceInfo copyWith(std::optional<QString> name = {}, std::optional<QDateTime> lastSeen = {},
+                        std::optional<bool> isReceiving = {}) const;
+
+    Q_INVOKABLE QString toString() const;
+
+    friend bool operator==(const DeviceInfo &a, const DeviceInfo &b) { return a.m_id == b.m_id; }
+    friend size_t qHash(const DeviceInfo &device, size_t seed = 0) noexcept
+    {
+        return qHash(device.m_id, seed);
+    }
+
+private:
+    QString m_id;
+    QString m_name;
+    QString m_ip;
+    qint64 m_port = 0;
+    QDateTime m_lastSeen;
+    bool m_isReceiving = false;
+    QString m_platform;
+};

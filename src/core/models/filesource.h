@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QIODevice>
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// A file that the user chose to send: the name and size to announce, and where its bytes come
+// from. The program itself always sets a path; a stream factory is an alternative source
+// (any readable device, for example a QBuffer) and wins when both are set.
+struct FileSource
+{
+    using StreamFactory = std::function<std::unique_ptr<QIODevice>()>;
+
+    QString name;
+    qint64 size = 0;
+    std::optional<QString> path;
+    StreamFactory streamFactory;
+
+    // The source's byte stream, not opened yet: whoever reads it opens it at its first read,
+    // so it yields what the file holds at that moment, and a missing or unreadable file shows
+    // up as that device's open or read error. Returns null and sets *errorText when the source
+    // has neither a stream factory nor a path.
+    std::unique_ptr<QIODevice> openRead(QString *errorText) const;
+};

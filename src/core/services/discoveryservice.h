@@ -1,0 +1,81 @@
+#pragma once
+
+#include "discoverylimits.h"
+#include "models/deviceinfo.h"
+#include "networkinterfaces.h"
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <optional>
+
+class QNetworkDatagram;
+class QUdpSocket;
+
+// Finds other instances on the LAN without a server. One UDP socket broadcasts the own record as
+// a beacon every beaconInterval and in bursts after every change, and hears the beacons of the
+// others; from them it keeps the peer table, dropping peers silent for longer than staleAge.
+// changed() is emitted after every accepted beacon, after stale peers are removed and by
+// forceRefresh, and by nothing else.
+class DiscoveryService : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QList<DeviceInfo> peers READ peers NOTIFY changed)
+    Q_DISABLE_COPY_MOVE(DiscoveryService)
+
+public:
+    explicit DiscoveryService(QObject *parent = nullptr);
+    DiscoveryService(const DiscoveryLimits &limits, NetworkInterfaceLister interfaces,
+                     QObject *parent = nullptr);
+
+    // Stores the own record, builds the broadcast list, binds the socket (retrying), then starts
+    // beaconing and the stale-peer check. Ends with started(), or with startFailed() when no bind
+    // succeeded, in which case nothing else runs. Called once.
+    void start(const DeviceInfo &self);
+    // Every peer heard, sorted by name in UTF-16 code unit order.
+    QList<DeviceInfo> peers() const;
+    // Announces a change of the own receiving flag with a burst; nothing when it is unchanged or
+    // before start.
+    void setReceivingMode(bool receiving);
+    void updateSelf(const DeviceInfo &self);
+    void announceSelf();
+    // Rebuilds the broadcast list, forgets every peer (they return with their next beacons),
+    // notifies and sends a burst.
+    void forceRefresh();
+
+    // 16 lowercase hex digits from 8 bytes of the system's secure random source.
+    static QString generateId();
+    // The directed broadcast address a.b.c.255 of every address of every non-virtual interface,
+    // whatever its netmask, without duplicates, in the platform's order. Logs the result.
+    static QStringList _fetchSubnetBroadcasts(const NetworkInterfaceList &interfaces);
+
+Q_SIGNALS:
+    void changed();
+    void started();
+    void startFailed(const QString &error);
+
+private:
+    static bool _isVirtualInterface(const QString &name);
+    void _bindSocket(int attempt);
+    void _run(std::unique_ptr<QUdpSocket> socket);
+    void _sendTo(const QByteArray &bytes, const QString &address);
+    void _sendBeacon();
+    void _sendBeaconBurst();
+    void _startBeaconing();
+    void _onDatagram();
+    void _handleDatagram(const QNetworkDatagram &datagram);
+    bool _isReachable(const QString &source) const;
+    void _startCleanupTimer();
+    void _removeStalePeers();
+
+    DiscoveryLimits m_limits;
+    NetworkInterfaceLister m_interfaces;
+    QUdpSocket *m_socket = nullptr;
+    std::optional<DeviceInfo> m_self;
+    QStringList m_subnetBroadcasts;
+    QHash<QString, DeviceInfo> m_peers;
+    QTimer m_beaconTimer;
+    QTimer m_cleanupTimer;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "models/filesource.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// Reads exactly the declared size of a FileSource, chunk by chunk. The receiver splits the
+// stream by the declared sizes, so a file that grew since it was announced is cut at its
+// declared size, and one that shrank fails instead of shifting every later file.
+class FileSourceReader
+{
+public:
+    explicit FileSourceReader(FileSource source);
+
+    // Whether every declared byte has been read.
+    bool atEnd() const { return m_remaining == 0; }
+
+    // The next at most maxBytes of the file, never past its declared size; opens the stream at
+    // the first call. Null on failure, with the reason in errorText().
+    std::optional<QByteArray> read(qint64 maxBytes);
+
+    const QString &errorText() const { return m_errorText; }
+
+private:
+    bool _open();
+    std::nullopt_t _fail(const QString &reason);
+
+    FileSource m_source;
+    std::unique_ptr<QIODevice> m_stream;
+    qint64 m_remaining;
+    QString m_errorText;
+};

@@ -1,0 +1,271 @@
+#include "transferheaderwriter.h"
+
+#include "models/cancelledexception.h"
+#include "transferprotocol.h"
+
+#include <QScopedValueRollback>
+#include <QtEndian>
+
+using TransferProtocol::RecordStatus;
+
+TransferHeaderWriter::TransferHeaderWriter(QTcpSocket *socket, const QString &senderName,
+                                           QList<FileSource> files, CancelCheck isCancelled,
+                                           const TransferLimits &limits, QObject *parent)
+    : QObject(parent)
+    , m_socket(socket)
+    , m_senderName(senderName)
+    , m_files(std::move(files))
+    , m_isCancelled(std::move(isCancelled))
+    , m_limits(limits)
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &TransferHeaderWriter::_onTimeout);
+}
+
+void TransferHeaderWriter::start()
+{
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    connect(m_socket, &QTcpSocket::readyRead, this, &TransferHeaderWriter::_onReadyRead);
+    connect(m_socket, &QTcpSocket::bytesWritten, this, &TransferHeaderWriter::_onBytesWritten);
+    connect(m_socket, &QTcpSocket::disconnected, this, &TransferHeaderWriter::_onConnectionEnded);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, &TransferHeaderWriter::_onSocketError);
+
+    QList<FileEntry> entries;
+    entries.reserve(m_files.size());
+    for (const FileSource &file : m_files)
+        entries.append({file.name, file.size});
+    m_phase = Phase::SendingHeader;
+    if (m_socket->write(TransferProtocol::buildHeader(m_senderName, entries)) < 0)
+        _finish(TransferProtocol::socketError(*m_socket));
+}
+
+// The receiver answers only after the whole header, so its bytes are read once the header
+// has been flushed.
+void TransferHeaderWriter::_onReadyRead()
+{
+    switch (m_phase) {
+    case Phase::Idle:
+    case Phase::SendingHeader:
+    case Phase::Finished:
+        return;
+    case Phase::AwaitingDecision:
+        _takeDecision(m_socket->readAll());
+        return;
+    case Phase::Streaming:
+    case Phase::Flushing:
+    case Phase::AwaitingCompletion:
+        m_receiveBuffer.append(m_socket->readAll());
+        _processProgressBuffer();
+        return;
+    }
+}
+
+void TransferHeaderWriter::_onBytesWritten()
+{
+    switch (m_phase) {
+    case Phase::SendingHeader:
+        if (m_socket->bytesToWrite() > 0)
+            return;
+        m_phase = Phase::AwaitingDecision;
+        m_timer.start(m_limits.decision);
+        _onReadyRead();
+        return;
+    case Phase::Streaming:
+        _streamFiles();
+        return;
+    case Phase::Flushing:
+        _checkFlushed();
+        return;
+    default:
+        return;
+    }
+}
+
+// The first byte decides: 1 accepts, anything else declines. Progress records may follow in
+// the same chunk.
+void TransferHeaderWriter::_takeDecision(QByteArray chunk)
+{
+    if (chunk.isEmpty())
+        return;
+    if (chunk.front() != TransferProtocol::acceptByte) {
+        _finish(TransferError::declined());
+        return;
+    }
+    m_timer.stop();
+    m_phase = Phase::Streaming;
+    Q_EMIT accepted();
+    m_receiveBuffer = chunk.sliced(1);
+    _processProgressBuffer();
+    _streamFiles();
+}
+
+// Consumes whole 14-byte records from the front of the receive buffer; a byte that cannot
+// start a record is dropped, which resynchronises after stray bytes. Handlers of progress may
+// make more bytes arrive (or end the transfer); the running loop takes them up.
+void TransferHeaderWriter::_processProgressBuffer()
+{
+    if (m_processing)
+        return;
+    QScopedValueRollback processing(m_processing, true);
+    while (m_phase != Phase::Finished
+           && m_receiveBuffer.size() - m_receiveOffset >= TransferProtocol::recordSize) {
+        const char *record = m_receiveBuffer.constData() + m_receiveOffset;
+        if (record[0] != TransferProtocol::recordMarker) {
+            ++m_receiveOffset;
+            continue;
+        }
+        const quint32 index = qFromBigEndian<quint32>(record + 1);
+        const qint64 count = qFromBigEndian<qint64>(record + 5);
+        const quint8 status = quint8(record[13]);
+        m_receiveOffset += TransferProtocol::recordSize;
+        _handleRecord(index, qMax<qint64>(count, 0), status);
+    }
+    m_receiveBuffer.remove(0, m_receiveOffset);
+    m_receiveOffset = 0;
+}
+
+// Completion counts distinct confirmed indices, whatever their value; a failure reported
+// while files are still unconfirmed ends the batch at once, since it can no longer succeed.
+void TransferHeaderWriter::_handleRecord(quint32 index, qint64 count, quint8 status)
+{
+    const bool done = status == quint8(RecordStatus::Completed);
+    Q_EMIT progress(index, count, done);
+    if (m_phase == Phase::Finished || m_allConfirmed)
+        return;
+    if (status == quint8(RecordStatus::Failed)) {
+        _finish(TransferError::receiverFailed());
+        return;
+    }
+    if (!done)
+        return;
+    m_confirmed.insert(index);
+    m_allConfirmed = m_confirmed.size() >= m_files.size();
+    if (m_allConfirmed && m_phase == Phase::AwaitingCompletion)
+        _finish(std::nullopt);
+}
+
+// Hands the connection the next chunks while few bytes wait to go out; bytesWritten brings
+// us back here, so only a bounded part of a file is ever in memory.
+void TransferHeaderWriter::_streamFiles()
+{
+    while (m_phase == Phase::Streaming
+           && m_socket->bytesToWrite() < TransferProtocol::maxUnsentBytes) {
+        if (!m_reader) {
+            if (!_startNextFile())
+                return;
+            continue;
+        }
+        if (m_isCancelled && m_isCancelled()) {
+            _finish(CancelledException());
+            return;
+        }
+        const std::optional<QByteArray> chunk = m_reader->read(TransferProtocol::sendChunkSize);
+        if (!chunk) {
+            _finish(TransferError(TransferError::Kind::File, m_reader->errorText()));
+            return;
+        }
+        if (!chunk->isEmpty() && m_socket->write(*chunk) < 0) {
+            _finish(TransferProtocol::socketError(*m_socket));
+            return;
+        }
+        if (m_reader->atEnd())
+            m_reader.reset();
+    }
+}
+
+// Moves on to the next file; false when there is none (the data is then flushed) or the
+// transfer ended.
+bool TransferHeaderWriter::_startNextFile()
+{
+    if (m_fileIndex + 1 == m_files.size()) {
+        m_phase = Phase::Flushing;
+        _checkFlushed();
+        return false;
+    }
+    ++m_fileIndex;
+    if (m_isCancelled && m_isCancelled()) {
+        _finish(CancelledException());
+        return false;
+    }
+    Q_EMIT fileStarted(int(m_fileIndex));
+    if (m_phase != Phase::Streaming)
+        return false;
+    m_reader.emplace(m_files.at(m_fileIndex));
+    return true;
+}
+
+// Once the last data byte is out, the receiver has the completion limit to confirm the rest.
+void TransferHeaderWriter::_checkFlushed()
+{
+    if (m_socket->bytesToWrite() > 0)
+        return;
+    if (m_allConfirmed) {
+        _finish(std::nullopt);
+        return;
+    }
+    qint64 totalBytes = 0;
+    for (const FileSource &file : std::as_const(m_files))
+        totalBytes += file.size;
+    m_phase = Phase::AwaitingCompletion;
+    m_timer.start(m_limits.completionLimit(totalBytes));
+}
+
+// The connection ended: before a decision that is a decline; later it is a success only if
+// every file was confirmed. Records that came just before the end are handled first.
+void TransferHeaderWriter::_onConnectionEnded()
+{
+    _onReadyRead();
+    switch (m_phase) {
+    case Phase::Finished:
+        return;
+    case Phase::Idle:
+    case Phase::SendingHeader:
+    case Phase::AwaitingDecision:
+        _finish(TransferError::declined());
+        return;
+    default:
+        _finish(m_confirmed.size() >= m_files.size()
+                    ? std::nullopt
+                    : std::optional(TransferError::receiverDisconnected()));
+        return;
+    }
+}
+
+void TransferHeaderWriter::_onSocketError(QAbstractSocket::SocketError error)
+{
+    // Qt reports the peer's close as an error too; it is the end of the connection.
+    if (error == QAbstractSocket::RemoteHostClosedError) {
+        _onConnectionEnded();
+        return;
+    }
+    if (m_phase == Phase::AwaitingDecision) {
+        _finish(TransferError::declined());
+        return;
+    }
+    _finish(TransferProtocol::socketError(*m_socket));
+}
+
+void TransferHeaderWriter::_onTimeout()
+{
+    if (m_phase == Phase::AwaitingDecision) {
+        _finish(TransferError(TransferError::Kind::Timeout,
+                              QStringLiteral("Transfer decision timeout: the receiver did not "
+                                             "answer in time.")));
+    } else if (m_phase == Phase::AwaitingCompletion) {
+        _finish(TransferError(TransferError::Kind::Timeout,
+                              QStringLiteral("Transfer completion timeout: the receiver did not "
+                                             "confirm every file in time.")));
+    }
+}
+
+// Stops reading and writing and closes the current file; the socket stays open for the caller.
+void TransferHeaderWriter::_finish(const std::optional<TransferError> &error)
+{
+    if (m_phase == Phase::Finished)
+        return;
+    m_phase = Phase::Finished;
+    m_timer.stop();
+    m_reader.reset();
+    m_socket->disconnect(this);
+    Q_EMIT finished(error);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "models/fileentry.h"
+#include "models/transfererror.h"
+
+#include <QAbstractSocket>
+#include <QByteArray>
+#include <QList>
+
+// The bytes of the transfer protocol that both ends share. One TCP connection per batch:
+// the sender's header, the receiver's decision byte, the files' bytes back to back, and the
+// receiver's 14-byte progress records. Integers are big-endian, texts UTF-8 without terminator.
+namespace TransferProtocol {
+
+constexpr quint16 port = 45679;
+
+constexpr char acceptByte = 1;
+constexpr char declineByte = 0;
+
+constexpr char recordMarker = 0x10;
+constexpr qsizetype recordSize = 14;
+
+enum class RecordStatus : quint8 {
+    Progress = 0,
+    Completed = 1,
+    Failed = 2,
+};
+
+// A header comes from a peer we have not checked, so its length is bounded: a longer one is
+// unreadable instead of a reason to buffer without end.
+constexpr qint64 maxHeaderLength = 64 * 1024 * 1024;
+
+// The sender hands the connection one chunk of a file at a time, and only while fewer than
+// maxUnsentBytes wait to go out, so its memory stays flat whatever the size of the files.
+constexpr qint64 sendChunkSize = 512 * 1024;
+constexpr qint64 maxUnsentBytes = 4 * 1024 * 1024;
+
+// The receiver's socket buffers at most this much, so a paused reading holds the sender back
+// through TCP instead of filling memory.
+constexpr qint64 readBufferSize = 4 * 1024 * 1024;
+
+// The transfer header: the sender name's byte length and bytes, the number of files, then per
+// file its name's byte length, the name's bytes and its declared size.
+QByteArray buildHeader(const QString &senderName, const QList<FileEntry> &files);
+
+// One progress record: marker, file index, bytes written so far, status.
+QByteArray progressRecord(quint32 index, qint64 count, RecordStatus status);
+
+// The socket's current error as a transfer error: the operating system's description and,
+// where the error maps to one, its number in the form "(errno = 111)".
+TransferError socketError(const QAbstractSocket &socket);
+
+} // namespace TransferProtocol

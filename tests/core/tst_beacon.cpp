@@ -1,0 +1,75 @@
+#include "models/beacon.h"
+
+#include <QTest>
+
+namespace {
+
+const QByteArray validJson = R"({"id":"a1","name":"Zoë","ip":"10.0.0.7","port":45679})";
+
+} // namespace
+
+class TestBeacon : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void encodesTheWorkedExampleByteForByte()
+    {
+        const DeviceInfo stitch(QStringLiteral("1a2b3c4d5e6f7a8b"), QStringLiteral("Stitch"),
+                                QStringLiteral("192.168.1.23"), 45679, QDateTime::currentDateTime(),
+                                false, QStringLiteral("windows"));
+        const QByteArray expected = R"(MOSSGATE:{"id":"1a2b3c4d5e6f7a8b","name":"Stitch",)"
+                                    R"("ip":"192.168.1.23","port":45679,"recv":false,)"
+                                    R"("platform":"windows"})";
+        QCOMPARE(Beacon::encode(stitch), expected);
+    }
+
+    void roundTripsThroughUtf8()
+    {
+        const DeviceInfo device(QStringLiteral("a1"), QString::fromUtf8("Zoë 😀 \"x\""),
+                                QStringLiteral("10.0.0.7"), 45679, QDateTime(), true,
+                                QStringLiteral("linux"));
+        const std::optional<DeviceInfo> decoded = Beacon::decode(Beacon::encode(device));
+        QVERIFY(decoded);
+        QCOMPARE(decoded->toBeacon(), device.toBeacon());
+    }
+
+    void decodesAWellFormedBeacon()
+    {
+        const std::optional<DeviceInfo> decoded = Beacon::decode("MOSSGATE:" + validJson);
+        QVERIFY(decoded);
+        QCOMPARE(decoded->name(), QString::fromUtf8("Zoë"));
+        QCOMPARE(decoded->ip(), QStringLiteral("10.0.0.7"));
+    }
+
+    void refusesWhatIsNotABeacon_data()
+    {
+        QTest::addColumn<QByteArray>("datagram");
+
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("prefix only") << QByteArray("MOSSGATE:");
+        QTest::newRow("lower-case prefix") << "mossgate:" + validJson;
+        QTest::newRow("no prefix") << validJson;
+        QTest::newRow("leading space") << " MOSSGATE:" + validJson;
+        QTest::newRow("byte-order mark") << "\xEF\xBB\xBFMOSSGATE:" + validJson;
+        QTest::newRow("invalid UTF-8") << QByteArray(
+            "MOSSGATE:{\"id\":\"a\xFF\",\"name\":\"N\",\"ip\":\"1.2.3.4\",\"port\":1}");
+        QTest::newRow("encoded surrogate") << QByteArray(
+            "MOSSGATE:{\"id\":\"a\xED\xA0\x80\",\"name\":\"N\",\"ip\":\"1.2.3.4\",\"port\":1}");
+        QTest::newRow("JSON array") << QByteArray(R"(MOSSGATE:[{"id":"a","name":"N"}])");
+        QTest::newRow("JSON null") << QByteArray("MOSSGATE:null");
+        QTest::newRow("not JSON") << QByteArray("MOSSGATE:hello");
+        QTest::newRow("trailing garbage") << "MOSSGATE:" + validJson + "x";
+        QTest::newRow("port as string")
+            << QByteArray(R"(MOSSGATE:{"id":"a","name":"N","ip":"1.2.3.4","port":"45679"})");
+    }
+
+    void refusesWhatIsNotABeacon()
+    {
+        QFETCH(QByteArray, datagram);
+        QVERIFY(!Beacon::decode(datagram));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBeacon)
+#include "tst_beacon.moc"

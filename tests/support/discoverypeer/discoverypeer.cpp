@@ -1,0 +1,88 @@
+// A test-only instance of discovery for the multi-host tests, run inside a network namespace.
+// It runs a DiscoveryService and writes one JSON line to stdout at start and at every change of
+// its peer table; with --send-hex it instead sends one raw datagram and exits.
+
+#include "services/discoveryservice.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUdpSocket>
+
+#include <cstdio>
+
+namespace {
+
+void writeLine(const QJsonObject &line)
+{
+    std::fputs(QJsonDocument(line).toJson(QJsonDocument::Compact).append('\n').constData(), stdout);
+    std::fflush(stdout);
+}
+
+QJsonObject snapshot(const QList<DeviceInfo> &peers)
+{
+    QJsonArray list;
+    for (const DeviceInfo &peer : peers) {
+        QJsonObject json = peer.toJson();
+        json.insert(QStringLiteral("lastSeen"), peer.lastSeen().toMSecsSinceEpoch());
+        list.append(json);
+    }
+    return {{QStringLiteral("t"), QDateTime::currentMSecsSinceEpoch()},
+            {QStringLiteral("peers"), list}};
+}
+
+std::chrono::milliseconds milliseconds(const QCommandLineParser &parser, const QString &option)
+{
+    return std::chrono::milliseconds(parser.value(option).toLongLong());
+}
+
+int sendRaw(const QByteArray &datagram, const QString &to, quint16 port)
+{
+    QUdpSocket socket;
+    return socket.writeDatagram(datagram, QHostAddress(to), port) == datagram.size() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    const auto option = [&parser](const char *name, const char *fallback = "") {
+        parser.addOption({QString::fromLatin1(name), QString::fromLatin1(name),
+                          QStringLiteral("value"), QString::fromLatin1(fallback)});
+        return QString::fromLatin1(name);
+    };
+    const QString id = option("id");
+    const QString name = option("name");
+    const QString ip = option("ip");
+    const QString beaconMs = option("beacon-ms", "2000");
+    const QString cleanupMs = option("cleanup-ms", "5000");
+    const QString staleMs = option("stale-ms", "15000");
+    const QString sendHex = option("send-hex");
+    const QString to = option("to");
+    parser.process(app);
+
+    DiscoveryLimits limits;
+    if (parser.isSet(sendHex))
+        return sendRaw(QByteArray::fromHex(parser.value(sendHex).toLatin1()), parser.value(to),
+                       limits.port);
+
+    limits.beaconInterval = milliseconds(parser, beaconMs);
+    limits.cleanupInterval = milliseconds(parser, cleanupMs);
+    limits.staleAge = milliseconds(parser, staleMs);
+    DiscoveryService discovery(limits, systemNetworkInterfaces);
+    QObject::connect(&discovery, &DiscoveryService::changed,
+                     [&discovery] { writeLine(snapshot(discovery.peers())); });
+    QObject::connect(&discovery, &DiscoveryService::started, [] {
+        writeLine({{QStringLiteral("started"), true}});
+    });
+    QObject::connect(&discovery, &DiscoveryService::startFailed, [](const QString &error) {
+        writeLine({{QStringLiteral("startFailed"), error}});
+        QCoreApplication::exit(1);
+    });
+    discovery.start(DeviceInfo(parser.value(id), parser.value(name), parser.value(ip), 45679,
+                               QDateTime::currentDateTime(), false, QStringLiteral("linux")));
+    return app.exec();
+}

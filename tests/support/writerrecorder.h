@@ -1,0 +1,24 @@
+#pragma once
+
+#include "models/transfererror.h"
+#include "services/transferheaderwriter.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Records what a TransferHeaderWriter reports, for tests that check the sender's view.
+struct WriterRecorder
+{
+    bool accepted = false;
+    QList<int> startedFiles;
+    // One "index:count:done" text per progress record, in order.
+    QStringList progress;
+    bool finished = false;
+    std::optional<TransferError> error;
+
+    void attach(TransferHeaderWriter *writer);
+    // The error's text, or an empty text after a success.
+    QString errorText() const { return error ? error->text() : QString(); }
+};
