@@ -35,10 +35,21 @@ TransferServiceLimits limitsFor(const CliOptions &options)
     return limits;
 }
 
+// Without TZ, glibc looks at /etc/localtime again at every local-time conversion, and every
+// transferred file takes a few (start, end, history). A TZ naming that same file makes it read
+// once; the zone is the same as without it.
+void settleTimeZone()
+{
+    if (qEnvironmentVariableIsEmpty("TZ")) {
+        qputenv("TZ", ":/etc/localtime");
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    settleTimeZone();
     QCoreApplication app(argc, argv);
     const CommandLine::Result parsed = CommandLine::parse(QCoreApplication::arguments());
     switch (parsed.outcome) {
