@@ -4,6 +4,7 @@
 #include "appfonts.h"
 #include "appstartup.h"
 #include "discoveryserviceforeign.h"
+#include "filetransferserviceforeign.h"
 #include "settingsserviceforeign.h"
 #include "shareintentserviceforeign.h"
 #include "startup.h"
@@ -59,6 +60,7 @@ extern "C" Q_DECL_EXPORT bool pebblecastAppMain(QQmlEngine *engine, QQuickWindow
     auto *startup = new Startup(engine);
     ServiceSingleton<SettingsService>::setInstance(startup->settings());
     ServiceSingleton<DiscoveryService>::setInstance(startup->discovery());
+    ServiceSingleton<FileTransferService>::setInstance(startup->transfers());
     ServiceSingleton<ShareIntentService>::setInstance(startup->shareIntent());
     AppStartup::setInstance(new AppStartup(startup, engine));
 
