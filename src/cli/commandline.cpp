@@ -19,7 +19,9 @@ Result usageError(const QString &message)
 Result help(const QCommandLineParser &parser, const QString &usageLine)
 {
     const QString generated = parser.helpText();
-    return {Outcome::Help, {}, usageLine + QLatin1Char('\n') + generated.mid(generated.indexOf(QLatin1Char('\n')))};
+    return {Outcome::Help,
+            {},
+            usageLine + QLatin1Char('\n') + generated.mid(generated.indexOf(QLatin1Char('\n')))};
 }
 
 std::optional<quint16> parsePort(const QString &text)

@@ -47,6 +47,7 @@ void ProgressPrinter::finish()
             _printEnd(m_items[m_next]);
         }
     }
+    _flush();
 }
 
 void ProgressPrinter::_update()
@@ -62,6 +63,7 @@ void ProgressPrinter::_update()
     if (m_next < m_items.size() && m_items[m_next]->status() == TransferStatus::inProgress) {
         _printRunning(m_items[m_next]);
     }
+    _flush();
 }
 
 void ProgressPrinter::_printEnd(TransferItem *item)
@@ -119,6 +121,16 @@ void ProgressPrinter::_clearBar()
 
 void ProgressPrinter::_write(const QString &text)
 {
-    std::fputs(text.toUtf8().constData(), m_out);
+    m_pending += text;
+}
+
+// One write per redraw: a batch of small files ends thousands of them between two redraws.
+void ProgressPrinter::_flush()
+{
+    if (m_pending.isEmpty()) {
+        return;
+    }
+    std::fputs(m_pending.toUtf8().constData(), m_out);
     std::fflush(m_out);
+    m_pending.clear();
 }

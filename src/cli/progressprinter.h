@@ -31,6 +31,7 @@ private:
     void _printRunning(TransferItem *item);
     void _clearBar();
     void _write(const QString &text);
+    void _flush();
 
     std::FILE *m_out;
     bool m_interactive;
@@ -38,6 +39,8 @@ private:
     // Files before this index have had their closing line.
     qsizetype m_next = 0;
     bool m_barShown = false;
+    // Text written since the last flush.
+    QString m_pending;
     QElapsedTimer m_sinceLine;
     QTimer m_timer;
 };
