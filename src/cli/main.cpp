@@ -1,23 +1,83 @@
+#include "commandline.h"
+#include "peerscommand.h"
+#include "receivecommand.h"
+#include "sendcommand.h"
+#include "signalwatcher.h"
+#include "startup.h"
+
 #include <QCoreApplication>
-#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
 
 namespace {
 
-const char *const usage = R"(Usage: pebblecast COMMAND [OPTIONS]
+std::unique_ptr<Command> makeCommand(const CliOptions &options, Startup *startup)
+{
+    switch (options.command) {
+    case CliOptions::Command::Send:
+        return std::make_unique<SendCommand>(options, startup);
+    case CliOptions::Command::Receive:
+        return std::make_unique<ReceiveCommand>(options, startup);
+    case CliOptions::Command::Peers:
+        return std::make_unique<PeersCommand>(options, startup);
+    }
+    Q_UNREACHABLE();
+}
 
-Sends files between computers on the same local network.
+// Only receive listens on a known port; send and peers take any free one, so that they run
+// next to a receiving copy on the same machine.
+TransferServiceLimits limitsFor(const CliOptions &options)
+{
+    TransferServiceLimits limits;
+    limits.port = options.command == CliOptions::Command::Receive ? options.port : 0;
+    return limits;
+}
 
-Commands:
-  send --to HOST[:PORT] [--name NAME] PATH...
-  receive [--dir DIR] [--yes] [--once] [--port PORT] [--name NAME]
-  peers [--wait SECONDS] [--json] [--name NAME]
-)";
+// Without TZ, glibc looks at /etc/localtime again at every local-time conversion, and every
+// transferred file takes a few (start, end, history). A TZ naming that same file makes it read
+// once; the zone is the same as without it.
+void settleTimeZone()
+{
+    if (qEnvironmentVariableIsEmpty("TZ")) {
+        qputenv("TZ", ":/etc/localtime");
+    }
+}
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    settleTimeZone();
     QCoreApplication app(argc, argv);
-    QTextStream(stdout) << QString::fromUtf8(usage);
-    return app.arguments().size() > 1 && app.arguments().at(1) == QLatin1String("--help") ? 0 : 2;
+    const CommandLine::Result parsed = CommandLine::parse(QCoreApplication::arguments());
+    switch (parsed.outcome) {
+    case CommandLine::Outcome::Help:
+        std::fputs(parsed.text.toUtf8().constData(), stdout);
+        return 0;
+    case CommandLine::Outcome::UsageError:
+        std::fprintf(stderr, "pebblecast: %s\nRun 'pebblecast --help' for usage.\n",
+                     qPrintable(parsed.text));
+        return 2;
+    case CommandLine::Outcome::Run:
+        break;
+    }
+
+    Startup startup;
+    startup.setNameOverride(parsed.options.name);
+    startup.setTransferLimits(limitsFor(parsed.options));
+    const std::unique_ptr<Command> command = makeCommand(parsed.options, &startup);
+    SignalWatcher signalWatcher;
+
+    QObject::connect(&signalWatcher, &SignalWatcher::terminationRequested, command.get(),
+                     &Command::interrupt);
+    QObject::connect(&startup, &Startup::initDone, command.get(), &Command::run);
+    QObject::connect(&startup, &Startup::initFailed, &app, [](const QString &reason) {
+        std::fprintf(stderr, "pebblecast: %s\n", qPrintable(reason));
+        QCoreApplication::exit(1);
+    });
+    QObject::connect(command.get(), &Command::finished, &app, &QCoreApplication::exit);
+    QTimer::singleShot(0, &startup, &Startup::doInit);
+    return app.exec();
 }

@@ -214,7 +214,9 @@ void TransferHeaderWriter::_checkFlushed()
 // every file was confirmed. Records that came just before the end are handled first.
 void TransferHeaderWriter::_onConnectionEnded()
 {
-    _onReadyRead();
+    // Records that arrived just before the end still count; an aborted socket has none left.
+    if (m_socket->isOpen())
+        _onReadyRead();
     switch (m_phase) {
     case Phase::Finished:
         return;

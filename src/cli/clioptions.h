@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// What the command line asked for, checked and with its defaults filled in.
+struct CliOptions
+{
+    enum class Command {
+        Send,
+        Receive,
+        Peers,
+    };
+
+    static constexpr quint16 defaultPort = 45679;
+
+    Command command = Command::Send;
+    // Overrides the settings' device name for this run; empty keeps it.
+    QString name;
+
+    // send
+    QString host;
+    quint16 port = defaultPort;
+    QStringList paths;
+
+    // receive (port above is the listening port)
+    QString directory;
+    bool acceptAll = false;
+    bool once = false;
+
+    // peers
+    int waitMilliseconds = 3000;
+    bool json = false;
+};

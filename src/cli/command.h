@@ -1,0 +1,36 @@
+#pragma once
+
+#include "clioptions.h"
+
+#include <QObject>
+
+class DeviceInfo;
+class Startup;
+
+// One command of the program, run on the services that Startup made. It reports its end
+// once, with the exit code.
+class Command : public QObject
+{
+    Q_OBJECT
+
+public:
+    Command(const CliOptions &options, Startup *startup, QObject *parent = nullptr);
+
+    // Once the services have started, with this device's record.
+    virtual void run(const DeviceInfo &self) = 0;
+    // SIGINT or SIGTERM; may come before run().
+    virtual void interrupt() = 0;
+
+Q_SIGNALS:
+    void finished(int exitCode);
+
+protected:
+    // Reports the end from the event loop, after whatever the current call still has to do.
+    void finishLater(int exitCode);
+
+    CliOptions m_options;
+    Startup *m_startup;
+
+private:
+    bool m_finished = false;
+};

@@ -1,0 +1,277 @@
+#include "commandline.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+using Result = CommandLine::Result;
+using Outcome = CommandLine::Outcome;
+
+Result usageError(const QString &message)
+{
+    return {Outcome::UsageError, {}, message};
+}
+
+// Qt's generated help begins with the program path as it was started; the first line is
+// replaced by the command's own usage line.
+Result help(const QCommandLineParser &parser, const QString &usageLine)
+{
+    const QString generated = parser.helpText();
+    return {Outcome::Help,
+            {},
+            usageLine + QLatin1Char('\n') + generated.mid(generated.indexOf(QLatin1Char('\n')))};
+}
+
+std::optional<quint16> parsePort(const QString &text)
+{
+    bool ok = false;
+    const uint port = text.toUInt(&ok);
+    if (!ok || port < 1 || port > 65535) {
+        return std::nullopt;
+    }
+    return static_cast<quint16>(port);
+}
+
+bool isDottedIpv4(const QString &text)
+{
+    static const QRegularExpression octets(
+        QStringLiteral(R"(^(\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3})$)"));
+    const QRegularExpressionMatch match = octets.match(text);
+    if (!match.hasMatch()) {
+        return false;
+    }
+    for (int i = 1; i <= 4; ++i) {
+        if (match.captured(i).toInt() > 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Parses the arguments after the command word; false with the message in error on failure.
+bool parseCommand(QCommandLineParser &parser, const QStringList &arguments, QString &error)
+{
+    // Qt's own help option would also offer --help-all with Qt's internal options.
+    parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Show this help.")));
+    if (!parser.parse(QStringList {QStringLiteral("pebblecast")} + arguments.mid(2))) {
+        error = parser.errorText();
+        return false;
+    }
+    return true;
+}
+
+const QCommandLineOption
+    nameOption(QStringLiteral("name"),
+               QStringLiteral("Device name to use instead of the settings' one."),
+               QStringLiteral("NAME"));
+
+// Reads --name into options; false when it was given empty.
+bool readName(const QCommandLineParser &parser, CliOptions &options)
+{
+    if (!parser.isSet(nameOption)) {
+        return true;
+    }
+    options.name = parser.value(nameOption).trimmed();
+    return !options.name.isEmpty();
+}
+
+} // namespace
+
+Result CommandLine::parse(const QStringList &arguments)
+{
+    const QString command = arguments.value(1);
+    if (command == QLatin1String("send")) {
+        return parseSend(arguments);
+    }
+    if (command == QLatin1String("receive")) {
+        return parseReceive(arguments);
+    }
+    if (command == QLatin1String("peers")) {
+        return parsePeers(arguments);
+    }
+    if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
+        return {Outcome::Help, {}, generalHelp()};
+    }
+    if (command.isEmpty()) {
+        return usageError(QStringLiteral("no command given"));
+    }
+    return usageError(QStringLiteral("unknown command '%1'").arg(command));
+}
+
+QString CommandLine::generalHelp()
+{
+    return QStringLiteral("Usage: pebblecast COMMAND [OPTIONS]\n"
+                          "\n"
+                          "Sends files between computers on the same local network.\n"
+                          "\n"
+                          "Commands:\n"
+                          "  send --to HOST[:PORT] [--name NAME] PATH...\n"
+                          "      Send files and folders to the receiver at HOST.\n"
+                          "  receive [--dir DIR] [--yes] [--once] [--port PORT] [--name NAME]\n"
+                          "      Wait for incoming files and ask before accepting them.\n"
+                          "  peers [--wait SECONDS] [--json] [--name NAME]\n"
+                          "      List the devices heard on the network.\n"
+                          "\n"
+                          "Run 'pebblecast COMMAND --help' for a command's options.\n");
+}
+
+Result CommandLine::parseSend(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Sends one batch of files to the receiver at HOST. Folders are sent with every file "
+        "in them."));
+    const QCommandLineOption to(QStringLiteral("to"),
+                                QStringLiteral("Receiver's IPv4 address, optionally with a port "
+                                               "(default 45679)."),
+                                QStringLiteral("HOST[:PORT]"));
+    parser.addOption(to);
+    parser.addOption(nameOption);
+    parser.addPositionalArgument(QStringLiteral("PATH"),
+                                 QStringLiteral("Files or folders to send."),
+                                 QStringLiteral("PATH..."));
+    QString error;
+    if (!parseCommand(parser, arguments, error)) {
+        return usageError(error);
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        return help(
+            parser,
+            QStringLiteral("Usage: pebblecast send --to HOST[:PORT] [--name NAME] PATH..."));
+    }
+
+    Result result {Outcome::Run, {}, {}};
+    CliOptions &options = result.options;
+    options.command = CliOptions::Command::Send;
+    if (!parser.isSet(to)) {
+        return usageError(QStringLiteral("--to HOST is required"));
+    }
+    const QStringList target = parser.value(to).split(QLatin1Char(':'));
+    if (target.size() > 2 || !isDottedIpv4(target.first())) {
+        return usageError(QStringLiteral("'%1' is not an IPv4 address with an optional port")
+                              .arg(parser.value(to)));
+    }
+    options.host = target.first();
+    if (target.size() == 2) {
+        const std::optional<quint16> port = parsePort(target.last());
+        if (!port) {
+            return usageError(QStringLiteral("'%1' is not a port number").arg(target.last()));
+        }
+        options.port = *port;
+    }
+    if (!readName(parser, options)) {
+        return usageError(QStringLiteral("--name must not be empty"));
+    }
+    options.paths = parser.positionalArguments();
+    if (options.paths.isEmpty()) {
+        return usageError(QStringLiteral("no file or folder to send"));
+    }
+    for (const QString &path : std::as_const(options.paths)) {
+        if (!QFileInfo::exists(path)) {
+            return usageError(QStringLiteral("'%1' does not exist").arg(path));
+        }
+    }
+    return result;
+}
+
+Result CommandLine::parseReceive(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Waits for incoming files and asks whether to accept each batch."));
+    const QCommandLineOption dir(QStringLiteral("dir"),
+                                 QStringLiteral("Folder for received files instead of the "
+                                                "settings' save folder."),
+                                 QStringLiteral("DIR"));
+    const QCommandLineOption yes(QStringLiteral("yes"),
+                                 QStringLiteral("Accept every request without asking."));
+    const QCommandLineOption once(QStringLiteral("once"),
+                                  QStringLiteral("Exit after the first batch has ended."));
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  QStringLiteral("TCP port to listen on (default 45679)."),
+                                  QStringLiteral("PORT"));
+    parser.addOptions({dir, yes, once, port, nameOption});
+    QString error;
+    if (!parseCommand(parser, arguments, error)) {
+        return usageError(error);
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        return help(parser,
+                    QStringLiteral("Usage: pebblecast receive [--dir DIR] [--yes] [--once] "
+                                   "[--port PORT] [--name NAME]"));
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        return usageError(
+            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+    }
+
+    Result result {Outcome::Run, {}, {}};
+    CliOptions &options = result.options;
+    options.command = CliOptions::Command::Receive;
+    options.acceptAll = parser.isSet(yes);
+    options.once = parser.isSet(once);
+    if (parser.isSet(dir)) {
+        options.directory = parser.value(dir);
+        if (options.directory.isEmpty()) {
+            return usageError(QStringLiteral("--dir must not be empty"));
+        }
+    }
+    if (parser.isSet(port)) {
+        const std::optional<quint16> value = parsePort(parser.value(port));
+        if (!value) {
+            return usageError(QStringLiteral("'%1' is not a port number").arg(parser.value(port)));
+        }
+        options.port = *value;
+    }
+    if (!readName(parser, options)) {
+        return usageError(QStringLiteral("--name must not be empty"));
+    }
+    return result;
+}
+
+Result CommandLine::parsePeers(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Listens for other devices for a while and lists them."));
+    const QCommandLineOption wait(QStringLiteral("wait"),
+                                  QStringLiteral("How long to listen (default 3)."),
+                                  QStringLiteral("SECONDS"));
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  QStringLiteral("Print one JSON object per line."));
+    parser.addOptions({wait, json, nameOption});
+    QString error;
+    if (!parseCommand(parser, arguments, error)) {
+        return usageError(error);
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        return help(
+            parser,
+            QStringLiteral("Usage: pebblecast peers [--wait SECONDS] [--json] [--name NAME]"));
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        return usageError(
+            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+    }
+
+    Result result {Outcome::Run, {}, {}};
+    CliOptions &options = result.options;
+    options.command = CliOptions::Command::Peers;
+    options.json = parser.isSet(json);
+    if (parser.isSet(wait)) {
+        bool ok = false;
+        const double seconds = parser.value(wait).toDouble(&ok);
+        if (!ok || seconds < 0 || seconds > 86400) {
+            return usageError(
+                QStringLiteral("'%1' is not a number of seconds").arg(parser.value(wait)));
+        }
+        options.waitMilliseconds = qRound(seconds * 1000);
+    }
+    if (!readName(parser, options)) {
+        return usageError(QStringLiteral("--name must not be empty"));
+    }
+    return result;
+}

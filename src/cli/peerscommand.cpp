@@ -1,0 +1,61 @@
+#include "peerscommand.h"
+
+#include "printable.h"
+#include "services/discoveryservice.h"
+#include "startup.h"
+
+#include <QTextStream>
+
+#include <cstdio>
+
+PeersCommand::PeersCommand(const CliOptions &options, Startup *startup, QObject *parent)
+    : Command(options, startup, parent)
+{
+    m_wait.setSingleShot(true);
+    connect(&m_wait, &QTimer::timeout, this, &PeersCommand::_print);
+}
+
+void PeersCommand::run(const DeviceInfo &)
+{
+    m_wait.start(m_options.waitMilliseconds);
+}
+
+void PeersCommand::interrupt()
+{
+    m_wait.stop();
+    finishLater(1);
+}
+
+void PeersCommand::_print()
+{
+    const QList<DeviceInfo> peers = m_startup->discovery()->peers();
+    QTextStream out(stdout);
+    if (m_options.json) {
+        for (const DeviceInfo &peer : peers) {
+            out << peer.toBeacon() << '\n';
+        }
+    } else {
+        QStringList names;
+        QStringList addresses;
+        qsizetype nameWidth = 0;
+        qsizetype addressWidth = 0;
+        for (const DeviceInfo &peer : peers) {
+            names.append(printable(peer.name()));
+            addresses.append(QStringLiteral("%1:%2").arg(printable(peer.ip())).arg(peer.port()));
+            nameWidth = std::max(nameWidth, names.last().size());
+            addressWidth = std::max(addressWidth, addresses.last().size());
+        }
+        for (qsizetype i = 0; i < peers.size(); ++i) {
+            const QString platform = peers[i].platform().isEmpty() ? QStringLiteral("-")
+                                                                   : printable(peers[i].platform());
+            out << names[i].leftJustified(nameWidth) << "  "
+                << addresses[i].leftJustified(addressWidth) << "  " << platform << "  "
+                << (peers[i].isReceiving() ? "receiving" : "not receiving") << '\n';
+        }
+    }
+    out.flush();
+    if (peers.isEmpty() && !m_options.json) {
+        std::fputs("No devices heard.\n", stderr);
+    }
+    finishLater(0);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "command.h"
+
+#include <QTimer>
+
+// pebblecast peers: listens for a while, then lists the devices heard.
+class PeersCommand : public Command
+{
+    Q_OBJECT
+
+public:
+    PeersCommand(const CliOptions &options, Startup *startup, QObject *parent = nullptr);
+
+    void run(const DeviceInfo &self) override;
+    void interrupt() override;
+
+private:
+    void _print();
+
+    QTimer m_wait;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// Text from a peer (names of senders, files and devices) made safe to print on a terminal:
+// control characters, which could move the cursor or rewrite the screen, become '?'.
+QString printable(const QString &text);

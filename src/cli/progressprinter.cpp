@@ -1,0 +1,136 @@
+#include "progressprinter.h"
+
+#include "models/transferitem.h"
+#include "printable.h"
+
+namespace {
+
+constexpr int barWidth = 24;
+constexpr int nameWidth = 28;
+constexpr qint64 plainLineIntervalMs = 2000;
+
+QString shortName(const QString &name)
+{
+    return name.size() <= nameWidth ? name : name.left(nameWidth - 1) + QChar(0x2026);
+}
+
+} // namespace
+
+ProgressPrinter::ProgressPrinter(std::FILE *out, bool interactive, QObject *parent)
+    : QObject(parent)
+    , m_out(out)
+    , m_interactive(interactive)
+{
+    m_timer.setInterval(m_interactive ? 100 : 250);
+    connect(&m_timer, &QTimer::timeout, this, &ProgressPrinter::_update);
+}
+
+void ProgressPrinter::track(const QList<TransferItem *> &items)
+{
+    m_items.clear();
+    for (TransferItem *item : items) {
+        m_items.append(item);
+    }
+    m_next = 0;
+    m_sinceLine.start();
+    m_timer.start();
+}
+
+void ProgressPrinter::finish()
+{
+    m_timer.stop();
+    _update();
+    _clearBar();
+    // Whatever is left did not end (the batch stopped around it): say so rather than nothing.
+    for (; m_next < m_items.size(); ++m_next) {
+        if (m_items[m_next]) {
+            _printEnd(m_items[m_next]);
+        }
+    }
+    _flush();
+}
+
+void ProgressPrinter::_update()
+{
+    while (m_next < m_items.size() && (!m_items[m_next] || m_items[m_next]->isFinal())) {
+        if (m_items[m_next]) {
+            _clearBar();
+            _printEnd(m_items[m_next]);
+        }
+        ++m_next;
+        m_sinceLine.start();
+    }
+    if (m_next < m_items.size() && m_items[m_next]->status() == TransferStatus::inProgress) {
+        _printRunning(m_items[m_next]);
+    }
+    _flush();
+}
+
+void ProgressPrinter::_printEnd(TransferItem *item)
+{
+    QString end;
+    switch (item->status()) {
+    case TransferStatus::completed:
+        end = QStringLiteral("done");
+        break;
+    case TransferStatus::failed:
+        end = QStringLiteral("failed: ")
+            + item->errorMessage().value_or(QStringLiteral("unknown error"));
+        break;
+    case TransferStatus::cancelled:
+        end = QStringLiteral("cancelled");
+        break;
+    case TransferStatus::pending:
+    case TransferStatus::inProgress:
+        end = QStringLiteral("not finished");
+        break;
+    }
+    _write(QStringLiteral("%1 (%2): %3\n")
+               .arg(printable(item->fileName()), item->fileSizeLabel(), end));
+}
+
+void ProgressPrinter::_printRunning(TransferItem *item)
+{
+    const int percent = qFloor(item->progress() * 100);
+    if (m_interactive) {
+        const int filled = qRound(item->progress() * barWidth);
+        const QString bar =
+            QString(filled, QLatin1Char('#')) + QString(barWidth - filled, QLatin1Char('.'));
+        _write(QStringLiteral("\r\x1b[K%1 [%2] %3% %4/%5 %6 %7")
+                   .arg(shortName(printable(item->fileName())), bar)
+                   .arg(percent, 3)
+                   .arg(item->transferredLabel(), item->fileSizeLabel(), item->speedLabel(),
+                        item->etaLabel()));
+        m_barShown = true;
+    } else if (m_sinceLine.elapsed() >= plainLineIntervalMs) {
+        _write(QStringLiteral("%1: %2% of %3, %4, %5 left\n")
+                   .arg(printable(item->fileName()))
+                   .arg(percent)
+                   .arg(item->fileSizeLabel(), item->speedLabel(), item->etaLabel()));
+        m_sinceLine.start();
+    }
+}
+
+void ProgressPrinter::_clearBar()
+{
+    if (m_barShown) {
+        _write(QStringLiteral("\r\x1b[K"));
+        m_barShown = false;
+    }
+}
+
+void ProgressPrinter::_write(const QString &text)
+{
+    m_pending += text;
+}
+
+// One write per redraw: a batch of small files ends thousands of them between two redraws.
+void ProgressPrinter::_flush()
+{
+    if (m_pending.isEmpty()) {
+        return;
+    }
+    std::fputs(m_pending.toUtf8().constData(), m_out);
+    std::fflush(m_out);
+    m_pending.clear();
+}

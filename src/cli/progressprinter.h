@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <cstdio>
+
+class TransferItem;
+
+// Shows the progress of one batch, file after file: on a terminal one bar for the running
+// file with its speed and remaining time, redrawn in place; otherwise a plain line now and
+// then. Each file ends with one line that says how it ended, with the reason when it failed.
+class ProgressPrinter : public QObject
+{
+    Q_OBJECT
+
+public:
+    ProgressPrinter(std::FILE *out, bool interactive, QObject *parent = nullptr);
+
+    // The batch in its order. Starts the periodic redraw.
+    void track(const QList<TransferItem *> &items);
+    // Prints what is left to say about the batch and stops the redraw.
+    void finish();
+
+private:
+    void _update();
+    void _printEnd(TransferItem *item);
+    void _printRunning(TransferItem *item);
+    void _clearBar();
+    void _write(const QString &text);
+    void _flush();
+
+    std::FILE *m_out;
+    bool m_interactive;
+    QList<QPointer<TransferItem>> m_items;
+    // Files before this index have had their closing line.
+    qsizetype m_next = 0;
+    bool m_barShown = false;
+    // Text written since the last flush.
+    QString m_pending;
+    QElapsedTimer m_sinceLine;
+    QTimer m_timer;
+};

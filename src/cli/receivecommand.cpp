@@ -1,0 +1,127 @@
+#include "receivecommand.h"
+
+#include "models/incomingrequest.h"
+#include "models/transferitem.h"
+#include "printable.h"
+#include "progressprinter.h"
+#include "services/discoveryservice.h"
+#include "services/filetransferservice.h"
+#include "startup.h"
+
+#include <QDir>
+#include <QHash>
+
+#include <unistd.h>
+
+ReceiveCommand::ReceiveCommand(const CliOptions &options, Startup *startup, QObject *parent)
+    : Command(options, startup, parent)
+    , m_prompt(options.acceptAll)
+{
+    m_stopDeadline.setSingleShot(true);
+    m_stopDeadline.setInterval(5000);
+    connect(&m_stopDeadline, &QTimer::timeout, this,
+            [this] { finishLater(m_options.once ? 1 : 0); });
+}
+
+void ReceiveCommand::run(const DeviceInfo &self)
+{
+    FileTransferService *transfers = m_startup->transfers();
+    if (!m_options.directory.isEmpty()) {
+        transfers->setSaveDirectoryOverride(QDir(m_options.directory).absolutePath());
+    }
+    connect(transfers, &FileTransferService::incomingRequest, this, &ReceiveCommand::_onRequest);
+    m_startup->discovery()->setReceivingMode(true);
+    std::fprintf(stderr, "Waiting for files as \"%s\" on %s:%u. Press Ctrl+C to stop.\n",
+                 qPrintable(printable(self.name())), qPrintable(self.ip()),
+                 unsigned(transfers->listeningPort()));
+}
+
+void ReceiveCommand::interrupt()
+{
+    if (m_interrupted) {
+        return;
+    }
+    m_interrupted = true;
+    m_prompt.declineAll();
+    if (m_accepted.isEmpty()) {
+        finishLater(m_options.once ? 1 : 0);
+        return;
+    }
+    std::fputs("Cancelling the receive...\n", stderr);
+    m_startup->transfers()->cancelCurrentReceive();
+    m_stopDeadline.start();
+}
+
+void ReceiveCommand::_onRequest(IncomingRequest *request)
+{
+    // With --once only the first batch is wanted; the others are turned away at once.
+    if (m_options.once && m_sawRequest) {
+        request->reject();
+        return;
+    }
+    m_sawRequest = true;
+    auto batch = std::make_shared<Batch>();
+    batch->senderName = request->senderName();
+    connect(request, &IncomingRequest::decided, this,
+            [this, batch](IncomingRequest::Decision decision) {
+                if (decision == IncomingRequest::Decision::accepted) {
+                    batch->accepted = true;
+                    m_accepted.append(batch);
+                }
+            });
+    connect(request, &IncomingRequest::transferIdsReported, this,
+            [this, batch](const QStringList &ids) { _onItemsKnown(*batch, ids); });
+    // The receiving engine owns the request and lets it go when the batch is over, after the
+    // decision has reached the sender and partial files are gone.
+    connect(request, &QObject::destroyed, this, [this, batch] { _onBatchEnded(batch); });
+    m_prompt.add(request);
+}
+
+void ReceiveCommand::_onItemsKnown(Batch &batch, const QStringList &ids)
+{
+    // A batch may hold thousands of files: look them up by id through a hash, not a scan each.
+    QHash<QString, TransferItem *> byId;
+    for (TransferItem *item : m_startup->transfers()->transfers()) {
+        byId.insert(item->id(), item);
+    }
+    QList<TransferItem *> items;
+    for (const QString &id : ids) {
+        if (TransferItem *item = byId.value(id)) {
+            items.append(item);
+            batch.items.append(item);
+        }
+    }
+    batch.printer = new ProgressPrinter(stderr, ::isatty(STDERR_FILENO) == 1, this);
+    batch.printer->track(items);
+}
+
+void ReceiveCommand::_onBatchEnded(const std::shared_ptr<Batch> &batch)
+{
+    if (batch->printer) {
+        batch->printer->finish();
+        batch->printer->deleteLater();
+        batch->printer = nullptr;
+    }
+    const bool completed = batch->accepted && _allCompleted(*batch);
+    if (batch->accepted) {
+        m_accepted.removeOne(batch);
+        std::fprintf(stderr,
+                     completed ? "Received %lld file(s) from \"%s\".\n"
+                               : "The batch of %lld file(s) from \"%s\" did not complete.\n",
+                     static_cast<long long>(batch->items.size()),
+                     qPrintable(printable(batch->senderName)));
+    }
+    if (m_options.once) {
+        finishLater(completed ? 0 : 1);
+    } else if (m_interrupted && m_accepted.isEmpty()) {
+        finishLater(0);
+    }
+}
+
+bool ReceiveCommand::_allCompleted(const Batch &batch)
+{
+    return std::all_of(batch.items.cbegin(), batch.items.cend(),
+                       [](const QPointer<TransferItem> &item) {
+                           return item && item->status() == TransferStatus::completed;
+                       });
+}

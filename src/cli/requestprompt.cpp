@@ -1,0 +1,126 @@
+#include "requestprompt.h"
+
+#include "linereader.h"
+#include "models/incomingrequest.h"
+#include "models/transferitem.h"
+#include "printable.h"
+
+#include <QTextStream>
+
+#include <unistd.h>
+
+namespace {
+
+void print(const QString &text)
+{
+    QTextStream out(stdout);
+    out << text;
+    out.flush();
+}
+
+} // namespace
+
+RequestPrompt::RequestPrompt(bool acceptAll, QObject *parent)
+    : QObject(parent)
+    , m_acceptAll(acceptAll)
+{ }
+
+bool RequestPrompt::isYes(const QString &answer)
+{
+    const QString word = answer.trimmed().toLower();
+    return word == QLatin1String("y") || word == QLatin1String("yes");
+}
+
+void RequestPrompt::add(IncomingRequest *request)
+{
+    if (m_closed) {
+        request->reject();
+        return;
+    }
+    m_waiting.append(request);
+    if (!m_isAsking) {
+        _askNext();
+    }
+}
+
+void RequestPrompt::declineAll()
+{
+    m_closed = true;
+    for (const QPointer<IncomingRequest> &request : std::as_const(m_waiting)) {
+        if (request) {
+            request->reject();
+        }
+    }
+    m_waiting.clear();
+    if (m_isAsking) {
+        print(QStringLiteral("\n"));
+        _answer(false);
+    }
+}
+
+void RequestPrompt::_askNext()
+{
+    if (m_closed) {
+        return;
+    }
+    while (!m_waiting.isEmpty() && !m_waiting.first()) {
+        m_waiting.removeFirst();
+    }
+    if (m_waiting.isEmpty()) {
+        return;
+    }
+    m_asking = m_waiting.takeFirst();
+    m_isAsking = true;
+    _show(m_asking);
+    if (m_acceptAll) {
+        _answer(true);
+        return;
+    }
+    print(QStringLiteral("Accept? [y/N] "));
+    if (!m_reader) {
+        m_reader = new LineReader(STDIN_FILENO, this);
+        // An answer that comes after declineAll() has nobody left to answer.
+        connect(m_reader, &LineReader::lineRead, this, [this](const QString &line) {
+            if (m_isAsking) {
+                _answer(isYes(line));
+            }
+        });
+        connect(m_reader, &LineReader::endOfInput, this, [this] {
+            if (m_isAsking) {
+                print(QStringLiteral("\n"));
+                _answer(false);
+            }
+        });
+    }
+    m_reader->requestLine();
+}
+
+void RequestPrompt::_answer(bool accepted)
+{
+    m_isAsking = false;
+    if (!m_asking) {
+        print(QStringLiteral("The sender withdrew the request.\n"));
+    } else if (accepted) {
+        print(QStringLiteral("Accepted.\n"));
+        m_asking->accept();
+    } else {
+        print(QStringLiteral("Declined.\n"));
+        m_asking->reject();
+    }
+    m_asking.clear();
+    _askNext();
+}
+
+void RequestPrompt::_show(const IncomingRequest *request)
+{
+    const QList<FileEntry> files = request->files();
+    QString text = QStringLiteral("Request from %1: %2 file(s), %3\n")
+                       .arg(printable(request->senderName()))
+                       .arg(files.size())
+                       .arg(TransferItem::_formatBytes(request->totalSize()));
+    for (const FileEntry &file : files) {
+        text += QStringLiteral("  %1  %2\n")
+                    .arg(printable(file.name), TransferItem::_formatBytes(file.size));
+    }
+    print(text);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class IncomingRequest;
+class LineReader;
+
+// Asks the user about incoming requests, one after another: each is shown on standard output
+// with the prompt "Accept? [y/N] ", and one line of standard input answers it. y or yes, in any
+// case, accepts; anything else, and the end of the input, declines. With acceptAll every
+// request is shown and accepted without a question.
+class RequestPrompt : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit RequestPrompt(bool acceptAll, QObject *parent = nullptr);
+
+    void add(IncomingRequest *request);
+    // Declines the request being asked and every waiting one; later ones are declined at once.
+    void declineAll();
+
+    static bool isYes(const QString &answer);
+
+private:
+    void _askNext();
+    void _answer(bool accepted);
+    void _show(const IncomingRequest *request);
+
+    bool m_acceptAll;
+    bool m_closed = false;
+    LineReader *m_reader = nullptr;
+    QList<QPointer<IncomingRequest>> m_waiting;
+    QPointer<IncomingRequest> m_asking;
+    bool m_isAsking = false;
+};

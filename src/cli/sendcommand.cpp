@@ -1,0 +1,70 @@
+#include "sendcommand.h"
+
+#include "models/transferitem.h"
+#include "services/droppeditemsindexer.h"
+#include "startup.h"
+
+#include <QDateTime>
+
+#include <unistd.h>
+
+SendCommand::SendCommand(const CliOptions &options, Startup *startup, QObject *parent)
+    : Command(options, startup, parent)
+    , m_printer(stderr, ::isatty(STDERR_FILENO) == 1)
+{ }
+
+void SendCommand::run(const DeviceInfo &)
+{
+    const QList<FileSource> files = DroppedItemsIndexer::indexDroppedItems(m_options.paths);
+    if (files.isEmpty()) {
+        std::fputs("pebblecast: no files found in the given paths\n", stderr);
+        finishLater(1);
+        return;
+    }
+    qint64 total = 0;
+    for (const FileSource &file : files) {
+        total += file.size;
+    }
+    std::fprintf(stderr, "Sending %lld file(s), %s, to %s:%u\n",
+                 static_cast<long long>(files.size()),
+                 qPrintable(TransferItem::_formatBytes(total)), qPrintable(m_options.host),
+                 unsigned(m_options.port));
+
+    // The receiver is known only by its address; it stands in for the name as well.
+    const DeviceInfo target(QString(), m_options.host, m_options.host, m_options.port,
+                            QDateTime::currentDateTime(), true, QString());
+    FileTransferService *transfers = m_startup->transfers();
+    connect(transfers, &FileTransferService::sendFinished, this, &SendCommand::_onSendFinished,
+            Qt::SingleShotConnection);
+    m_running = true;
+    transfers->sendFiles(target, files,
+                         [this](const QList<TransferItem *> &items) { m_printer.track(items); });
+}
+
+void SendCommand::interrupt()
+{
+    if (!m_running) {
+        finishLater(1);
+        return;
+    }
+    std::fputs("Cancelling the send...\n", stderr);
+    m_startup->transfers()->cancelCurrentSend();
+}
+
+void SendCommand::_onSendFinished(const QList<TransferItem *> &items)
+{
+    m_printer.finish();
+    const qsizetype completed =
+        std::count_if(items.cbegin(), items.cend(), [](const TransferItem *item) {
+            return item->status() == TransferStatus::completed;
+        });
+    if (completed == items.size()) {
+        std::fprintf(stderr, "Sent %lld file(s).\n", static_cast<long long>(completed));
+        finishLater(0);
+        return;
+    }
+    std::fprintf(stderr, "pebblecast: %lld of %lld file(s) were not sent.\n",
+                 static_cast<long long>(items.size() - completed),
+                 static_cast<long long>(items.size()));
+    finishLater(1);
+}

@@ -1,0 +1,66 @@
+#include "conflictresolver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+ConflictResolver::ConflictResolver(QString folder)
+    : m_folder(std::move(folder))
+{ }
+
+ConflictResolver::Resolved ConflictResolver::_resolveConflict(const QString &announcedName)
+{
+    const QString name = lastComponent(announcedName);
+    if (!isFileName(name))
+        return {pathOf(name), false,
+                QStringLiteral("Could not create %1: not a file name").arg(pathOf(name))};
+
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot >= 1 ? name.left(dot) : name;
+    const QString extension = dot >= 1 ? name.mid(dot) : QString();
+    // Counters below the one last given for this name were all taken then, and the given ones
+    // stay taken, so the search resumes there: a batch of many equal names stays linear.
+    quint64 &counter = m_lastCounter[name];
+    for (;; ++counter) {
+        const QString path = counter == 0
+            ? pathOf(name)
+            : pathOf(base + QLatin1Char('(') + QString::number(counter) + QLatin1Char(')')
+                     + extension);
+        if (m_given.contains(path))
+            continue;
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            m_given.insert(path);
+            return {path, true, {}};
+        }
+        if (!existsOnDisk(path))
+            return {path, false,
+                    QStringLiteral("Could not create %1: %2").arg(path, file.errorString())};
+    }
+}
+
+QString ConflictResolver::lastComponent(const QString &announcedName)
+{
+    const qsizetype separator = std::max(announcedName.lastIndexOf(QLatin1Char('/')),
+                                         announcedName.lastIndexOf(QLatin1Char('\\')));
+    return announcedName.mid(separator + 1);
+}
+
+bool ConflictResolver::isFileName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+// exists() follows links; a dangling link counts as well, since it is taken.
+bool ConflictResolver::existsOnDisk(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+QString ConflictResolver::pathOf(const QString &name) const
+{
+    return m_folder + QDir::separator() + name;
+}

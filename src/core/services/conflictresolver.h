@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+// Chooses and creates the file for each announced file of one batch in the save folder. Only
+// the last component of the announced name counts (both "/" and "\" separate components), so
+// every file lands directly in the folder; a name that is taken gets a counter before its last
+// extension: photo.jpg, photo(1).jpg, photo(2).jpg. A name is taken when anything exists under
+// it or an earlier file of the same batch was given it.
+class ConflictResolver
+{
+public:
+    struct Resolved
+    {
+        // The path given to the file; on failure the last path tried.
+        QString path;
+        bool created = false;
+        QString errorString;
+    };
+
+    explicit ConflictResolver(QString folder);
+
+    // Creates an empty file under the first free name for the announced name and closes it.
+    // Each candidate is created exclusively, so finding a name free and taking it are one step:
+    // a file that appears under a name meanwhile is never truncated, the next name is taken
+    // instead. A name that is empty or names the folder itself or its parent fails like any
+    // other file that cannot be created.
+    Resolved _resolveConflict(const QString &announcedName);
+
+private:
+    static QString lastComponent(const QString &announcedName);
+    static bool isFileName(const QString &name);
+    static bool existsOnDisk(const QString &path);
+    QString pathOf(const QString &name) const;
+
+    QString m_folder;
+    QSet<QString> m_given;
+    // Per name, the counter last given to it (0 for the plain name).
+    QHash<QString, quint64> m_lastCounter;
+};

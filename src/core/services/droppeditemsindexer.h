@@ -1,0 +1,27 @@
+#pragma once
+
+#include "models/filesource.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Turns paths that the user handed over (dropped on the window or named on the command line)
+// into the files to send: a file is taken as it is, a folder stands for every regular file in
+// its tree.
+class DroppedItemsIndexer
+{
+public:
+    // In the order given. A link given directly is taken as its target, under the link's own
+    // path; paths that do not exist, and anything that is neither a file nor a folder, are
+    // skipped.
+    static QList<FileSource> indexDroppedItems(const QStringList &paths);
+    // Every regular file of the folder's tree, each named by its own file name. Links inside
+    // the tree are neither entered nor taken. Files of a folder come before its subfolders,
+    // each sorted by name, so the order does not depend on the file system.
+    static QList<FileSource> scanDir(const QString &folder);
+
+private:
+    static FileSource sourceOf(const QString &path, qint64 size);
+    static void scanInto(const QString &folder, QList<FileSource> &found);
+};

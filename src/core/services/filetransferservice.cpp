@@ -1,0 +1,242 @@
+#include "filetransferservice.h"
+
+#include "models/incomingrequest.h"
+#include "models/transferitem.h"
+#include "services/discoveryservice.h"
+#include "services/settingsservice.h"
+#include "services/tcpserverservice.h"
+#include "services/transferhistory.h"
+
+#include <QDebug>
+#include <QMetaMethod>
+#include <QTcpSocket>
+
+FileTransferService::FileTransferService(DiscoveryService *discovery, SettingsService *settings,
+                                         QObject *parent)
+    : QObject(parent)
+    , m_discovery(discovery)
+    , m_settings(settings)
+    , m_listener(new TcpServerService(this))
+{ }
+
+FileTransferService::~FileTransferService() = default;
+
+void FileTransferService::setLimits(const TransferServiceLimits &limits)
+{
+    m_limits = limits;
+}
+
+void FileTransferService::initialize(const DeviceInfo &self)
+{
+    if (m_initialized)
+        return;
+    m_initialized = true;
+    m_selfDevice = self;
+    _loadHistory();
+    connect(m_discovery, &DiscoveryService::started, this, &FileTransferService::_startListener,
+            Qt::SingleShotConnection);
+    connect(m_discovery, &DiscoveryService::startFailed, this,
+            &FileTransferService::initializeFailed, Qt::SingleShotConnection);
+    m_discovery->start(self);
+}
+
+void FileTransferService::_startListener()
+{
+    const bool bound = m_listener->start(
+        [this](QTcpSocket *socket, const QString &peerIp) {
+            _handleIncomingConnection(socket, peerIp);
+        },
+        m_limits.port);
+    if (!bound) {
+        Q_EMIT initializeFailed(m_listener->errorString());
+        return;
+    }
+    connect(m_settings, &SettingsService::changed, this, &FileTransferService::_onSettingsChanged);
+    Q_EMIT initialized();
+}
+
+QList<TransferItem *> FileTransferService::transfers() const
+{
+    return m_transfers;
+}
+
+bool FileTransferService::isSending() const
+{
+    if (!m_currentSend || m_currentSend->isCancelled())
+        return false;
+    return std::any_of(m_transfers.cbegin(), m_transfers.cend(), [](const TransferItem *item) {
+        return item->direction() == TransferDirection::sending && !item->isFinal();
+    });
+}
+
+std::optional<DeviceInfo> FileTransferService::selfDevice() const
+{
+    return m_selfDevice;
+}
+
+quint16 FileTransferService::listeningPort() const
+{
+    return m_listener->port();
+}
+
+void FileTransferService::setSaveDirectoryOverride(const QString &dir)
+{
+    m_saveDirectoryOverride = dir;
+}
+
+void FileTransferService::sendFiles(
+    const DeviceInfo &target, const QList<FileSource> &files,
+    std::function<void(const QList<TransferItem *> &)> onItemsCreated)
+{
+    const QString senderName = m_selfDevice ? m_selfDevice->name() : QStringLiteral("Unknown");
+    auto *session = new SendSession(files, target, senderName, m_limits.send, this);
+    m_currentSend = session;
+    _insertAtFront(session->items());
+    Q_EMIT changed();
+    if (onItemsCreated)
+        onItemsCreated(session->items());
+    connect(session, &SendSession::itemsChanged, this, &FileTransferService::changed);
+    connect(session, &SendSession::finished, this, [this, session] { _onSendFinished(session); });
+    session->start();
+}
+
+void FileTransferService::_onSendFinished(SendSession *session)
+{
+    // A newer send may have taken the slot meanwhile; it stays cancellable.
+    if (m_currentSend == session)
+        m_currentSend = nullptr;
+    Q_EMIT changed();
+    _persistHistory();
+    m_discovery->announceSelf();
+    Q_EMIT sendFinished(session->items());
+    session->deleteLater();
+}
+
+void FileTransferService::cancelCurrentSend()
+{
+    if (m_currentSend)
+        m_currentSend->cancel();
+    Q_EMIT changed();
+}
+
+void FileTransferService::_handleIncomingConnection(QTcpSocket *socket, const QString &peerIp)
+{
+    auto *session = new ReceiveSession(
+        socket, peerIp, [this] { return _getSaveDirectory(); }, m_limits.receive, this);
+    m_currentReceive = session;
+    connect(session, &ReceiveSession::requestReady, this, &FileTransferService::_publishRequest);
+    connect(session, &ReceiveSession::itemsCreated, this,
+            [this](const QList<TransferItem *> &items) {
+                // Inserted one by one in batch order, so the batch's last file ends up first.
+                for (TransferItem *item : items)
+                    _insertAtFront({item});
+                Q_EMIT changed();
+            });
+    connect(session, &ReceiveSession::progressed, this, &FileTransferService::_notifyRateLimited);
+    connect(session, &ReceiveSession::itemsChanged, this, &FileTransferService::changed);
+    connect(session, &ReceiveSession::finished, this,
+            [this, session] { _onReceiveFinished(session); });
+    session->start();
+}
+
+void FileTransferService::_publishRequest(IncomingRequest *request)
+{
+    // Delivered after the session has gone on to wait for the decision, so that a listener
+    // may answer at once.
+    QMetaObject::invokeMethod(
+        this,
+        [this, request = QPointer<IncomingRequest>(request)] {
+            if (!request)
+                return;
+            // Nobody could ever answer this request, and its connection would wait forever.
+            if (!isSignalConnected(
+                    QMetaMethod::fromSignal(&FileTransferService::incomingRequest))) {
+                qInfo().noquote() << QStringLiteral(
+                                         "[FileTransfer] Declined request from %1: no one to ask")
+                                         .arg(request->senderName());
+                request->reject();
+                return;
+            }
+            Q_EMIT incomingRequest(request);
+        },
+        Qt::QueuedConnection);
+}
+
+void FileTransferService::_onReceiveFinished(ReceiveSession *session)
+{
+    if (m_currentReceive == session)
+        m_currentReceive = nullptr;
+    Q_EMIT changed();
+    _persistHistory();
+    m_discovery->announceSelf();
+    Q_EMIT receiveFinished(session->items());
+    session->deleteLater();
+}
+
+void FileTransferService::cancelCurrentReceive()
+{
+    if (m_currentReceive)
+        m_currentReceive->cancel();
+    m_currentReceive = nullptr;
+    Q_EMIT changed();
+}
+
+void FileTransferService::_insertAtFront(const QList<TransferItem *> &items)
+{
+    // The service owns every item it lists, so an item outlives its removal from the list for
+    // as long as a session may still update it.
+    for (TransferItem *item : items)
+        item->setParent(this);
+    m_transfers = items + m_transfers;
+}
+
+QString FileTransferService::_getSaveDirectory() const
+{
+    if (!m_saveDirectoryOverride.isEmpty())
+        return m_saveDirectoryOverride;
+    return m_settings->effectiveSaveDirectory();
+}
+
+void FileTransferService::_notifyRateLimited()
+{
+    if (m_sinceNotify.isValid() && m_sinceNotify.elapsed() < m_limits.notifyIntervalMs)
+        return;
+    m_sinceNotify.start();
+    Q_EMIT changed();
+}
+
+void FileTransferService::removeTransfer(const QString &id)
+{
+    m_transfers.removeIf([&id](const TransferItem *item) { return item->id() == id; });
+    Q_EMIT changed();
+    _persistHistory();
+}
+
+void FileTransferService::clearAll()
+{
+    m_transfers.clear();
+    Q_EMIT changed();
+    _persistHistory();
+}
+
+void FileTransferService::_loadHistory()
+{
+    m_transfers += TransferHistory(m_settings->store()).load(this);
+    Q_EMIT changed();
+}
+
+void FileTransferService::_persistHistory()
+{
+    TransferHistory(m_settings->store()).persist(m_transfers);
+}
+
+void FileTransferService::_onSettingsChanged()
+{
+    if (!m_selfDevice)
+        return;
+    const QString name = m_settings->deviceName();
+    if (name == m_selfDevice->name())
+        return;
+    m_selfDevice = m_selfDevice->copyWith(name);
+    m_discovery->updateSelf(*m_selfDevice);
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "models/deviceinfo.h"
+#include "models/filesource.h"
+#include "services/receivelimits.h"
+#include "services/receivesession.h"
+#include "services/sendsession.h"
+#include "services/transferlimits.h"
+#include "services/transferprotocol.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+class DiscoveryService;
+class IncomingRequest;
+class QTcpSocket;
+class SettingsService;
+class TcpServerService;
+class TransferItem;
+
+// The time-outs, intervals and port of the transfer service. Tests shorten the waits and pick
+// a free port (0); the CLI may choose another port.
+struct TransferServiceLimits
+{
+    quint16 port = TransferProtocol::port;
+    TransferLimits send;
+    ReceiveLimits receive;
+    // Notifications from a running receive's data are at most this frequent.
+    int notifyIntervalMs = 100;
+};
+
+// The one object through which the program sends, receives and looks at transfers. It owns the
+// list of every transfer of this run and of the history (newest first), the transfer listener,
+// the running send and receives, and the stored history; changed() tells the screens to redraw.
+class FileTransferService : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FileTransferService)
+    Q_PROPERTY(QList<TransferItem *> transfers READ transfers NOTIFY changed)
+    Q_PROPERTY(bool isSending READ isSending NOTIFY changed)
+
+public:
+    FileTransferService(DiscoveryService *discovery, SettingsService *settings,
+                        QObject *parent = nullptr);
+    ~FileTransferService() override;
+
+    // Takes effect for what starts afterwards; call it before initialize.
+    void setLimits(const TransferServiceLimits &limits);
+
+    // Loads the history, starts discovery with self and binds the transfer listener; ends with
+    // initialized() or initializeFailed(). Only the first call does anything.
+    void initialize(const DeviceInfo &self);
+
+    // A copy of the list, newest first: later changes of the list do not show in it, while the
+    // items in it are the shared, live records.
+    QList<TransferItem *> transfers() const;
+    // True while a send that was not cancelled still has items waiting or moving.
+    bool isSending() const;
+    std::optional<DeviceInfo> selfDevice() const;
+    // The bound transfer port, 0 before the listener is bound.
+    quint16 listeningPort() const;
+
+    // Sends files to target as one batch. onItemsCreated gets the batch's items, in batch order,
+    // before any connection is attempted; sendFinished() reports the end, whatever it was.
+    void sendFiles(const DeviceInfo &target, const QList<FileSource> &files,
+                   std::function<void(const QList<TransferItem *> &)> onItemsCreated = {});
+    Q_INVOKABLE void cancelCurrentSend();
+    Q_INVOKABLE void cancelCurrentReceive();
+    // Both drop items from the list and the history only: a running transfer keeps updating its
+    // own items, which stay alive.
+    Q_INVOKABLE void removeTransfer(const QString &id);
+    Q_INVOKABLE void clearAll();
+
+    // Received files go into dir (made with its parents when needed) instead of the settings'
+    // save folder.
+    void setSaveDirectoryOverride(const QString &dir);
+
+Q_SIGNALS:
+    void changed();
+    void initialized();
+    void initializeFailed(const QString &reason);
+    // A peer offers a batch: answer it with accept() or reject(). A request published while
+    // nothing listens is declined at once.
+    void incomingRequest(IncomingRequest *request);
+    void sendFinished(const QList<TransferItem *> &items);
+    void receiveFinished(const QList<TransferItem *> &items);
+
+private:
+    void _startListener();
+    void _handleIncomingConnection(QTcpSocket *socket, const QString &peerIp);
+    void _publishRequest(IncomingRequest *request);
+    void _onReceiveFinished(ReceiveSession *session);
+    void _onSendFinished(SendSession *session);
+    void _insertAtFront(const QList<TransferItem *> &items);
+    QString _getSaveDirectory() const;
+    void _notifyRateLimited();
+    void _loadHistory();
+    void _persistHistory();
+    void _onSettingsChanged();
+
+    DiscoveryService *m_discovery;
+    SettingsService *m_settings;
+    TcpServerService *m_listener;
+    TransferServiceLimits m_limits;
+    std::optional<DeviceInfo> m_selfDevice;
+    bool m_initialized = false;
+    QList<TransferItem *> m_transfers;
+    QPointer<SendSession> m_currentSend;
+    QPointer<ReceiveSession> m_currentReceive;
+    QElapsedTimer m_sinceNotify;
+    QString m_saveDirectoryOverride;
+};

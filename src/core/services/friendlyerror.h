@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace FriendlyError {
+
+// The message a user sees for a failed send, chosen from the failure's text: the first known
+// phrase found in it (case-insensitively) decides; anything else is a generic failure.
+QString _friendlyError(const QString &errorText);
+
+} // namespace FriendlyError

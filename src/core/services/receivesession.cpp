@@ -1,0 +1,430 @@
+#include "receivesession.h"
+
+#include "models/incomingrequest.h"
+#include "models/transferitem.h"
+#include "services/transferheaderreader.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTcpSocket>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace {
+
+// A status 0 record goes out once a file has grown by this much since its last record, or
+// when this long has passed since it.
+constexpr qint64 progressRecordBytes = 65536;
+constexpr qint64 progressRecordMsecs = 120;
+
+// Data is read from the socket in slices of at most this size into one reused buffer and
+// written straight to the file: a quarter of the socket's bounded read buffer keeps the
+// stream moving while memory stays flat.
+constexpr qint64 sliceSize = TransferProtocol::readBufferSize / 4;
+
+QString cancelledMessage()
+{
+    return QStringLiteral("Transfer cancelled.");
+}
+
+QString disconnectedMessage()
+{
+    return QStringLiteral("Sender disconnected or cancelled.");
+}
+
+void log(const QString &line)
+{
+    qInfo().noquote() << line;
+}
+
+} // namespace
+
+ReceiveSession::ReceiveSession(QTcpSocket *socket, QString peerIp,
+                               std::function<QString()> saveDirectory, ReceiveLimits limits,
+                               QObject *parent)
+    : QObject(parent)
+    , m_socket(socket)
+    , m_peerIp(std::move(peerIp))
+    , m_saveDirectory(std::move(saveDirectory))
+    , m_limits(std::move(limits))
+{
+    m_socket->setParent(this);
+    m_lingerTimer.setSingleShot(true);
+    m_lingerTimer.setInterval(m_limits.closeLinger);
+    connect(&m_lingerTimer, &QTimer::timeout, this, [this] {
+        m_socket->abort();
+        _emitFinished();
+    });
+}
+
+ReceiveSession::~ReceiveSession() = default;
+
+void ReceiveSession::start()
+{
+    m_phase = Phase::ReadingHeader;
+    m_reader = new TransferHeaderReader(m_socket, TransferLimits {.header = m_limits.header}, this);
+    connect(m_reader, &TransferHeaderReader::headerRead, this, &ReceiveSession::_onHeaderRead);
+    connect(m_reader, &TransferHeaderReader::failed, this,
+            [this](const TransferError &error) { _fail(error.text()); });
+    m_reader->start();
+}
+
+void ReceiveSession::cancel()
+{
+    if (m_phase == Phase::Closing || m_phase == Phase::Finished)
+        return;
+    m_token.cancel();
+    if (m_reader)
+        m_reader->disconnect(this);
+    m_socket->disconnect(this);
+    m_socket->abort();
+    if (_receiving())
+        _endUnfinished();
+    else
+        _finalSteps();
+}
+
+void ReceiveSession::_onHeaderRead(const QString &senderName, const QList<FileEntry> &files,
+                                   const QByteArray &leftover)
+{
+    m_phase = Phase::WaitingForDecision;
+    m_senderName = senderName;
+    m_files = files;
+    m_leftover = leftover;
+    m_request = new IncomingRequest(senderName, files, this);
+    // Queued, so that a listener that decides while the request is being published does not
+    // run the rest of the batch from inside the publication.
+    connect(m_request, &IncomingRequest::decided, this, &ReceiveSession::_onDecided,
+            Qt::QueuedConnection);
+    Q_EMIT requestReady(m_request);
+}
+
+void ReceiveSession::_onDecided()
+{
+    if (m_phase != Phase::WaitingForDecision)
+        return;
+    if (m_request->decision() == IncomingRequest::Decision::accepted)
+        _accept();
+    else
+        _decline();
+}
+
+void ReceiveSession::_decline()
+{
+    _send(QByteArray(1, TransferProtocol::declineByte));
+    m_socket->flush();
+    _finalSteps();
+}
+
+void ReceiveSession::_accept()
+{
+    _send(QByteArray(1, TransferProtocol::acceptByte));
+    m_socket->flush();
+    m_phase = Phase::Receiving;
+    connect(m_socket, &QTcpSocket::readyRead, this, &ReceiveSession::_onReadyRead);
+    connect(m_socket, &QTcpSocket::disconnected, this, &ReceiveSession::_onConnectionEnded);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, &ReceiveSession::_onSocketError);
+
+    const QString folder = m_saveDirectory();
+    const QString error = QDir().mkpath(folder)
+        ? _createItems(folder)
+        : QStringLiteral("Could not create the save folder %1").arg(folder);
+    Q_EMIT itemsCreated(m_items);
+    QStringList ids;
+    for (const TransferItem *item : std::as_const(m_items))
+        ids << item->id();
+    m_request->reportTransferIds(ids);
+    if (!_receiving())
+        return;
+    if (!error.isEmpty()) {
+        _fail(error);
+        return;
+    }
+
+    m_buffer.resize(sliceSize);
+    if (!_completeEmptyFiles())
+        return;
+    // The data that came with the header and what the socket buffered meanwhile.
+    _onReadyRead();
+    if (_receiving() && m_socket->state() != QAbstractSocket::ConnectedState)
+        _onConnectionEnded();
+}
+
+// Every file is created now, under a free name, so the names are reserved and the files are
+// present while the data flows; each is closed again at once and reopened only when its data
+// begins, so that a batch of any number of files holds one file descriptor at a time.
+QString ReceiveSession::_createItems(const QString &folder)
+{
+    m_resolver.emplace(folder);
+    for (const FileEntry &file : std::as_const(m_files)) {
+        const ConflictResolver::Resolved created = m_resolver->_resolveConflict(file.name);
+        m_items << _createItem(file, created.path);
+        m_ownsFile << created.created;
+        if (!created.created)
+            return created.errorString;
+    }
+    return {};
+}
+
+TransferItem *ReceiveSession::_createItem(const FileEntry &file, const QString &savePath)
+{
+    return new TransferItem(
+        {
+            .id = TransferItem::newId(),
+            .fileName = file.name,
+            .fileSize = file.size,
+            .direction = TransferDirection::receiving,
+            .peerName = m_senderName,
+            .peerIp = m_peerIp,
+            .status = m_items.isEmpty() ? TransferStatus::inProgress : TransferStatus::pending,
+            .savePath = savePath,
+        },
+        parent());
+}
+
+void ReceiveSession::_onReadyRead()
+{
+    if (!_receiving())
+        return;
+    while (!_allFilesDone()) {
+        const qint64 wanted = std::min(m_files[m_current].size - m_written, sliceSize);
+        const qint64 got = _take(m_buffer.data(), wanted);
+        if (got <= 0)
+            return;
+        // False when the receive ended inside: failed, or cancelled by a listener.
+        if (!_writeSlice(m_buffer.constData(), got))
+            return;
+    }
+    // Anything the sender sent beyond the declared sizes stays unread.
+    _endUnfinished();
+}
+
+qint64 ReceiveSession::_take(char *data, qint64 maxBytes)
+{
+    if (m_leftover.isEmpty()) {
+        const qint64 available = m_socket->bytesAvailable();
+        return available > 0 ? m_socket->read(data, std::min(maxBytes, available)) : 0;
+    }
+    const qint64 length = std::min<qint64>(maxBytes, m_leftover.size());
+    std::memcpy(data, m_leftover.constData(), size_t(length));
+    m_leftover.remove(0, length);
+    return length;
+}
+
+bool ReceiveSession::_writeSlice(const char *data, qint64 length)
+{
+    if (!m_file.isOpen() && !_openCurrentFile())
+        return false;
+    if (m_file.write(data, length) != length) {
+        _fail(
+            QStringLiteral("Could not write %1: %2").arg(m_file.fileName(), m_file.errorString()));
+        return false;
+    }
+    TransferItem *item = m_items[m_current];
+    item->setBytesTransferred(item->bytesTransferred() + length);
+    _reportProgress();
+    m_written += length;
+    Q_EMIT progressed();
+    if (!_receiving())
+        return false;
+    if (m_written < m_files[m_current].size)
+        return true;
+    return _completeCurrentFile() && _completeEmptyFiles();
+}
+
+bool ReceiveSession::_openCurrentFile()
+{
+    m_file.setFileName(*m_items[m_current]->savePath());
+    // The file was created at acceptance; it is never created anew here.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly)) {
+        _fail(QStringLiteral("Could not open %1: %2").arg(m_file.fileName(), m_file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+void ReceiveSession::_reportProgress()
+{
+    const qint64 bytes = m_items[m_current]->bytesTransferred();
+    const qint64 now = _now();
+    const bool due = !m_lastReportTime || bytes - m_lastReportBytes >= progressRecordBytes
+        || now - *m_lastReportTime >= progressRecordMsecs;
+    if (!due)
+        return;
+    _sendRecord(m_current, bytes, TransferProtocol::RecordStatus::Progress);
+    m_lastReportBytes = bytes;
+    m_lastReportTime = now;
+}
+
+bool ReceiveSession::_completeCurrentFile()
+{
+    if (m_file.isOpen()) {
+        m_file.close();
+        if (m_file.error() != QFileDevice::NoError) {
+            _fail(QStringLiteral("Could not write %1: %2")
+                      .arg(m_file.fileName(), m_file.errorString()));
+            return false;
+        }
+    }
+    TransferItem *item = m_items[m_current];
+    const qint64 size = m_files[m_current].size;
+    item->setStatus(TransferStatus::completed);
+    item->setEndTime(QDateTime::currentDateTime());
+    item->setBytesTransferred(size);
+    _sendRecord(m_current, size, TransferProtocol::RecordStatus::Completed);
+    m_socket->flush();
+
+    ++m_current;
+    m_written = 0;
+    m_lastReportBytes = 0;
+    m_lastReportTime.reset();
+    if (!_allFilesDone())
+        m_items[m_current]->setStatus(TransferStatus::inProgress);
+    Q_EMIT itemsChanged();
+    return _receiving();
+}
+
+bool ReceiveSession::_completeEmptyFiles()
+{
+    while (_receiving() && !_allFilesDone() && m_files[m_current].size == 0) {
+        if (!_completeCurrentFile())
+            return false;
+    }
+    return true;
+}
+
+// The sender closed the connection, or it was closed: what is still buffered is written,
+// the rest of the batch will not come.
+void ReceiveSession::_onConnectionEnded()
+{
+    _onReadyRead();
+    if (_receiving())
+        _endUnfinished();
+}
+
+void ReceiveSession::_onSocketError(QAbstractSocket::SocketError error)
+{
+    // Qt reports the peer's close as an error as well; the disconnect handles it.
+    if (error != QAbstractSocket::RemoteHostClosedError && _receiving())
+        _fail(TransferProtocol::socketError(*m_socket).text());
+}
+
+void ReceiveSession::_endUnfinished()
+{
+    // From here on the receive is ending: a listener that cancels in between changes nothing.
+    m_phase = Phase::Closing;
+    m_file.close();
+    for (int index = 0; index < m_items.size(); ++index) {
+        TransferItem *item = m_items[index];
+        if (item->isFinal())
+            continue;
+        _settleUnfinishedItem(item);
+        _removeOwnFile(index, false);
+    }
+    Q_EMIT itemsChanged();
+    _finalSteps();
+}
+
+void ReceiveSession::_fail(const QString &error)
+{
+    log(QStringLiteral("[FileTransfer] Receive error: ") + error);
+    // Closed before anything is deleted: an open file cannot be deleted everywhere.
+    m_file.close();
+    const bool tellSender = _receiving() && !m_token.isCancelled();
+    m_phase = Phase::Closing;
+    for (int index = 0; index < m_files.size(); ++index) {
+        TransferItem *item = index < m_items.size() ? m_items[index] : nullptr;
+        if (item && item->status() == TransferStatus::completed)
+            continue;
+        if (item) {
+            _settleUnfinishedItem(item);
+            _removeOwnFile(index, true);
+        }
+        if (tellSender) {
+            _sendRecord(index, item ? item->bytesTransferred() : 0,
+                        TransferProtocol::RecordStatus::Failed);
+            m_socket->flush();
+        }
+    }
+    if (!m_items.isEmpty())
+        Q_EMIT itemsChanged();
+    _finalSteps();
+}
+
+void ReceiveSession::_settleUnfinishedItem(TransferItem *item)
+{
+    const bool cancelled = m_token.isCancelled();
+    item->setStatus(cancelled ? TransferStatus::cancelled : TransferStatus::failed);
+    item->setErrorMessage(cancelled ? cancelledMessage() : disconnectedMessage());
+}
+
+// Deletes the partial file of an unfinished item, but only a file this receive created: a
+// name whose creation failed may belong to someone else.
+void ReceiveSession::_removeOwnFile(int index, bool logged)
+{
+    const QString path = *m_items[index]->savePath();
+    const QFileInfo info(path);
+    if (!m_ownsFile[index] || (!info.exists() && !info.isSymLink()))
+        return;
+    QFile file(path);
+    const bool removed = file.remove();
+    if (logged && removed)
+        log(QStringLiteral("[FileTransfer] Deleted partial file: ") + path);
+    else if (logged)
+        log(QStringLiteral("[FileTransfer] Could not delete partial file: %1: %2")
+                .arg(path, file.errorString()));
+}
+
+void ReceiveSession::_sendRecord(int index, qint64 count, TransferProtocol::RecordStatus status)
+{
+    _send(TransferProtocol::progressRecord(quint32(index), count, status));
+}
+
+// Writing to a connection the peer has closed fails; that failure changes nothing here.
+void ReceiveSession::_send(const QByteArray &bytes)
+{
+    if (m_socket->state() == QAbstractSocket::ConnectedState)
+        m_socket->write(bytes);
+}
+
+void ReceiveSession::_finalSteps()
+{
+    m_phase = Phase::Closing;
+    m_file.close();
+    if (m_reader)
+        m_reader->disconnect(this);
+    m_socket->disconnect(this);
+    _closeConnection();
+}
+
+// The connection is closed gracefully, so that the decision byte and the last progress
+// records reach the sender; a peer that does not take them within the linger time is cut.
+void ReceiveSession::_closeConnection()
+{
+    if (m_socket->state() == QAbstractSocket::UnconnectedState) {
+        _emitFinished();
+        return;
+    }
+    connect(m_socket, &QTcpSocket::disconnected, this, &ReceiveSession::_emitFinished);
+    m_lingerTimer.start();
+    m_socket->disconnectFromHost();
+}
+
+void ReceiveSession::_emitFinished()
+{
+    if (m_phase == Phase::Finished)
+        return;
+    m_phase = Phase::Finished;
+    m_lingerTimer.stop();
+    Q_EMIT finished();
+}
+
+qint64 ReceiveSession::_now() const
+{
+    if (m_limits.clock)
+        return m_limits.clock();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "models/canceltoken.h"
+#include "models/fileentry.h"
+#include "services/conflictresolver.h"
+#include "services/receivelimits.h"
+#include "services/transferprotocol.h"
+
+#include <QFile>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+class IncomingRequest;
+class QTcpSocket;
+class TransferHeaderReader;
+class TransferItem;
+
+// One incoming batch on one connection, from its first byte to its last: reads the transfer
+// header, publishes the request and waits for the user's decision, answers with the decision
+// byte, creates the files and their items, writes the data section into the files while
+// reporting progress to the sender, and cleans up after success, decline, cancellation or
+// failure. Emits finished() exactly once.
+//
+// The items are children of the session's parent (the transfer service), so they outlive the
+// session; the request is the session's child.
+class ReceiveSession : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ReceiveSession)
+
+public:
+    // Takes ownership of the socket. saveDirectory is asked once, after an accept.
+    ReceiveSession(QTcpSocket *socket, QString peerIp, std::function<QString()> saveDirectory,
+                   ReceiveLimits limits, QObject *parent = nullptr);
+    ~ReceiveSession() override;
+
+    // Begins reading the header.
+    void start();
+    // Stops the receive at once: the connection is cut without a flush, unfinished items end
+    // cancelled and their files are removed.
+    void cancel();
+    // In header order.
+    QList<TransferItem *> items() const { return m_items; }
+
+Q_SIGNALS:
+    // The header has been read; the session waits for the request's decision.
+    void requestReady(IncomingRequest *request);
+    // The items of an accepted batch, in header order.
+    void itemsCreated(const QList<TransferItem *> &items);
+    // Data was written; listeners may redraw at their own pace.
+    void progressed();
+    // An item changed its status.
+    void itemsChanged();
+    void finished();
+
+private:
+    enum class Phase {
+        Created,
+        ReadingHeader,
+        WaitingForDecision,
+        Receiving,
+        Closing,
+        Finished,
+    };
+
+    void _onHeaderRead(const QString &senderName, const QList<FileEntry> &files,
+                       const QByteArray &leftover);
+    void _onDecided();
+    void _decline();
+    void _accept();
+    QString _createItems(const QString &folder);
+    TransferItem *_createItem(const FileEntry &file, const QString &savePath);
+    void _onReadyRead();
+    qint64 _take(char *data, qint64 maxBytes);
+    bool _writeSlice(const char *data, qint64 length);
+    bool _openCurrentFile();
+    void _reportProgress();
+    bool _completeCurrentFile();
+    bool _completeEmptyFiles();
+    void _onConnectionEnded();
+    void _onSocketError(QAbstractSocket::SocketError error);
+    void _endUnfinished();
+    void _fail(const QString &error);
+    void _settleUnfinishedItem(TransferItem *item);
+    void _removeOwnFile(int index, bool logged);
+    void _sendRecord(int index, qint64 count, TransferProtocol::RecordStatus status);
+    void _send(const QByteArray &bytes);
+    void _finalSteps();
+    void _closeConnection();
+    void _emitFinished();
+    bool _receiving() const { return m_phase == Phase::Receiving; }
+    bool _allFilesDone() const { return m_current >= m_files.size(); }
+    qint64 _now() const;
+
+    QTcpSocket *m_socket;
+    const QString m_peerIp;
+    const std::function<QString()> m_saveDirectory;
+    const ReceiveLimits m_limits;
+    Phase m_phase = Phase::Created;
+    CancelToken m_token;
+    TransferHeaderReader *m_reader = nullptr;
+    IncomingRequest *m_request = nullptr;
+    QString m_senderName;
+    QList<FileEntry> m_files;
+    QList<TransferItem *> m_items;
+    std::optional<ConflictResolver> m_resolver;
+    // Per item: whether this receive created the file at its savePath; only such files are
+    // ever deleted.
+    QList<bool> m_ownsFile;
+    // The bytes that came with the end of the header, handled before the socket's own.
+    QByteArray m_leftover;
+    QByteArray m_buffer;
+    // Only the file being written is open, so a batch of any length needs one descriptor.
+    QFile m_file;
+    int m_current = 0;
+    qint64 m_written = 0;
+    qint64 m_lastReportBytes = 0;
+    std::optional<qint64> m_lastReportTime;
+    QTimer m_lingerTimer;
+};

@@ -1,0 +1,166 @@
+#include "sendsession.h"
+
+#include "models/cancelledexception.h"
+#include "models/transferitem.h"
+#include "services/friendlyerror.h"
+#include "services/transferheaderwriter.h"
+#include "services/transferprotocol.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QTcpSocket>
+
+SendSession::SendSession(const QList<FileSource> &files, const DeviceInfo &target,
+                         const QString &senderName, const TransferLimits &limits, QObject *parent)
+    : QObject(parent)
+    , m_files(files)
+    , m_target(target)
+    , m_senderName(senderName)
+    , m_limits(limits)
+{
+    for (const FileSource &file : files) {
+        m_items.append(new TransferItem(
+            {
+                .id = TransferItem::newId(),
+                .fileName = file.name,
+                .fileSize = file.size,
+                .direction = TransferDirection::sending,
+                .peerName = target.name(),
+                .peerIp = target.ip(),
+                .status = TransferStatus::pending,
+            },
+            this));
+    }
+}
+
+SendSession::~SendSession() = default;
+
+void SendSession::start()
+{
+    if (m_phase != Phase::Created)
+        return;
+    if (m_token.isCancelled()) {
+        // Cancelled from onItemsCreated: end without ever connecting, after start returns.
+        QMetaObject::invokeMethod(
+            this, [this] { _fail(CancelledException()); }, Qt::QueuedConnection);
+        return;
+    }
+    m_phase = Phase::Connecting;
+    m_socket = new QTcpSocket(this);
+    connect(m_socket, &QTcpSocket::connected, this, &SendSession::_onConnected);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, &SendSession::_onSocketError);
+    m_socket->connectToHost(m_target.ip(), quint16(m_target.port()));
+}
+
+void SendSession::cancel()
+{
+    m_token.cancel();
+    if (m_phase != Phase::Connecting && m_phase != Phase::Transferring)
+        return;
+    // Dropping the connection wakes every wait of the send; ending here as well covers the
+    // waits that a dropped connection does not end, such as a connect still under way.
+    m_socket->abort();
+    QMetaObject::invokeMethod(
+        this, [this] { _fail(CancelledException()); }, Qt::QueuedConnection);
+}
+
+void SendSession::_onSocketError()
+{
+    // Once the protocol runs, it reports the connection's errors itself.
+    if (m_phase == Phase::Connecting)
+        _fail(TransferProtocol::socketError(*m_socket));
+}
+
+void SendSession::_onConnected()
+{
+    m_phase = Phase::Transferring;
+    m_writer = new TransferHeaderWriter(
+        m_socket, m_senderName, m_files, [this] { return m_token.isCancelled(); }, m_limits, this);
+    connect(m_writer, &TransferHeaderWriter::fileStarted, this, &SendSession::_onFileStart);
+    connect(m_writer, &TransferHeaderWriter::progress, this, &SendSession::_onProgress);
+    connect(m_writer, &TransferHeaderWriter::finished, this, &SendSession::_onWriterFinished);
+    m_writer->start();
+}
+
+void SendSession::_onFileStart(int index)
+{
+    if (TransferItem *item = _itemAt(index); item && item->status() == TransferStatus::pending)
+        item->setStatus(TransferStatus::inProgress);
+    Q_EMIT itemsChanged();
+}
+
+void SendSession::_onProgress(quint32 index, qint64 bytes, bool done)
+{
+    TransferItem *item = _itemAt(index);
+    if (!item)
+        return;
+    if (item->status() == TransferStatus::pending)
+        item->setStatus(TransferStatus::inProgress);
+    item->setBytesTransferred(std::clamp<qint64>(bytes, 0, item->fileSize()));
+    if (done)
+        _completeItem(item);
+    Q_EMIT itemsChanged();
+}
+
+void SendSession::_onWriterFinished(const std::optional<TransferError> &error)
+{
+    if (error)
+        _fail(*error);
+    else
+        _complete();
+}
+
+void SendSession::_complete()
+{
+    if (m_phase == Phase::Finished)
+        return;
+    for (TransferItem *item : std::as_const(m_items)) {
+        if (!item->isFinal())
+            _completeItem(item);
+    }
+    _end();
+}
+
+void SendSession::_fail(const TransferError &error)
+{
+    if (m_phase == Phase::Finished)
+        return;
+    const bool cancelled = error.kind() == TransferError::Kind::Cancelled || m_token.isCancelled();
+    if (!cancelled)
+        qInfo().noquote() << QStringLiteral("[FileTransfer] Send error: ") + error.text();
+    for (TransferItem *item : std::as_const(m_items)) {
+        if (item->status() == TransferStatus::completed)
+            continue;
+        if (cancelled) {
+            item->setStatus(TransferStatus::cancelled);
+        } else {
+            item->setStatus(TransferStatus::failed);
+            item->setErrorMessage(FriendlyError::_friendlyError(error.text()));
+        }
+    }
+    _end();
+}
+
+void SendSession::_end()
+{
+    m_phase = Phase::Finished;
+    if (m_writer)
+        m_writer->disconnect(this);
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+    }
+    Q_EMIT finished();
+}
+
+TransferItem *SendSession::_itemAt(qint64 index) const
+{
+    return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;
+}
+
+void SendSession::_completeItem(TransferItem *item)
+{
+    item->setStatus(TransferStatus::completed);
+    item->setEndTime(QDateTime::currentDateTime());
+    item->setBytesTransferred(item->fileSize());
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "models/canceltoken.h"
+#include "models/deviceinfo.h"
+#include "models/filesource.h"
+#include "models/transfererror.h"
+#include "services/transferlimits.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class QTcpSocket;
+class TransferHeaderWriter;
+class TransferItem;
+
+// One send of a batch of files to one peer: it connects, runs the sender's half of the
+// protocol, turns the receiver's progress records into the progress of its items, and ends
+// every item as completed, failed with the reason the user sees, or cancelled. It emits
+// finished() exactly once, after the items have their final status.
+class SendSession : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SendSession)
+
+public:
+    // Creates one pending item per file, in batch order; they belong to this session until an
+    // owner takes them.
+    SendSession(const QList<FileSource> &files, const DeviceInfo &target, const QString &senderName,
+                const TransferLimits &limits, QObject *parent = nullptr);
+    ~SendSession() override;
+
+    QList<TransferItem *> items() const { return m_items; }
+    bool isCancelled() const { return m_token.isCancelled(); }
+
+    // Connects and sends; a session cancelled before it starts ends without connecting.
+    void start();
+    // Stops the send at once: the connection is dropped and the unfinished items end cancelled.
+    void cancel();
+
+Q_SIGNALS:
+    void itemsChanged();
+    void finished();
+
+private:
+    enum class Phase {
+        Created,
+        Connecting,
+        Transferring,
+        Finished,
+    };
+
+    void _onConnected();
+    void _onSocketError();
+    void _onFileStart(int index);
+    void _onProgress(quint32 index, qint64 bytes, bool done);
+    void _onWriterFinished(const std::optional<TransferError> &error);
+    void _complete();
+    void _fail(const TransferError &error);
+    void _end();
+    TransferItem *_itemAt(qint64 index) const;
+    void _completeItem(TransferItem *item);
+
+    const QList<FileSource> m_files;
+    const DeviceInfo m_target;
+    const QString m_senderName;
+    const TransferLimits m_limits;
+    QList<TransferItem *> m_items;
+    CancelToken m_token;
+    Phase m_phase = Phase::Created;
+    QTcpSocket *m_socket = nullptr;
+    TransferHeaderWriter *m_writer = nullptr;
+};

@@ -1,0 +1,49 @@
+#include "tcpserverservice.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+TcpServerService::TcpServerService(QObject *parent)
+    : QObject(parent)
+{ }
+
+TcpServerService::~TcpServerService() = default;
+
+bool TcpServerService::start(ConnectionHandler handler, quint16 port)
+{
+    Q_ASSERT(!m_listener);
+    auto *listener = new QTcpServer(this);
+    if (!listener->listen(QHostAddress::AnyIPv4, port)) {
+        m_errorString = listener->errorString();
+        delete listener;
+        return false;
+    }
+    m_listener = listener;
+    m_handler = std::move(handler);
+    connect(m_listener, &QTcpServer::newConnection, this, &TcpServerService::acceptPending);
+    qInfo().noquote()
+        << QStringLiteral("[TcpServer] Listening on port %1").arg(m_listener->serverPort());
+    return true;
+}
+
+quint16 TcpServerService::port() const
+{
+    return m_listener ? m_listener->serverPort() : 0;
+}
+
+QString TcpServerService::errorString() const
+{
+    return m_errorString;
+}
+
+void TcpServerService::acceptPending()
+{
+    while (QTcpSocket *socket = m_listener->nextPendingConnection()) {
+        socket->setParent(nullptr);
+        // No-delay is best effort: a socket that refuses it still works.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        const QString peerIp = QHostAddress(socket->peerAddress().toIPv4Address()).toString();
+        m_handler(socket, peerIp);
+    }
+}

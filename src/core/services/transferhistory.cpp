@@ -1,0 +1,64 @@
+#include "transferhistory.h"
+
+#include "models/transferitem.h"
+#include "services/keyvaluestore.h"
+#include "services/settingskeys.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+namespace {
+
+// The item stored as text, or null with the reason in *error.
+std::unique_ptr<TransferItem> decode(const QString &text, QString *error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        *error = parseError.errorString();
+        return nullptr;
+    }
+    if (!document.isObject()) {
+        *error = QStringLiteral("not a JSON object");
+        return nullptr;
+    }
+    return TransferItem::fromJson(document.object(), error);
+}
+
+} // namespace
+
+TransferHistory::TransferHistory(KeyValueStore &store)
+    : m_store(store)
+{ }
+
+QList<TransferItem *> TransferHistory::load(QObject *parent) const
+{
+    QList<TransferItem *> items;
+    const QStringList texts = m_store.textList(SettingsKeys::TransferHistory);
+    for (const QString &text : texts) {
+        QString error;
+        std::unique_ptr<TransferItem> item = decode(text, &error);
+        if (!item) {
+            qInfo().noquote() << QStringLiteral("[History] error decoding item ") + text
+                    + QStringLiteral(" \n ") + error;
+            continue;
+        }
+        item->setParent(parent);
+        items.append(item.release());
+    }
+    return items;
+}
+
+void TransferHistory::persist(const QList<TransferItem *> &transfers) const
+{
+    QStringList texts;
+    for (const TransferItem *item : transfers) {
+        if (texts.size() == Limit)
+            break;
+        if (item->isFinal())
+            texts.append(QString::fromUtf8(item->toJsonText()));
+    }
+    if (!m_store.setTextList(SettingsKeys::TransferHistory, texts))
+        qInfo().noquote() << "[History] persist error: the key-value store could not be written";
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "models/deviceinfo.h"
+#include "services/filetransferservice.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class DiscoveryService;
+class KeyValueStore;
+class SettingsService;
+class ShareIntentService;
+
+// What runs between the entry point and the first interactive step, shared by the window and
+// the command line. Construction loads the settings, makes sure the installation has its
+// lasting identity ("device_id" and the generated name "device_fun_name") and creates the four
+// services without starting any. doInit() then builds this device's record and starts the
+// transfer service, which loads the history, starts discovery and binds the transfer listener.
+class Startup : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Startup)
+
+public:
+    // Over the current user's store.
+    explicit Startup(QObject *parent = nullptr);
+    // Over an INI file at storePath (tests).
+    explicit Startup(const QString &storePath, QObject *parent = nullptr);
+    ~Startup() override;
+
+    SettingsService *settings() const { return m_settings; }
+    DiscoveryService *discovery() const { return m_discovery; }
+    FileTransferService *transfers() const { return m_transfers; }
+    ShareIntentService *shareIntent() const { return m_shareIntent; }
+
+    // Announce this name instead of the settings' device name; empty restores the default.
+    // Call before doInit.
+    void setNameOverride(const QString &name);
+    // The transfer service's limits, applied by doInit. A port of 0 picks a free port, which
+    // is then also the one announced. Call before doInit.
+    void setTransferLimits(const TransferServiceLimits &limits);
+
+    // Asynchronous: ends with exactly one of initDone() and initFailed().
+    void doInit();
+
+    // The platform word this build announces: "linux", "windows" or "macos".
+    static QString platformName();
+
+Q_SIGNALS:
+    void initDone(const DeviceInfo &own, bool showOnboarding);
+    // A sentence for the user, e.g. when another copy already holds the transfer port.
+    void initFailed(const QString &reason);
+
+private:
+    void _doInit();
+    void _createServices(std::unique_ptr<KeyValueStore> store);
+    void _ensureIdentity();
+    QString _ownName() const;
+    std::optional<quint16> _choosePort() const;
+    static QString _listenerFailure(quint16 port, const QString &reason);
+    static QString _discoveryFailure(const QString &reason);
+    void _fail(const QString &reason);
+
+    SettingsService *m_settings = nullptr;
+    DiscoveryService *m_discovery = nullptr;
+    FileTransferService *m_transfers = nullptr;
+    ShareIntentService *m_shareIntent = nullptr;
+    QString m_nameOverride;
+    TransferServiceLimits m_limits;
+    bool m_discoveryStarted = false;
+    std::optional<DeviceInfo> m_own;
+};

@@ -1,0 +1,117 @@
+#include "clirunner.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+// Argument errors and help never start the network: these runs end before anything is bound.
+class TestArguments : public QObject
+{
+    Q_OBJECT
+
+private:
+    CliRunner m_runner;
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(m_runner.isValid(), qPrintable(CliRunner::program()));
+        QVERIFY(m_dir.isValid());
+    }
+
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        const QString existing = QCoreApplication::applicationFilePath();
+        const QString missing = m_dir.filePath(QStringLiteral("nothing-here"));
+        QTest::newRow("no command") << QStringList {} << "no command";
+        QTest::newRow("unknown command")
+            << QStringList {QStringLiteral("fly")} << "unknown command 'fly'";
+        QTest::newRow("send unknown option")
+            << QStringList {QStringLiteral("send"), QStringLiteral("--to"),
+                            QStringLiteral("10.0.0.1"), QStringLiteral("--fast"), existing}
+            << "Unknown option 'fast'";
+        QTest::newRow("send without --to")
+            << QStringList {QStringLiteral("send"), existing} << "--to HOST is required";
+        QTest::newRow("send --to without value")
+            << QStringList {QStringLiteral("send"), QStringLiteral("--to")} << "Missing value";
+        QTest::newRow("send without path")
+            << QStringList {QStringLiteral("send"), QStringLiteral("--to"),
+                            QStringLiteral("10.0.0.1")}
+            << "no file or folder to send";
+        QTest::newRow("send missing path")
+            << QStringList {QStringLiteral("send"), QStringLiteral("--to"),
+                            QStringLiteral("10.0.0.1"), existing, missing}
+            << QStringLiteral("'%1' does not exist").arg(missing);
+        QTest::newRow("send host name")
+            << QStringList {QStringLiteral("send"), QStringLiteral("--to"),
+                            QStringLiteral("example.org"), existing}
+            << "not an IPv4 address";
+        QTest::newRow("send octet too big")
+            << QStringList {QStringLiteral("send"), QStringLiteral("--to"),
+                            QStringLiteral("10.0.0.256"), existing}
+            << "not an IPv4 address";
+        QTest::newRow("send bad port")
+            << QStringList {QStringLiteral("send"), QStringLiteral("--to"),
+                            QStringLiteral("10.0.0.1:70000"), existing}
+            << "'70000' is not a port number";
+        QTest::newRow("send empty name")
+            << QStringList {QStringLiteral("send"), QStringLiteral("--to=10.0.0.1"),
+                            QStringLiteral("--name="), existing}
+            << "--name must not be empty";
+        QTest::newRow("receive port zero")
+            << QStringList {QStringLiteral("receive"), QStringLiteral("--port"),
+                            QStringLiteral("0")}
+            << "'0' is not a port number";
+        QTest::newRow("receive extra argument")
+            << QStringList {QStringLiteral("receive"), QStringLiteral("now")}
+            << "unexpected argument 'now'";
+        QTest::newRow("peers negative wait")
+            << QStringList {QStringLiteral("peers"), QStringLiteral("--wait"), QStringLiteral("-1")}
+            << "'-1' is not a number of seconds";
+        QTest::newRow("peers unknown option")
+            << QStringList {QStringLiteral("peers"), QStringLiteral("-x")} << "Unknown option 'x'";
+    }
+
+    void usageErrors()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        const CliRunner::Ended ended = m_runner.run(arguments);
+        QCOMPARE(ended.exitStatus, QProcess::NormalExit);
+        QCOMPARE(ended.exitCode, 2);
+        QVERIFY2(QString::fromUtf8(ended.err).contains(message), ended.err.constData());
+        QVERIFY(ended.out.isEmpty());
+    }
+
+    void help_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("usage");
+        QTest::newRow("general") << QStringList {QStringLiteral("--help")}
+                                 << "Usage: pebblecast COMMAND [OPTIONS]";
+        QTest::newRow("send") << QStringList {QStringLiteral("send"), QStringLiteral("--help")}
+                              << "Usage: pebblecast send --to HOST[:PORT] [--name NAME] PATH...";
+        QTest::newRow("receive")
+            << QStringList {QStringLiteral("receive"), QStringLiteral("--help")}
+            << "Usage: pebblecast receive [--dir DIR] [--yes] [--once] [--port PORT] [--name NAME]";
+        QTest::newRow("peers") << QStringList {QStringLiteral("peers"), QStringLiteral("--help")}
+                               << "Usage: pebblecast peers [--wait SECONDS] [--json] [--name NAME]";
+    }
+
+    // Help wins over missing arguments and goes to standard output.
+    void help()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, usage);
+        const CliRunner::Ended ended = m_runner.run(arguments);
+        QCOMPARE(ended.exitCode, 0);
+        const QString out = QString::fromUtf8(ended.out);
+        QVERIFY2(out.startsWith(usage), ended.out.constData());
+        QVERIFY(ended.err.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestArguments)
+#include "tst_arguments.moc"

@@ -1,0 +1,148 @@
+#include "clirunner.h"
+#include "networkguard.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// A receiver and senders as real processes on loopback, each with its own home.
+class TestReceivePrompt : public QObject
+{
+    Q_OBJECT
+
+private:
+    CliRunner m_receiver;
+    CliRunner m_sender;
+    QTemporaryDir m_dir;
+    QString m_file;
+
+    std::unique_ptr<QProcess> startReceiver(const QStringList &extra, quint16 port)
+    {
+        auto process = m_receiver.start(
+            QStringList {QStringLiteral("receive"), QStringLiteral("--port"), QString::number(port),
+                         QStringLiteral("--name"), QStringLiteral("Receiver")}
+            + extra);
+        if (!CliRunner::waitForError(*process, "Waiting for files")) {
+            qWarning() << process->readAllStandardError();
+            return nullptr;
+        }
+        return process;
+    }
+
+    QStringList sendArguments(quint16 port) const
+    {
+        return {QStringLiteral("send"),
+                QStringLiteral("--to"),
+                QStringLiteral("127.0.0.1:%1").arg(port),
+                QStringLiteral("--name"),
+                QStringLiteral("Sender"),
+                m_file};
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!onlyLoopbackIsUp()) {
+            QSKIP("starts discovery: run inside a network namespace (scripts/test)");
+        }
+        QVERIFY(m_receiver.isValid() && m_sender.isValid() && m_dir.isValid());
+        m_file = m_dir.filePath(QStringLiteral("hello.txt"));
+        QFile file(m_file);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("hello");
+    }
+
+    void answer_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("y") << QByteArray("y\n") << true;
+        QTest::newRow("yes") << QByteArray("yes\n") << true;
+        QTest::newRow("any case, trimmed") << QByteArray("  YeS \r\n") << true;
+        QTest::newRow("last line without line break") << QByteArray("Y") << true;
+        QTest::newRow("no") << QByteArray("no\n") << false;
+        QTest::newRow("almost yes") << QByteArray("yess\n") << false;
+        QTest::newRow("empty line") << QByteArray("\n") << false;
+        QTest::newRow("end of input") << QByteArray() << false;
+    }
+
+    void answer()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(bool, accepted);
+        const QString out = m_dir.filePath(
+            QStringLiteral("out-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
+        const quint16 port = CliRunner::freePort();
+        const auto receiver =
+            startReceiver({QStringLiteral("--once"), QStringLiteral("--dir"), out}, port);
+        QVERIFY(receiver);
+        // Written out now: while the test waits for the sender, nothing else flushes it.
+        receiver->write(input);
+        receiver->waitForBytesWritten(5000);
+        receiver->closeWriteChannel();
+
+        const CliRunner::Ended sent = m_sender.run(sendArguments(port));
+        const CliRunner::Ended received = CliRunner::wait(*receiver);
+        QVERIFY2(received.out.contains(
+                     "Request from Sender: 1 file(s), 5 B\n  hello.txt  5 B\nAccept? [y/N] "),
+                 received.out.constData());
+        QCOMPARE(received.exitCode, accepted ? 0 : 1);
+        QCOMPARE(sent.exitCode, accepted ? 0 : 1);
+        if (accepted) {
+            QFile copy(out + QStringLiteral("/hello.txt"));
+            QVERIFY(copy.open(QIODevice::ReadOnly));
+            QCOMPARE(copy.readAll(), QByteArray("hello"));
+        } else {
+            QVERIFY2(sent.err.contains("Receiver declined the request."), sent.err.constData());
+            QVERIFY(QDir(out).isEmpty());
+        }
+    }
+
+    // --yes never reads standard input: it stays open and silent here.
+    void yesAcceptsWithoutAsking()
+    {
+        const QString out = m_dir.filePath(QStringLiteral("out-yes"));
+        const quint16 port = CliRunner::freePort();
+        const auto receiver = startReceiver(
+            {QStringLiteral("--once"), QStringLiteral("--yes"), QStringLiteral("--dir"), out},
+            port);
+        QVERIFY(receiver);
+        const CliRunner::Ended sent = m_sender.run(sendArguments(port));
+        const CliRunner::Ended received = CliRunner::wait(*receiver);
+        QCOMPARE(sent.exitCode, 0);
+        QCOMPARE(received.exitCode, 0);
+        QVERIFY(!received.out.contains("Accept?"));
+        QVERIFY(QFile::exists(out + QStringLiteral("/hello.txt")));
+    }
+
+    // Two requests at once are asked in turn, each answered by its own line; SIGTERM then ends
+    // the receiver with 0.
+    void requestsAreAskedInTurn()
+    {
+        const QString out = m_dir.filePath(QStringLiteral("out-two"));
+        const quint16 port = CliRunner::freePort();
+        const auto receiver = startReceiver({QStringLiteral("--dir"), out}, port);
+        QVERIFY(receiver);
+        receiver->write("n\ny\n");
+        receiver->waitForBytesWritten(5000);
+        const auto first = m_sender.start(sendArguments(port));
+        const auto second = m_sender.start(sendArguments(port));
+        const int codes = CliRunner::wait(*first).exitCode + CliRunner::wait(*second).exitCode;
+        QCOMPARE(codes, 1);
+        receiver->terminate();
+        const CliRunner::Ended received = CliRunner::wait(*receiver);
+        QCOMPARE(received.exitStatus, QProcess::NormalExit);
+        QCOMPARE(received.exitCode, 0);
+        const QString text = QString::fromUtf8(received.out);
+        const qsizetype declined = text.indexOf(QStringLiteral("Declined.\n"));
+        QVERIFY2(declined > 0 && text.indexOf(QStringLiteral("Request from"), declined) > declined
+                     && text.indexOf(QStringLiteral("Accepted.\n"), declined) > declined,
+                 received.out.constData());
+        QCOMPARE(text.count(QStringLiteral("Accept? [y/N] ")), 2);
+        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList {QStringLiteral("hello.txt")});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReceivePrompt)
+#include "tst_receiveprompt.moc"

@@ -1,0 +1,181 @@
+#include "services/conflictresolver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestConflictResolver : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void touch(const QString &path, const QByteArray &content = {})
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+
+private Q_SLOTS:
+    void resolvesNamesInOneBatch_data()
+    {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QStringList>("announced");
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("free name") << QStringList {} << QStringList {QStringLiteral("photo.jpg")}
+                                   << QStringList {QStringLiteral("photo.jpg")};
+        QTest::newRow("counter before the extension")
+            << QStringList {QStringLiteral("photo.jpg")}
+            << QStringList {QStringLiteral("photo.jpg"), QStringLiteral("photo.jpg")}
+            << QStringList {QStringLiteral("photo(1).jpg"), QStringLiteral("photo(2).jpg")};
+        QTest::newRow("only the last extension")
+            << QStringList {QStringLiteral("archive.tar.gz")}
+            << QStringList {QStringLiteral("archive.tar.gz")}
+            << QStringList {QStringLiteral("archive.tar(1).gz")};
+        QTest::newRow("no extension")
+            << QStringList {QStringLiteral("README")} << QStringList {QStringLiteral("README")}
+            << QStringList {QStringLiteral("README(1)")};
+        QTest::newRow("leading dot is no extension")
+            << QStringList {QStringLiteral(".profile")} << QStringList {QStringLiteral(".profile")}
+            << QStringList {QStringLiteral(".profile(1)")};
+        QTest::newRow("trailing dot")
+            << QStringList {QStringLiteral("notes.")} << QStringList {QStringLiteral("notes.")}
+            << QStringList {QStringLiteral("notes(1).")};
+        QTest::newRow("two equal names in a folder holding one")
+            << QStringList {QStringLiteral("a.txt")}
+            << QStringList {QStringLiteral("a.txt"), QStringLiteral("a.txt")}
+            << QStringList {QStringLiteral("a(1).txt"), QStringLiteral("a(2).txt")};
+        QTest::newRow("first free counter")
+            << QStringList {QStringLiteral("a.txt"), QStringLiteral("a(1).txt"),
+                            QStringLiteral("a(3).txt")}
+            << QStringList {QStringLiteral("a.txt"), QStringLiteral("a.txt")}
+            << QStringList {QStringLiteral("a(2).txt"), QStringLiteral("a(4).txt")};
+        QTest::newRow("counted name announced as such")
+            << QStringList {}
+            << QStringList {QStringLiteral("a.txt"), QStringLiteral("a(1).txt"),
+                            QStringLiteral("a.txt")}
+            << QStringList {QStringLiteral("a.txt"), QStringLiteral("a(1).txt"),
+                            QStringLiteral("a(2).txt")};
+        QTest::newRow("folders in the name are dropped")
+            << QStringList {}
+            << QStringList {QStringLiteral("..\\..\\x.bin"), QStringLiteral("sub/x.bin"),
+                            QStringLiteral("/abs/x.bin"), QStringLiteral("mixed\\dir/y.bin")}
+            << QStringList {QStringLiteral("x.bin"), QStringLiteral("x(1).bin"),
+                            QStringLiteral("x(2).bin"), QStringLiteral("y.bin")};
+        QTest::newRow("an existing folder takes the name")
+            << QStringList {QStringLiteral("dir/")} << QStringList {QStringLiteral("dir")}
+            << QStringList {QStringLiteral("dir(1)")};
+    }
+
+    void resolvesNamesInOneBatch()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(QStringList, announced);
+        QFETCH(QStringList, expected);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        for (const QString &name : existing) {
+            if (name.endsWith(QLatin1Char('/')))
+                QVERIFY(QDir(folder.path()).mkdir(name));
+            else
+                touch(folder.filePath(name));
+        }
+
+        ConflictResolver resolver(folder.path());
+        QStringList resolved;
+        for (const QString &name : announced)
+            resolved << resolver._resolveConflict(name).path;
+
+        QStringList expectedPaths;
+        for (const QString &name : expected)
+            expectedPaths << folder.path() + QDir::separator() + name;
+        QCOMPARE(resolved, expectedPaths);
+    }
+
+    // Files that exist, or appear between two files of a batch, are never truncated: their
+    // names are skipped.
+    void createsEmptyFilesUnderFreeNames()
+    {
+        QTemporaryDir folder;
+        touch(folder.filePath(QStringLiteral("a.txt")), "keep me");
+        ConflictResolver resolver(folder.path());
+
+        const ConflictResolver::Resolved first = resolver._resolveConflict(QStringLiteral("a.txt"));
+        touch(folder.filePath(QStringLiteral("a(2).txt")), "appeared");
+        const ConflictResolver::Resolved second =
+            resolver._resolveConflict(QStringLiteral("..\\a.txt"));
+
+        QVERIFY(first.created);
+        QVERIFY(second.created);
+        QCOMPARE(QFileInfo(first.path).fileName(), QStringLiteral("a(1).txt"));
+        QCOMPARE(QFileInfo(second.path).fileName(), QStringLiteral("a(3).txt"));
+        QCOMPARE(QFileInfo(first.path).size(), 0);
+        QCOMPARE(QFileInfo(second.path).size(), 0);
+        QCOMPARE(readFile(folder.filePath(QStringLiteral("a.txt"))), QByteArray("keep me"));
+        QCOMPARE(readFile(folder.filePath(QStringLiteral("a(2).txt"))), QByteArray("appeared"));
+    }
+
+    void danglingLinkIsNeverWrittenThrough()
+    {
+        QTemporaryDir folder;
+        const QString target = folder.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QFile::link(target, folder.filePath(QStringLiteral("a.txt"))));
+
+        ConflictResolver resolver(folder.path());
+        const ConflictResolver::Resolved created =
+            resolver._resolveConflict(QStringLiteral("a.txt"));
+
+        QVERIFY(created.created);
+        QCOMPARE(QFileInfo(created.path).fileName(), QStringLiteral("a(1).txt"));
+        QVERIFY(!QFileInfo::exists(target));
+    }
+
+    void unusableNamesFailToCreate_data()
+    {
+        QTest::addColumn<QString>("announced");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("folder separator only") << QStringLiteral("sub/");
+        QTest::newRow("dot") << QStringLiteral(".");
+        QTest::newRow("dot dot") << QStringLiteral("..");
+        QTest::newRow("dot dot after folders") << QStringLiteral("a\\b\\..");
+    }
+
+    void unusableNamesFailToCreate()
+    {
+        QFETCH(QString, announced);
+        QTemporaryDir folder;
+        ConflictResolver resolver(folder.path());
+
+        const ConflictResolver::Resolved created = resolver._resolveConflict(announced);
+
+        QVERIFY(!created.created);
+        QVERIFY(!created.errorString.isEmpty());
+        QVERIFY(
+            QDir(folder.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    }
+
+    void folderThatIsAFileFailsToCreate()
+    {
+        QTemporaryDir parent;
+        const QString notAFolder = parent.filePath(QStringLiteral("plain"));
+        touch(notAFolder);
+        ConflictResolver resolver(notAFolder);
+
+        const ConflictResolver::Resolved created =
+            resolver._resolveConflict(QStringLiteral("a.txt"));
+
+        QVERIFY(!created.created);
+        QVERIFY(!created.errorString.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConflictResolver)
+#include "tst_conflictresolver.moc"

@@ -1,0 +1,187 @@
+#include "networkguard.h"
+#include "services/discoveryservice.h"
+#include "services/filetransferservice.h"
+#include "services/keyvaluestore.h"
+#include "services/settingskeys.h"
+#include "services/settingsservice.h"
+#include "startup.h"
+#include "utils/funnames.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_stores = 0;
+
+    // A settings file of its own for each case, filled with the given keys.
+    QString newStore(const QList<std::pair<QLatin1String, QVariant>> &values = {})
+    {
+        const QString path = m_dir.filePath(QStringLiteral("store-%1.ini").arg(m_stores++));
+        KeyValueStore store(path);
+        for (const auto &[key, value] : values) {
+            const bool written = value.typeId() == QMetaType::Bool
+                ? store.setBoolean(key, value.toBool())
+                : store.setText(key, value.toString());
+            if (!written) {
+                qWarning() << "could not prepare" << key;
+            }
+        }
+        return path;
+    }
+
+    // Runs doInit on a free port and returns the record of initDone.
+    static std::optional<std::pair<DeviceInfo, bool>> init(Startup &startup)
+    {
+        TransferServiceLimits limits;
+        limits.port = 0;
+        startup.setTransferLimits(limits);
+        QSignalSpy done(&startup, &Startup::initDone);
+        QSignalSpy failed(&startup, &Startup::initFailed);
+        startup.doInit();
+        if (!done.wait(10000) || !failed.isEmpty()) {
+            return std::nullopt;
+        }
+        return std::pair {done.first().at(0).value<DeviceInfo>(), done.first().at(1).toBool()};
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void firstRunMakesIdentity()
+    {
+        const QString path = newStore();
+        Startup startup(path);
+        const KeyValueStore store(path);
+        const QString id = store.text(SettingsKeys::DeviceId);
+        QVERIFY2(QRegularExpression(QStringLiteral("^[0-9a-f]{16}$")).match(id).hasMatch(),
+                 qPrintable(id));
+        QCOMPARE(store.text(SettingsKeys::DeviceFunName), pickFunName(id));
+        QCOMPARE(startup.settings()->deviceName(), pickFunName(id));
+        QVERIFY(startup.discovery() && startup.transfers() && startup.shareIntent());
+    }
+
+    void storedIdentity_data()
+    {
+        QTest::addColumn<QString>("storedId");
+        QTest::addColumn<QString>("storedFunName");
+        QTest::addColumn<bool>("idKept");
+        QTest::addColumn<bool>("funNameKept");
+        QTest::newRow("both kept") << "0123456789abcdef"
+                                   << "Stitch" << true << true;
+        QTest::newRow("empty id replaced, fun name kept") << ""
+                                                          << "Stitch" << false << true;
+        QTest::newRow("empty fun name derived from the id") << "0123456789abcdef"
+                                                            << "" << true << false;
+    }
+
+    void storedIdentity()
+    {
+        QFETCH(QString, storedId);
+        QFETCH(QString, storedFunName);
+        QFETCH(bool, idKept);
+        QFETCH(bool, funNameKept);
+        const QString path = newStore(
+            {{SettingsKeys::DeviceId, storedId}, {SettingsKeys::DeviceFunName, storedFunName}});
+        Startup startup(path);
+        const KeyValueStore store(path);
+        const QString id = store.text(SettingsKeys::DeviceId);
+        QCOMPARE(id.size(), 16);
+        QCOMPARE(id == storedId, idKept);
+        QCOMPARE(store.text(SettingsKeys::DeviceFunName),
+                 funNameKept ? storedFunName : pickFunName(id));
+    }
+
+    void ownRecord_data()
+    {
+        QTest::addColumn<QString>("customName");
+        QTest::addColumn<QString>("override");
+        QTest::addColumn<bool>("onboardingSeen");
+        QTest::addColumn<QString>("announced");
+        QTest::newRow("generated name, first run") << ""
+                                                   << "" << false << "Stitch";
+        QTest::newRow("custom name, onboarding seen") << "Attic PC"
+                                                      << "" << true << "Attic PC";
+        QTest::newRow("override wins") << "Attic PC"
+                                       << "  Laptop " << true << "Laptop";
+    }
+
+    void ownRecord()
+    {
+        if (!onlyLoopbackIsUp()) {
+            QSKIP("starts discovery: run inside a network namespace (scripts/test)");
+        }
+        QFETCH(QString, customName);
+        QFETCH(QString, override);
+        QFETCH(bool, onboardingSeen);
+        QFETCH(QString, announced);
+        QList<std::pair<QLatin1String, QVariant>> values {
+            {SettingsKeys::DeviceFunName, QStringLiteral("Stitch")},
+            {SettingsKeys::OnboardingSeen, onboardingSeen}};
+        if (!customName.isEmpty()) {
+            values.append({SettingsKeys::DeviceName, customName});
+        }
+        Startup startup(newStore(values));
+        startup.setNameOverride(override);
+        const auto result = init(startup);
+        QVERIFY(result);
+        const auto &[own, showOnboarding] = *result;
+        QCOMPARE(own.name(), announced);
+        QCOMPARE(showOnboarding, !onboardingSeen);
+        QCOMPARE(own.platform(), QStringLiteral("linux"));
+        QVERIFY(!own.isReceiving());
+        QCOMPARE(own.id().size(), 16);
+        QVERIFY(own.port() > 0);
+        QCOMPARE(own.port(), startup.transfers()->listeningPort());
+        QCOMPARE(startup.transfers()->selfDevice()->name(), announced);
+    }
+
+    // Each run announces a new id while the generated name stays.
+    void everyRunAnnouncesNewId()
+    {
+        if (!onlyLoopbackIsUp()) {
+            QSKIP("starts discovery: run inside a network namespace (scripts/test)");
+        }
+        const QString path = newStore();
+        Startup first(path);
+        const auto one = init(first);
+        Startup second(path);
+        const auto two = init(second);
+        QVERIFY(one && two);
+        QVERIFY(one->first.id() != two->first.id());
+        QCOMPARE(one->first.name(), two->first.name());
+    }
+
+    void portTakenFails()
+    {
+        if (!onlyLoopbackIsUp()) {
+            QSKIP("starts discovery: run inside a network namespace (scripts/test)");
+        }
+        QTcpServer other;
+        QVERIFY(other.listen(QHostAddress::AnyIPv4, 0));
+        Startup startup(newStore());
+        TransferServiceLimits limits;
+        limits.port = other.serverPort();
+        startup.setTransferLimits(limits);
+        QSignalSpy done(&startup, &Startup::initDone);
+        QSignalSpy failed(&startup, &Startup::initFailed);
+        startup.doInit();
+        QVERIFY(failed.wait(10000));
+        QVERIFY(done.isEmpty());
+        const QString reason = failed.first().first().toString();
+        QVERIFY2(reason.contains(QString::number(other.serverPort()))
+                     && reason.contains(QStringLiteral("already in use"))
+                     && reason.contains(QStringLiteral("another copy of Pebblecast")),
+                 qPrintable(reason));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"

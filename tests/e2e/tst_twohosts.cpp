@@ -1,0 +1,149 @@
+#include "clirunner.h"
+#include "namespacepair.h"
+#include "networkguard.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Two pebblecast processes on two hosts: network namespaces joined by a veth pair. Host 1
+// receives, host 0 looks for it and sends to it.
+class TestTwoHosts : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<NamespacePair> m_hosts;
+    CliRunner m_senderUser;
+    CliRunner m_receiverUser;
+    QTemporaryDir m_dir;
+
+    std::unique_ptr<QProcess> startReceiver(const QStringList &extra)
+    {
+        auto process =
+            m_receiverUser.start(QStringList {QStringLiteral("receive"), QStringLiteral("--name"),
+                                              QStringLiteral("Far Receiver")}
+                                     + extra,
+                                 m_hosts->wrapper(1));
+        if (!CliRunner::waitForError(*process, "Waiting for files")) {
+            qWarning() << process->readAllStandardError();
+            return nullptr;
+        }
+        return process;
+    }
+
+    void writeFile(const QString &relative, qint64 size)
+    {
+        const QString path = m_dir.filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QByteArray data(size, Qt::Uninitialized);
+        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(data.data()), size / 4);
+        file.write(data);
+    }
+
+    // The content hashes of every regular file under folder, sorted: equal lists mean the
+    // same files arrived, byte for byte, whatever names they got.
+    static QStringList hashes(const QString &folder)
+    {
+        QStringList result;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (!file.open(QIODevice::ReadOnly)) {
+                return {};
+            }
+            QCryptographicHash hash(QCryptographicHash::Sha256);
+            hash.addData(&file);
+            result.append(QString::fromLatin1(hash.result().toHex()));
+        }
+        result.sort();
+        return result;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!onlyLoopbackIsUp()) {
+            QSKIP("creates network namespaces: run inside `unshare -n` (scripts/test)");
+        }
+        QVERIFY(m_senderUser.isValid() && m_receiverUser.isValid() && m_dir.isValid());
+        m_hosts = std::make_unique<NamespacePair>();
+        if (!m_hosts->isValid()) {
+            QSKIP(qPrintable(QStringLiteral("no network namespaces here: ") + m_hosts->error()));
+        }
+    }
+
+    void cleanupTestCase() { m_hosts.reset(); }
+
+    void peersListsTheReceiver()
+    {
+        const auto receiver =
+            startReceiver({QStringLiteral("--dir"), m_dir.filePath(QStringLiteral("unused"))});
+        QVERIFY(receiver);
+        const CliRunner::Ended peers =
+            m_senderUser.run({QStringLiteral("peers"), QStringLiteral("--json"),
+                              QStringLiteral("--wait"), QStringLiteral("3")},
+                             {}, m_hosts->wrapper(0));
+        receiver->terminate();
+        QCOMPARE(CliRunner::wait(*receiver).exitCode, 0);
+        QCOMPARE(peers.exitCode, 0);
+
+        const QList<QByteArray> lines = peers.out.trimmed().split('\n');
+        QCOMPARE(lines.size(), 1);
+        const QJsonObject peer = QJsonDocument::fromJson(lines.first()).object();
+        QCOMPARE(peer.keys(),
+                 (QStringList {QStringLiteral("id"), QStringLiteral("ip"), QStringLiteral("name"),
+                               QStringLiteral("platform"), QStringLiteral("port"),
+                               QStringLiteral("recv")}));
+        QCOMPARE(peer[QStringLiteral("name")].toString(), QStringLiteral("Far Receiver"));
+        QCOMPARE(peer[QStringLiteral("ip")].toString(), NamespacePair::address(1));
+        QCOMPARE(peer[QStringLiteral("port")].toInt(), 45679);
+        QCOMPARE(peer[QStringLiteral("recv")].toBool(), true);
+        QCOMPARE(peer[QStringLiteral("platform")].toString(), QStringLiteral("linux"));
+        QCOMPARE(peer[QStringLiteral("id")].toString().size(), 16);
+    }
+
+    // A folder tree with files of varied sizes, an empty one and two of the same name among
+    // them, arrives byte for byte; the link in it is not followed.
+    void sendFolderTree()
+    {
+        const QString tree = QStringLiteral("tree");
+        writeFile(tree + QStringLiteral("/empty.bin"), 0);
+        writeFile(tree + QStringLiteral("/one.bin"), 1);
+        writeFile(tree + QStringLiteral("/page.bin"), 4096);
+        writeFile(tree + QStringLiteral("/a/odd.bin"), 1024 * 1024 + 7);
+        writeFile(tree + QStringLiteral("/a/b/big.bin"), 12 * 1024 * 1024 + 3);
+        writeFile(tree + QStringLiteral("/a/b/one.bin"), 100);
+        writeFile(tree + QStringLiteral("/c/.hidden"), 65536);
+        writeFile(QStringLiteral("outside.bin"), 333);
+        QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("outside.bin")),
+                            m_dir.filePath(tree + QStringLiteral("/c/link.bin"))));
+        const QString sent = m_dir.filePath(tree);
+        const QString out = m_dir.filePath(QStringLiteral("received/here"));
+
+        const auto receiver = startReceiver(
+            {QStringLiteral("--once"), QStringLiteral("--yes"), QStringLiteral("--dir"), out});
+        QVERIFY(receiver);
+        const CliRunner::Ended send = m_senderUser.run(
+            {QStringLiteral("send"), QStringLiteral("--to"), NamespacePair::address(1), sent}, {},
+            m_hosts->wrapper(0));
+        const CliRunner::Ended received = CliRunner::wait(*receiver);
+        QVERIFY2(send.exitCode == 0, send.err.constData());
+        QVERIFY2(received.exitCode == 0, received.err.constData());
+        QVERIFY(received.out.contains("7 file(s)"));
+        QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden).size(), 7);
+        QCOMPARE(hashes(out), hashes(sent));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTwoHosts)
+#include "tst_twohosts.moc"

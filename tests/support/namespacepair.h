@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Two network namespaces joined by a veth pair, as two hosts on one small LAN (10.231.0.0/24,
+// with a default route so that broadcasts to 255.255.255.255 go over the link). Names carry
+// the process id and a counter, so that runs side by side never meet; the destructor deletes
+// both namespaces, which also removes the link. Needs root.
+class NamespacePair
+{
+public:
+    NamespacePair();
+    ~NamespacePair();
+    NamespacePair(const NamespacePair &) = delete;
+    NamespacePair &operator=(const NamespacePair &) = delete;
+
+    // False when the namespaces could not be made (no root, no iproute2); error() says why.
+    bool isValid() const { return m_valid; }
+    QString error() const { return m_error; }
+
+    // Runs a command inside host 0 or 1: "ip netns exec NAME" to put before it.
+    QStringList wrapper(int host) const;
+    // 10.231.0.1 for host 0, 10.231.0.2 for host 1.
+    static QString address(int host);
+
+private:
+    bool ip(const QStringList &arguments);
+
+    QString m_names[2];
+    int m_created = 0;
+    bool m_valid = false;
+    QString m_error;
+};
