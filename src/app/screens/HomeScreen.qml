@@ -21,7 +21,6 @@ Item {
     // 0: Receive, 1: Send.
     property int currentTab: 0
     property bool refreshing: false
-    property bool dragging: false
     property bool scanning: false
     // Set once the first frame is on screen; from then on receiving mode follows the tab.
     property bool _started: false
