@@ -37,12 +37,16 @@ Item {
             }
         }
 
-        ReceivePlaceholder {
-            objectName: "receivePlaceholder"
+        Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.alignment: Qt.AlignCenter
             visible: list.count === 0
+
+            ReceivePlaceholder {
+                objectName: "receivePlaceholder"
+                anchors.centerIn: parent
+                width: parent.width
+            }
         }
     }
 }

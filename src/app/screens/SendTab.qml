@@ -94,12 +94,16 @@ Item {
             }
         }
 
-        NoPeersPlaceholder {
-            objectName: "noPeers"
+        Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.alignment: Qt.AlignCenter
             visible: list.count === 0
+
+            NoPeersPlaceholder {
+                objectName: "noPeers"
+                anchors.centerIn: parent
+                width: parent.width
+            }
         }
     }
 }
