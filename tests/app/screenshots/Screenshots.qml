@@ -97,6 +97,10 @@ Item {
             discovery.addPeer({ name: "Quiet Falcon", ip: "192.168.1.42", platform: "linux" })
             discovery.addPeer({ name: "Hidden Heron", ip: "192.168.1.77", platform: "macos",
                                 recv: false })
+            // The earlier home screen would take the shared files.
+            homeStack.destroy()
+            homeStack = null
+            wait(50)
             AppFixture.share(3)
             home(1, discovery, list)
             shoot(root, "home-send-two-peers-" + data.tag)
