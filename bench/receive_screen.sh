@@ -41,22 +41,7 @@ echo "Preparing a ${big_mib} MiB file in $work ..."
 head -c $((big_mib * 1024 * 1024)) /dev/urandom >"$big"
 big_bytes=$(stat -c %s "$big")
 
-now() { date +%s.%N; }
-calc() { awk "BEGIN { print $1 }"; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-wait_listening() {
-    for _ in $(seq 1 1000); do
-        ss -Hltn "sport = :$1" | grep -q . && return 0
-        sleep 0.01
-    done
-    echo "nothing listens on port $1" >&2
-    return 1
-}
-fail() {
-    echo "$1; logs in $work/log" >&2
-    trap - EXIT
-    exit 1
-}
+source "$root/bench/common.sh"
 send() { # $1 = port
     HOME=$work/cli-home XDG_CONFIG_HOME=$work/cli-home/.config \
         "$cli" send --to "127.0.0.1:$1" --name bench-sender "$big" >/dev/null 2>"$work/log/send.err" \

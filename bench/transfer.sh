@@ -50,22 +50,8 @@ head -c $((big_mib * 1024 * 1024)) /dev/urandom >"$big"
 head -c $((small_count * 4096)) /dev/urandom | split -a 5 -d -b 4096 - "$small/f"
 big_bytes=$(stat -c %s "$big")
 
-now() { date +%s.%N; }
-calc() { awk "BEGIN { print $1 }"; }
+source "$root/bench/common.sh"
 max_rss_kib() { awk -F': ' '/Maximum resident set size/ { print $2 }' "$1"; }
-wait_listening() {
-    for _ in $(seq 1 500); do
-        ss -Hltn "sport = :$1" | grep -q . && return 0
-        sleep 0.01
-    done
-    echo "nothing listens on port $1" >&2
-    return 1
-}
-fail() {
-    echo "$1; logs kept in $work/log" >&2
-    trap - EXIT
-    exit 1
-}
 
 # Each run sets seconds (and sender_rss / receiver_rss in KiB where measured).
 run_pebblecast() { # $1 = what to send
@@ -122,7 +108,6 @@ run_tar_nc() {
     seconds=$(calc "$(now) - $start")
 }
 
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 declare -a t_pc t_nc t_ip t_pcs t_tar rss_send rss_recv rss_send_small rss_recv_small rss_nc
 for round in $(seq 0 "$rounds"); do
