@@ -42,8 +42,7 @@ port=47000
 big=$work/src/big.bin
 small=$work/src/small
 out=$work/out
-mkdir -p "$work/src" "$small" "$work/home" "$work/log"
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
+mkdir -p "$work/src" "$small" "$work/log"
 
 echo "Preparing ${big_mib} MiB file and $small_count files of 4 KiB in $work ..."
 head -c $((big_mib * 1024 * 1024)) /dev/urandom >"$big"
@@ -53,17 +52,27 @@ big_bytes=$(stat -c %s "$big")
 source "$root/bench/common.sh"
 max_rss_kib() { awk -F': ' '/Maximum resident set size/ { print $2 }' "$1"; }
 
-# Each run sets seconds (and sender_rss / receiver_rss in KiB where measured).
+# Each side keeps its settings and history in a home of its own, as on two machines (one
+# shared settings file would make them wait for each other's lock).
+as_device() { # $1 = device; then the command
+    local home=$work/home-$1
+    shift
+    HOME=$home XDG_CONFIG_HOME=$home/.config "$@"
+}
+
+# Each run sets seconds (and sender_rss / receiver_rss in KiB where measured). Every timed
+# run starts after sync, so that none pays for writing back what the run before it wrote.
 run_pebblecast() { # $1 = what to send
     port=$((port + 1))
     rm -rf "$out"
-    /usr/bin/time -v -o "$work/log/recv.time" "$bin" receive --once --yes --dir "$out" --port "$port" \
-        --name bench-receiver >"$work/log/recv.out" 2>"$work/log/recv.err" &
+    as_device receiver /usr/bin/time -v -o "$work/log/recv.time" "$bin" receive --once --yes \
+        --dir "$out" --port "$port" --name bench-receiver >"$work/log/recv.out" 2>"$work/log/recv.err" &
     local receiver=$! start
     wait_listening "$port"
+    sync
     start=$(now)
-    /usr/bin/time -v -o "$work/log/send.time" "$bin" send --to "127.0.0.1:$port" --name bench-sender "$1" \
-        2>"$work/log/send.err" || fail "pebblecast send failed"
+    as_device sender /usr/bin/time -v -o "$work/log/send.time" "$bin" send --to "127.0.0.1:$port" \
+        --name bench-sender "$1" 2>"$work/log/send.err" || fail "pebblecast send failed"
     wait "$receiver" || fail "pebblecast receive failed"
     seconds=$(calc "$(now) - $start")
     sender_rss=$(max_rss_kib "$work/log/send.time")
@@ -76,6 +85,7 @@ run_nc() {
     /usr/bin/time -v -o "$work/log/ncrecv.time" nc -l 127.0.0.1 "$port" </dev/null >"$out/big.bin" &
     local receiver=$! start
     wait_listening "$port"
+    sync
     start=$(now)
     /usr/bin/time -v -o "$work/log/ncsend.time" nc -N 127.0.0.1 "$port" <"$big" || fail "nc failed"
     wait "$receiver" || fail "nc -l failed"
@@ -102,6 +112,7 @@ run_tar_nc() {
     (nc -l 127.0.0.1 "$port" </dev/null | tar -x -C "$out") &
     local receiver=$! start
     wait_listening "$port"
+    sync
     start=$(now)
     tar -c -C "$work/src" small | nc -N 127.0.0.1 "$port" || fail "tar | nc failed"
     wait "$receiver" || fail "nc | tar failed"

@@ -9,8 +9,8 @@ class TestFileSourceReader : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // Exactly the declared bytes come out, in chunks of at most the asked size; a file that
-    // holds fewer fails rather than shifting the data of the files after it.
+    // Exactly the declared bytes come out, appended in chunks of at most the asked size; a file
+    // that holds fewer fails rather than shifting the data of the files after it.
     void readsTheDeclaredSize_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -41,17 +41,16 @@ private Q_SLOTS:
         file.close();
 
         FileSourceReader reader(FileSource {QStringLiteral("x.bin"), declared, path, {}});
-        QByteArray got;
+        QByteArray got("head");
         do {
-            const std::optional<QByteArray> chunk = reader.read(3);
-            if (!chunk) {
+            const qsizetype before = got.size();
+            if (!reader.readInto(got, 3)) {
                 QCOMPARE(reader.errorText(), error);
                 break;
             }
-            QVERIFY(chunk->size() <= 3);
-            got += *chunk;
+            QVERIFY(got.size() - before <= 3);
         } while (!reader.atEnd());
-        QCOMPARE(got, expected);
+        QCOMPARE(got, "head" + expected);
         QCOMPARE(reader.atEnd(), error.isEmpty());
     }
 
@@ -69,7 +68,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("gone.txt"));
         FileSourceReader reader(FileSource {QStringLiteral("gone.txt"), declared, path, {}});
-        QVERIFY(!reader.read(1024));
+        QByteArray block;
+        QVERIFY(!reader.readInto(block, 1024));
+        QVERIFY(block.isEmpty());
         QCOMPARE(reader.errorText(), QStringLiteral("gone.txt: No such file or directory"));
     }
 };

@@ -5,19 +5,21 @@ FileSourceReader::FileSourceReader(FileSource source)
     , m_remaining(qMax<qint64>(m_source.size, 0))
 { }
 
-std::optional<QByteArray> FileSourceReader::read(qint64 maxBytes)
+bool FileSourceReader::readInto(QByteArray &block, qint64 maxBytes)
 {
     if (!_open())
-        return std::nullopt;
-    QByteArray chunk(qMin(maxBytes, m_remaining), Qt::Uninitialized);
-    const qint64 got = m_stream->read(chunk.data(), chunk.size());
+        return false;
+    const qsizetype start = block.size();
+    const qint64 wanted = qMin(maxBytes, m_remaining);
+    block.resize(start + wanted);
+    const qint64 got = m_stream->read(block.data() + start, wanted);
+    block.truncate(start + qMax<qint64>(got, 0));
     if (got < 0)
         return _fail(m_stream->errorString());
-    if (got == 0 && !chunk.isEmpty())
+    if (got == 0 && wanted > 0)
         return _fail(QStringLiteral("file is shorter than announced"));
-    chunk.truncate(got);
     m_remaining -= got;
-    return chunk;
+    return true;
 }
 
 bool FileSourceReader::_open()
@@ -30,15 +32,17 @@ bool FileSourceReader::_open()
         m_errorText = error;
         return false;
     }
-    if (!m_stream->isOpen() && !m_stream->open(QIODevice::ReadOnly)) {
+    // Unbuffered: the data is read in large blocks straight into the caller's block, so a
+    // buffer of the file layer would only add a copy and, for small files, a second read.
+    if (!m_stream->isOpen() && !m_stream->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         _fail(m_stream->errorString());
         return false;
     }
     return true;
 }
 
-std::nullopt_t FileSourceReader::_fail(const QString &reason)
+bool FileSourceReader::_fail(const QString &reason)
 {
     m_errorText = m_source.name + QStringLiteral(": ") + reason;
-    return std::nullopt;
+    return false;
 }

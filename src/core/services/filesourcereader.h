@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <memory>
-#include <optional>
 
 // Reads exactly the declared size of a FileSource, chunk by chunk. The receiver splits the
 // stream by the declared sizes, so a file that grew since it was announced is cut at its
@@ -20,15 +19,15 @@ public:
     // Whether every declared byte has been read.
     bool atEnd() const { return m_remaining == 0; }
 
-    // The next at most maxBytes of the file, never past its declared size; opens the stream at
-    // the first call. Null on failure, with the reason in errorText().
-    std::optional<QByteArray> read(qint64 maxBytes);
+    // Appends the next at most maxBytes of the file to block, never past its declared size;
+    // opens the stream at the first call. False on failure, with the reason in errorText().
+    bool readInto(QByteArray &block, qint64 maxBytes);
 
     const QString &errorText() const { return m_errorText; }
 
 private:
     bool _open();
-    std::nullopt_t _fail(const QString &reason);
+    bool _fail(const QString &reason);
 
     FileSource m_source;
     std::unique_ptr<QIODevice> m_stream;

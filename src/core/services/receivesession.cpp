@@ -237,8 +237,10 @@ bool ReceiveSession::_writeSlice(const char *data, qint64 length)
 bool ReceiveSession::_openCurrentFile()
 {
     m_file.setFileName(*m_items[m_current]->savePath());
-    // The file was created at acceptance; it is never created anew here.
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly)) {
+    // The file was created empty at acceptance and is never created anew here. Read-write
+    // opens it without the truncation that write-only implies and without the size query and
+    // seek of append; unbuffered, since the data comes in large slices already.
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
         _fail(QStringLiteral("Could not open %1: %2").arg(m_file.fileName(), m_file.errorString()));
         return false;
     }
@@ -273,8 +275,9 @@ bool ReceiveSession::_completeCurrentFile()
     item->setStatus(TransferStatus::completed);
     item->setEndTime(QDateTime::currentDateTime());
     item->setBytesTransferred(size);
+    // Not flushed here: the records of a run of small files leave together once the data
+    // at hand is written, instead of one write on the connection per file.
     _sendRecord(m_current, size, TransferProtocol::RecordStatus::Completed);
-    m_socket->flush();
 
     ++m_current;
     m_written = 0;

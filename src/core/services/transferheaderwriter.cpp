@@ -144,44 +144,55 @@ void TransferHeaderWriter::_handleRecord(quint32 index, qint64 count, quint8 sta
         _finish(std::nullopt);
 }
 
-// Hands the connection the next chunks while few bytes wait to go out; bytesWritten brings
-// us back here, so only a bounded part of a file is ever in memory.
+// Hands the connection the next blocks while few bytes wait to go out; bytesWritten brings
+// us back here, so only a bounded part of the batch is ever in memory.
 void TransferHeaderWriter::_streamFiles()
 {
     while (m_phase == Phase::Streaming
            && m_socket->bytesToWrite() < TransferProtocol::maxUnsentBytes) {
-        if (!m_reader) {
-            if (!_startNextFile())
-                return;
-            continue;
-        }
-        if (m_isCancelled && m_isCancelled()) {
-            _finish(CancelledException());
+        QByteArray block;
+        const bool more = _fillBlock(block);
+        if (m_phase != Phase::Streaming)
             return;
-        }
-        const std::optional<QByteArray> chunk = m_reader->read(TransferProtocol::sendChunkSize);
-        if (!chunk) {
-            _finish(TransferError(TransferError::Kind::File, m_reader->errorText()));
-            return;
-        }
-        if (!chunk->isEmpty() && m_socket->write(*chunk) < 0) {
+        if (!block.isEmpty() && m_socket->write(block) < 0) {
             _finish(TransferProtocol::socketError(*m_socket));
             return;
+        }
+        if (!more) {
+            m_phase = Phase::Flushing;
+            _checkFlushed();
+            return;
+        }
+    }
+}
+
+// Fills block with up to one chunk of data, taken from the current file and the ones after
+// it: a run of small files goes out in a few large writes rather than one write each. False
+// once the last file's data is in, or when the transfer ended.
+bool TransferHeaderWriter::_fillBlock(QByteArray &block)
+{
+    while (block.size() < TransferProtocol::sendChunkSize) {
+        if (!m_reader && !_startNextFile())
+            return false;
+        if (m_isCancelled && m_isCancelled()) {
+            _finish(CancelledException());
+            return false;
+        }
+        if (!m_reader->readInto(block, TransferProtocol::sendChunkSize - block.size())) {
+            _finish(TransferError(TransferError::Kind::File, m_reader->errorText()));
+            return false;
         }
         if (m_reader->atEnd())
             m_reader.reset();
     }
+    return true;
 }
 
-// Moves on to the next file; false when there is none (the data is then flushed) or the
-// transfer ended.
+// Moves on to the next file; false when there is none or the transfer ended.
 bool TransferHeaderWriter::_startNextFile()
 {
-    if (m_fileIndex + 1 == m_files.size()) {
-        m_phase = Phase::Flushing;
-        _checkFlushed();
+    if (m_fileIndex + 1 == m_files.size())
         return false;
-    }
     ++m_fileIndex;
     if (m_isCancelled && m_isCancelled()) {
         _finish(CancelledException());

@@ -63,6 +63,7 @@ private:
     void _processProgressBuffer();
     void _handleRecord(quint32 index, qint64 count, quint8 status);
     void _streamFiles();
+    bool _fillBlock(QByteArray &block);
     bool _startNextFile();
     void _checkFlushed();
     void _finish(const std::optional<TransferError> &error);

@@ -30,8 +30,9 @@ enum class RecordStatus : quint8 {
 // unreadable instead of a reason to buffer without end.
 constexpr qint64 maxHeaderLength = 64 * 1024 * 1024;
 
-// The sender hands the connection one chunk of a file at a time, and only while fewer than
-// maxUnsentBytes wait to go out, so its memory stays flat whatever the size of the files.
+// The sender hands the connection one block of at most sendChunkSize bytes at a time, and only
+// while fewer than maxUnsentBytes wait to go out, so its memory stays flat whatever the size of
+// the files.
 constexpr qint64 sendChunkSize = 512 * 1024;
 constexpr qint64 maxUnsentBytes = 4 * 1024 * 1024;
 
