@@ -5,7 +5,8 @@
 #
 #   bench/receive_screen.sh [ROUNDS]     (default 3 rounds after one warm-up round)
 #
-# Environment: PEBBLECAST_BUILD_DIR (default build), BENCH_TMP (default /tmp), BIG_MIB (2048).
+# Environment: PEBBLECAST_BUILD_DIR (default build), BENCH_TMP (default /tmp), BIG_MIB (2048),
+# SETTLE_SECONDS (3).
 # One round runs each receiver once, in turn; the figures are medians over the rounds. The
 # window's time runs from the moment its Accept button is pressed (before that the sender waits
 # for the user), the headless receiver's from the start of the send (it accepts at once); both
@@ -22,7 +23,8 @@ if [ "${PEBBLECAST_BENCH_INSIDE:-}" != 1 ]; then
     sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     exec "${sudo[@]}" env PEBBLECAST_BENCH_INSIDE=1 PEBBLECAST_BUILD_DIR="$build" \
-        BENCH_TMP="${BENCH_TMP:-/tmp}" BIG_MIB="$big_mib" unshare -n -- "$0" "$rounds"
+        BENCH_TMP="${BENCH_TMP:-/tmp}" BIG_MIB="$big_mib" SETTLE_SECONDS="${SETTLE_SECONDS:-3}" \
+        unshare -n -- "$0" "$rounds"
 fi
 
 ip link set lo up
@@ -48,8 +50,7 @@ send() { # $1 = port
         || fail "pebblecast send failed"
 }
 
-# Each send starts with nothing left to write back from the run before, and each run removes
-# what it received once checked.
+# Each send starts settled (see settle), and each run removes what it received once checked.
 port=47100
 run_headless() {
     port=$((port + 1))
@@ -59,7 +60,7 @@ run_headless() {
         >"$work/log/recv.out" 2>"$work/log/recv.err" &
     local receiver=$! start
     wait_listening "$port"
-    sync
+    settle
     start=$(now)
     send "$port"
     seconds=$(calc "$(now) - $start")
@@ -83,7 +84,7 @@ run_window() {
         sleep 0.05
     done
     sleep 1
-    sync
+    settle
     send 45679
     local end accepted
     end=$(now)

@@ -5,7 +5,7 @@
 #   bench/transfer.sh [ROUNDS]          (default 5 rounds after one warm-up round)
 #
 # Environment: PEBBLECAST_BIN (default build/src/cli/pebblecast), BENCH_TMP (default /tmp),
-# BIG_MIB (default 2048), SMALL_COUNT (default 10000).
+# BIG_MIB (default 2048), SMALL_COUNT (default 10000), SETTLE_SECONDS (default 3).
 # One round runs every contender once, in turn, so that the machine's swings hit all of them;
 # the figures are medians over the rounds. Only ratios from one run mean anything here.
 set -euo pipefail
@@ -20,7 +20,8 @@ if [ "${PEBBLECAST_BENCH_INSIDE:-}" != 1 ]; then
     sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     exec "${sudo[@]}" env PEBBLECAST_BENCH_INSIDE=1 PEBBLECAST_BIN="$bin" BENCH_TMP="${BENCH_TMP:-/tmp}" \
-        BIG_MIB="$big_mib" SMALL_COUNT="$small_count" unshare -n -- "$0" "$rounds"
+        BIG_MIB="$big_mib" SMALL_COUNT="$small_count" SETTLE_SECONDS="${SETTLE_SECONDS:-3}" \
+        unshare -n -- "$0" "$rounds"
 fi
 
 ip link set lo up
@@ -61,7 +62,7 @@ as_device() { # $1 = device; then the command
 }
 
 # Each run sets seconds (and sender_rss / receiver_rss in KiB where measured). Every timed
-# run starts after sync, so that none pays for writing back what the run before it wrote.
+# run starts settled (see settle), so that none pays for, or profits from, the run before it.
 run_pebblecast() { # $1 = what to send
     port=$((port + 1))
     rm -rf "$out"
@@ -69,7 +70,7 @@ run_pebblecast() { # $1 = what to send
         --dir "$out" --port "$port" --name bench-receiver >"$work/log/recv.out" 2>"$work/log/recv.err" &
     local receiver=$! start
     wait_listening "$port"
-    sync
+    settle
     start=$(now)
     as_device sender /usr/bin/time -v -o "$work/log/send.time" "$bin" send --to "127.0.0.1:$port" \
         --name bench-sender "$1" 2>"$work/log/send.err" || fail "pebblecast send failed"
@@ -85,7 +86,7 @@ run_nc() {
     /usr/bin/time -v -o "$work/log/ncrecv.time" nc -l 127.0.0.1 "$port" </dev/null >"$out/big.bin" &
     local receiver=$! start
     wait_listening "$port"
-    sync
+    settle
     start=$(now)
     /usr/bin/time -v -o "$work/log/ncsend.time" nc -N 127.0.0.1 "$port" <"$big" || fail "nc failed"
     wait "$receiver" || fail "nc -l failed"
@@ -100,6 +101,7 @@ run_iperf3() {
     iperf3 -s -1 -p "$port" >/dev/null &
     local server=$! mbits
     wait_listening "$port"
+    settle
     mbits=$(iperf3 -c 127.0.0.1 -p "$port" -P 1 -n "$big_bytes" -f m \
         | awk '/receiver/ { for (i = 1; i <= NF; i++) if ($i == "Mbits/sec") print $(i - 1) }')
     wait "$server" || fail "iperf3 failed"
@@ -112,7 +114,7 @@ run_tar_nc() {
     (nc -l 127.0.0.1 "$port" </dev/null | tar -x -C "$out") &
     local receiver=$! start
     wait_listening "$port"
-    sync
+    settle
     start=$(now)
     tar -c -C "$work/src" small | nc -N 127.0.0.1 "$port" || fail "tar | nc failed"
     wait "$receiver" || fail "nc | tar failed"
