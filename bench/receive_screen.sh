@@ -5,8 +5,7 @@
 #
 #   bench/receive_screen.sh [ROUNDS]     (default 3 rounds after one warm-up round)
 #
-# Environment: PEBBLECAST_BUILD_DIR (default build), BENCH_TMP (default /tmp), BIG_MIB (2048),
-# SETTLE_SECONDS (3).
+# Environment: PEBBLECAST_BUILD_DIR (default build), BENCH_TMP (default /tmp), BIG_MIB (2048).
 # One round runs each receiver once, in turn; the figures are medians over the rounds. The
 # window's time runs from the moment its Accept button is pressed (before that the sender waits
 # for the user), the headless receiver's from the start of the send (it accepts at once); both
@@ -23,7 +22,7 @@ if [ "${PEBBLECAST_BENCH_INSIDE:-}" != 1 ]; then
     sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     exec "${sudo[@]}" env PEBBLECAST_BENCH_INSIDE=1 PEBBLECAST_BUILD_DIR="$build" \
-        BENCH_TMP="${BENCH_TMP:-/tmp}" BIG_MIB="$big_mib" SETTLE_SECONDS="${SETTLE_SECONDS:-3}" \
+        BENCH_TMP="${BENCH_TMP:-/tmp}" BIG_MIB="$big_mib" \
         unshare -n -- "$0" "$rounds"
 fi
 

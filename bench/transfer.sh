@@ -5,7 +5,7 @@
 #   bench/transfer.sh [ROUNDS]          (default 5 rounds after one warm-up round)
 #
 # Environment: PEBBLECAST_BIN (default build/src/cli/pebblecast), BENCH_TMP (default /tmp),
-# BIG_MIB (default 2048), SMALL_COUNT (default 10000), SETTLE_SECONDS (default 3).
+# BIG_MIB (default 2048), SMALL_COUNT (default 10000).
 # One round runs every contender once, in turn, so that the machine's swings hit all of them;
 # the figures are medians over the rounds. Only ratios from one run mean anything here.
 set -euo pipefail
@@ -20,7 +20,7 @@ if [ "${PEBBLECAST_BENCH_INSIDE:-}" != 1 ]; then
     sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     exec "${sudo[@]}" env PEBBLECAST_BENCH_INSIDE=1 PEBBLECAST_BIN="$bin" BENCH_TMP="${BENCH_TMP:-/tmp}" \
-        BIG_MIB="$big_mib" SMALL_COUNT="$small_count" SETTLE_SECONDS="${SETTLE_SECONDS:-3}" \
+        BIG_MIB="$big_mib" SMALL_COUNT="$small_count" \
         unshare -n -- "$0" "$rounds"
 fi
 
