@@ -157,6 +157,31 @@ private Q_SLOTS:
         QCOMPARE(exchange.receiver->surplus, 0);
     }
 
+    // Runs of small files go out gathered into shared blocks: every file still starts in
+    // order and arrives whole, with no byte of its neighbours.
+    void manySmallFilesShareBlocks()
+    {
+        Batch batch;
+        QList<QByteArray> contents;
+        QList<int> order;
+        for (int i = 0; i < 300; ++i) {
+            contents.append(pattern((i * 997) % 5000).right((i * 997) % 5000 - i % 7));
+            batch.add(QStringLiteral("f%1").arg(i), contents.last());
+            order.append(i);
+        }
+        Exchange exchange;
+        QVERIFY(exchange.pair.isValid());
+        exchange.start(batch.sources);
+
+        QTRY_VERIFY(exchange.recorded.finished);
+        QVERIFY2(!exchange.recorded.error, qPrintable(exchange.recorded.errorText()));
+        QCOMPARE(exchange.recorded.startedFiles, order);
+        QCOMPARE(exchange.receiver->hashes.size(), contents.size());
+        for (qsizetype i = 0; i < contents.size(); ++i)
+            QCOMPARE(exchange.receiver->hashes.at(i), sha256(contents.at(i)));
+        QCOMPARE(exchange.receiver->surplus, 0);
+    }
+
     // A file that grew since it was announced goes out cut at its announced size.
     void grownFileSendsTheDeclaredBytes()
     {
