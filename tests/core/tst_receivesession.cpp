@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -107,7 +108,7 @@ public:
     QString saveDirectory;
     QObject owner;
     std::unique_ptr<RawSender> sender;
-    ReceiveSession *session = nullptr;
+    QPointer<ReceiveSession> session;
     QList<IncomingRequest *> requests;
     QList<TransferItem *> created;
     int itemsCreatedCount = 0;
@@ -169,6 +170,31 @@ private Q_SLOTS:
                  (QList<RawSender::Record> {{0, first.size(), completedStatus},
                                             {1, second.size(), completedStatus},
                                             {2, third.size(), completedStatus}}));
+    }
+
+    // A program may end as soon as it sees the last file complete, from its next turn of the
+    // event loop: by then the completion records must have left, or the sender would report
+    // a batch that arrived whole as failed.
+    void recordsLeaveBeforeTheEventLoopTurns()
+    {
+        ReceiveRun run;
+        QVERIFY(run.offer({{QStringLiteral("a.txt"), 3},
+                           {QStringLiteral("b.txt"), 4},
+                           {QStringLiteral("c.txt"), 0}}));
+        QObject::connect(
+            run.session, &ReceiveSession::itemsChanged, &run.owner,
+            [&run] {
+                const QList<TransferItem *> items =
+                    run.session ? run.session->items() : QList<TransferItem *>();
+                if (!items.isEmpty() && statusesOf(items).count(TransferStatus::completed) == 3)
+                    delete run.session.data();
+            },
+            Qt::QueuedConnection);
+        run.sender->send("abcdefg");
+
+        QVERIFY(QTest::qWaitFor([&run] { return run.sender->closedByPeer(); }));
+        QVERIFY(!run.session);
+        QCOMPARE(run.sender->counts(completedStatus), (QList<qint64> {3, 4, 0}));
     }
 
     void declineSendsOneZeroByteAndCreatesNothing()

@@ -188,6 +188,15 @@ void ReceiveSession::_onReadyRead()
 {
     if (!_receiving())
         return;
+    _writeAvailable();
+    // Before the event loop runs again, and with it whatever shows a file complete or ends the
+    // program, the records of what was just written are handed to the connection: in one
+    // write for a whole run of files.
+    m_socket->flush();
+}
+
+void ReceiveSession::_writeAvailable()
+{
     while (!_allFilesDone()) {
         const qint64 wanted = std::min(m_files[m_current].size - m_written, sliceSize);
         const qint64 got = _take(m_buffer.data(), wanted);
@@ -275,8 +284,8 @@ bool ReceiveSession::_completeCurrentFile()
     item->setStatus(TransferStatus::completed);
     item->setEndTime(QDateTime::currentDateTime());
     item->setBytesTransferred(size);
-    // Not flushed here: the records of a run of small files leave together once the data
-    // at hand is written, instead of one write on the connection per file.
+    // Flushed once the data at hand is written, not here: a run of small files then costs one
+    // write on the connection instead of one per file.
     _sendRecord(m_current, size, TransferProtocol::RecordStatus::Completed);
 
     ++m_current;

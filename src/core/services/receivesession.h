@@ -76,6 +76,7 @@ private:
     QString _createItems(const QString &folder);
     TransferItem *_createItem(const FileEntry &file, const QString &savePath);
     void _onReadyRead();
+    void _writeAvailable();
     qint64 _take(char *data, qint64 maxBytes);
     bool _writeSlice(const char *data, qint64 length);
     bool _openCurrentFile();
