@@ -35,20 +35,24 @@ FileSource DroppedItemsIndexer::sourceOf(const QString &path, qint64 size)
 
 void DroppedItemsIndexer::scanInto(const QString &folder, QList<FileSource> &found)
 {
-    const QDir dir(folder);
-    const QDir::Filters filters =
-        QDir::Hidden | QDir::System | QDir::NoSymLinks | QDir::NoDotAndDotDot;
-    const QFileInfoList files = dir.entryInfoList(QDir::Files | filters, QDir::Name);
-    for (const QFileInfo &file : files) {
+    // One listing of the folder, read once: each entry is looked at a single time.
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System
+                                       | QDir::NoSymLinks | QDir::NoDotAndDotDot,
+                                   QDir::Name);
+    QStringList subfolders;
+    for (const QFileInfo &entry : entries) {
         // Pipes, sockets and devices are listed as system entries; only regular files count.
-        if (file.isFile() && !file.isSymLink()) {
-            found.append(sourceOf(file.filePath(), file.size()));
+        if (entry.isSymLink()) {
+            continue;
+        }
+        if (entry.isDir()) {
+            subfolders.append(entry.filePath());
+        } else if (entry.isFile()) {
+            found.append(sourceOf(entry.filePath(), entry.size()));
         }
     }
-    const QFileInfoList folders = dir.entryInfoList(QDir::Dirs | filters, QDir::Name);
-    for (const QFileInfo &subfolder : folders) {
-        if (!subfolder.isSymLink()) {
-            scanInto(subfolder.filePath(), found);
-        }
+    for (const QString &subfolder : std::as_const(subfolders)) {
+        scanInto(subfolder, found);
     }
 }
