@@ -131,6 +131,39 @@ private Q_SLOTS:
         QCOMPARE(model.data(model.index(0), ReadyPeersModel::DeviceRole).value<DeviceInfo>().id(),
                  QStringLiteral("b"));
     }
+
+    // Neighbouring rows that leave or arrive together do so in one step each, and the rows
+    // that stay keep their order.
+    void neighbouringRowsChangeInRuns()
+    {
+        const auto ready = [](const QString &id) {
+            return peer(id, id, true);
+        };
+        ReadyPeersModel model;
+        model.setPeers({ready(QStringLiteral("a")), ready(QStringLiteral("b")),
+                        ready(QStringLiteral("c")), ready(QStringLiteral("d")),
+                        ready(QStringLiteral("e"))});
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        model.setPeers({ready(QStringLiteral("a")), ready(QStringLiteral("x")),
+                        ready(QStringLiteral("y")), ready(QStringLiteral("e")),
+                        ready(QStringLiteral("z"))});
+
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(removed.first().at(1).toInt(), 1);
+        QCOMPARE(removed.first().at(2).toInt(), 3);
+        QCOMPARE(inserted.size(), 2);
+        QCOMPARE(inserted.at(0).at(1).toInt(), 1);
+        QCOMPARE(inserted.at(0).at(2).toInt(), 2);
+        QCOMPARE(inserted.at(1).at(1).toInt(), 4);
+        QCOMPARE(inserted.at(1).at(2).toInt(), 4);
+        QStringList names;
+        for (int row = 0; row < model.count(); ++row)
+            names << model.data(model.index(row), ReadyPeersModel::NameRole).toString();
+        QCOMPARE(names,
+                 (QStringList {QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("y"),
+                               QStringLiteral("e"), QStringLiteral("z")}));
+    }
 };
 
 QTEST_MAIN(TestTransferListModels)

@@ -4,6 +4,7 @@
 
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -54,6 +55,10 @@ private Q_SLOTS:
     void _onSourceChanged();
 
 private:
+    void _removeRowsNotIn(const QSet<QString> &kept);
+    int _insertRun(const QStringList &keys, const QVariantList &values, int row,
+                   const QSet<QString> &present);
+
     const char *m_sourceProperty;
     QPointer<QObject> m_source;
     QMetaObject::Connection m_sourceConnection;
