@@ -39,5 +39,28 @@ Item {
             compare(stack.currentItem, below)
             tryVerify(() => popped === "done", 1000)
         }
+    
+        // A screen opened and closed again and again, as the receive screen is for every batch,
+        // with the popped screens destroyed and collected in between: each opening ends in
+        // place and each popped value reaches its own caller.
+        function test_pushPopRepeatedly() {
+            const stack = createTemporaryObject(stackComponent, root)
+            const below = stack.push(screenComponent)
+            tryCompare(stack, "busy", false)
+            for (let round = 0; round < 5; ++round) {
+                let popped = "not yet"
+                AppRoutes.push(below, screenComponent).then(value => popped = value)
+                const above = stack.currentItem
+                tryCompare(stack, "busy", false)
+                compare(above.x, 0, "round " + round)
+                compare(above.opacity, 1, "round " + round)
+                AppRoutes.pop(above, round)
+                tryCompare(stack, "busy", false)
+                compare(stack.currentItem, below)
+                compare(below.x, 0)
+                tryVerify(() => popped === round, 1000)
+                gc()
+            }
+        }
     }
 }

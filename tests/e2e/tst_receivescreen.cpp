@@ -1,7 +1,8 @@
 // The window on the receiving side of a real transfer: `pebblecast send` on one host reaches
 // the whole program on another (two network namespaces joined by a veth pair), the request
 // dialog comes up, the user accepts, the receive screen ends on "Transfer Complete" and the
-// files in the save folder are the ones sent, byte for byte.
+// files in the save folder are the ones sent, byte for byte. Then five batches in one run of the
+// window, the way a person receives them: Done after each, back on the home screen, the next.
 
 #include "clirunner.h"
 #include "namespacepair.h"
@@ -9,6 +10,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -48,7 +50,7 @@ private:
         return path;
     }
 
-    std::unique_ptr<QProcess> startWindow()
+    std::unique_ptr<QProcess> startWindow(int batches = 1)
     {
         auto window = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -61,7 +63,8 @@ private:
         window->setProcessEnvironment(env);
         window->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         const QStringList command = m_hosts->wrapper(1)
-            + QStringList {QStringLiteral(GUI_RECEIVER_PATH), QStringLiteral("60000")};
+            + QStringList {QStringLiteral(GUI_RECEIVER_PATH), QStringLiteral("60000"),
+                           QString::number(batches)};
         window->start(command.first(), command.mid(1));
         return window;
     }
@@ -78,6 +81,19 @@ private Q_SLOTS:
     }
 
     void cleanupTestCase() { m_hosts.reset(); }
+
+    // The output of window so far; waits up to timeoutMs for it to hold `lines` lines.
+    static QList<QByteArray> linesSaid(QProcess *window, QByteArray &said, int lines, int timeoutMs)
+    {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (said.count('\n') < lines && elapsed.elapsed() < timeoutMs
+               && window->state() == QProcess::Running) {
+            window->waitForReadyRead(100);
+            said += window->readAllStandardOutput();
+        }
+        return said.trimmed().split('\n');
+    }
 
     void acceptedFilesArriveWhole()
     {
@@ -119,6 +135,43 @@ private Q_SLOTS:
             QCOMPARE(QFileInfo(received).size(), files.at(i).second);
             QCOMPARE(sha256(received), sha256(paths.at(i)));
         }
+    }
+
+    // Each receive screen is closed with Done and the next batch comes to the home screen; the
+    // window stays alive to the end and every batch arrives.
+    void fiveBatchesInOneRun()
+    {
+        const QString path = writeFile(QStringLiteral("batch.bin"), 200 * 1024);
+        const auto window = startWindow(5);
+        QVERIFY(window->waitForStarted());
+        QByteArray said;
+        for (int batch = 0; batch < 5; ++batch) {
+            // Home, then Accepted and the title of the batch before.
+            const int homeLine = 3 * batch;
+            QList<QByteArray> lines = linesSaid(window.get(), said, homeLine + 1, 30000);
+            QVERIFY2(lines.size() > homeLine && lines.at(homeLine) == "Home", said.constData());
+
+            const CliRunner::Ended sent = m_sender.run(
+                QStringList {QStringLiteral("send"), QStringLiteral("--to"),
+                             NamespacePair::address(1), path},
+                {}, m_hosts->wrapper(0));
+            QVERIFY2(sent.exitCode == 0, sent.err.constData());
+            lines = linesSaid(window.get(), said, homeLine + 3, 30000);
+            QVERIFY2(lines.size() > homeLine + 2 && lines.at(homeLine + 2) == "Transfer Complete",
+                     said.constData());
+        }
+        QVERIFY(window->waitForFinished(30000));
+        said += window->readAllStandardOutput();
+        QCOMPARE(window->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(window->exitCode(), 0);
+        QVERIFY(said.endsWith("Transfer Complete\nHome\n"));
+
+        const QDir saved(m_receiverHome.filePath(QStringLiteral("Documents/WrenRelay/received")));
+        const QStringList names {QStringLiteral("batch.bin"), QStringLiteral("batch(1).bin"),
+                                 QStringLiteral("batch(2).bin"), QStringLiteral("batch(3).bin"),
+                                 QStringLiteral("batch(4).bin")};
+        for (const QString &name : names)
+            QCOMPARE(sha256(saved.filePath(name)), sha256(path));
     }
 };
 

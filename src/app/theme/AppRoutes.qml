@@ -4,18 +4,33 @@ import QtQuick.Controls.Basic
 
 // The two ways a screen leads to another inside the window's NavigationStack.
 QtObject {
+    // A screen is about to be popped with value.
+    signal popping(var screen, var value)
+
     // Opens screen (a Component or URL) on top of the caller's screen with FadeSlideRoute.
     // The promise resolves when that screen is popped, with the value given to pop, if any.
+    // The value travels through the popping signal to the one closure that waits for this
+    // screen, and that closure lets go of the screen when it is removed: nothing here holds a
+    // screen after the stack has destroyed it.
     function push(caller, screen, properties) {
         const item = caller.StackView.view.push(screen, properties || {})
         return new Promise(resolve => {
-            item.StackView.removed.connect(() => resolve(_popValues.get(item)))
+            let value
+            const take = (popped, poppedValue) => {
+                if (popped === item)
+                    value = poppedValue
+            }
+            popping.connect(take)
+            item.StackView.removed.connect(() => {
+                popping.disconnect(take)
+                resolve(value)
+            })
         })
     }
 
     // Closes the caller's screen, handing value to whoever pushed it.
     function pop(caller, value) {
-        _popValues.set(caller, value)
+        popping(caller, value)
         caller.StackView.view.pop()
     }
 
@@ -26,6 +41,4 @@ QtObject {
         view.replaceDuration = duration
         return view.replace(caller, screen, properties || {})
     }
-
-    readonly property var _popValues: new WeakMap()
 }

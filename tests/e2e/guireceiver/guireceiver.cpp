@@ -5,7 +5,10 @@
 // requests, is up, "Accepted" and the time (seconds since the epoch, to the millisecond) when it
 // pressed the button, and then the receive screen's final
 // title, e.g. "Transfer Complete"; exits 0 once that title is shown, 1 when nothing happened
-// within the time given (milliseconds, first argument).
+// within the time given (milliseconds, first argument). With a batch count above one as second
+// argument it answers that many requests in one run of the window, as a person would: it presses
+// Done on each receive screen, prints "Home" each time the home screen is back, and exits 0 once
+// it is back after the last.
 
 #include "services/settingskeys.h"
 
@@ -42,6 +45,12 @@ QQuickItem *findVisible(QQuickItem *parent, const QString &name)
     return nullptr;
 }
 
+void click(QQuickWindow *window, QQuickItem *item)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+}
+
 void say(const QString &line)
 {
     std::fprintf(stdout, "%s\n", qUtf8Printable(line));
@@ -56,6 +65,7 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     const int limitMs = app.arguments().value(1, QStringLiteral("60000")).toInt();
+    const int batches = app.arguments().value(2, QStringLiteral("1")).toInt();
 
     // A user who has seen the onboarding pages: the home screen follows the splash.
     QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Pebblecast"),
@@ -71,6 +81,8 @@ int main(int argc, char *argv[])
 
     bool home = false;
     bool accepted = false;
+    int ended = 0;
+    QElapsedTimer doneSince;
     QElapsedTimer elapsed;
     elapsed.start();
     QTimer poll;
@@ -81,17 +93,19 @@ int main(int argc, char *argv[])
             return;
         }
         if (!home) {
-            home = findVisible(window.contentItem(), QStringLiteral("tabBar")) != nullptr;
+            // The receive screen of the batch before has gone once its Done button has.
+            home = findVisible(window.contentItem(), QStringLiteral("tabBar"))
+                && !findVisible(window.contentItem(), QStringLiteral("doneButton"));
             if (home)
                 say(QStringLiteral("Home"));
+            if (home && ended == batches)
+                app.exit(0);
             return;
         }
         if (!accepted) {
             if (QQuickItem *button =
                     findVisible(window.contentItem(), QStringLiteral("acceptButton"))) {
-                const QPointF centre =
-                    button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
-                QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+                click(&window, button);
                 accepted = true;
                 say(QStringLiteral("Accepted %1")
                         .arg(QDateTime::currentMSecsSinceEpoch() / 1000.0, 0, 'f', 3));
@@ -100,10 +114,25 @@ int main(int argc, char *argv[])
         }
         QQuickItem *done = findVisible(window.contentItem(), QStringLiteral("doneButton"));
         QQuickItem *title = findVisible(window.contentItem(), QStringLiteral("phaseTitle"));
-        if (done && title) {
-            say(title->property("text").toString());
-            app.exit(0);
+        if (!done || !title) {
+            doneSince.invalidate();
+            return;
         }
+        if (!doneSince.isValid()) {
+            doneSince.start();
+            say(title->property("text").toString());
+            ++ended;
+            if (batches == 1)
+                app.exit(0);
+            return;
+        }
+        // The screen ignores presses while it slides in: a person waits for it too.
+        if (doneSince.elapsed() < 1000)
+            return;
+        click(&window, done);
+        doneSince.invalidate();
+        home = false;
+        accepted = false;
     });
     poll.start(50);
     return app.exec();
