@@ -151,10 +151,10 @@ private Q_SLOTS:
             QList<QByteArray> lines = linesSaid(window.get(), said, homeLine + 1, 30000);
             QVERIFY2(lines.size() > homeLine && lines.at(homeLine) == "Home", said.constData());
 
-            const CliRunner::Ended sent = m_sender.run(
-                QStringList {QStringLiteral("send"), QStringLiteral("--to"),
-                             NamespacePair::address(1), path},
-                {}, m_hosts->wrapper(0));
+            const CliRunner::Ended sent =
+                m_sender.run(QStringList {QStringLiteral("send"), QStringLiteral("--to"),
+                                          NamespacePair::address(1), path},
+                             {}, m_hosts->wrapper(0));
             QVERIFY2(sent.exitCode == 0, sent.err.constData());
             lines = linesSaid(window.get(), said, homeLine + 3, 30000);
             QVERIFY2(lines.size() > homeLine + 2 && lines.at(homeLine + 2) == "Transfer Complete",
