@@ -69,30 +69,21 @@ void ReceiveCommand::_onRequest(IncomingRequest *request)
                     m_accepted.append(batch);
                 }
             });
-    connect(request, &IncomingRequest::transferIdsReported, this,
-            [this, batch](const QStringList &ids) { _onItemsKnown(*batch, ids); });
+    connect(
+        request, &IncomingRequest::batchReported, this,
+        [this, batch](const QList<TransferItem *> &records) { _onItemsKnown(*batch, records); });
     // The receiving engine owns the request and lets it go when the batch is over, after the
     // decision has reached the sender and partial files are gone.
     connect(request, &QObject::destroyed, this, [this, batch] { _onBatchEnded(batch); });
     m_prompt.add(request);
 }
 
-void ReceiveCommand::_onItemsKnown(Batch &batch, const QStringList &ids)
+void ReceiveCommand::_onItemsKnown(Batch &batch, const QList<TransferItem *> &records)
 {
-    // A batch may hold thousands of files: look them up by id through a hash, not a scan each.
-    QHash<QString, TransferItem *> byId;
-    for (TransferItem *item : m_startup->transfers()->transfers()) {
-        byId.insert(item->id(), item);
-    }
-    QList<TransferItem *> items;
-    for (const QString &id : ids) {
-        if (TransferItem *item = byId.value(id)) {
-            items.append(item);
-            batch.items.append(item);
-        }
-    }
+    for (TransferItem *record : records)
+        batch.items.append(record);
     batch.printer = new ProgressPrinter(stderr, ::isatty(STDERR_FILENO) == 1, this);
-    batch.printer->track(items);
+    batch.printer->track(records);
 }
 
 void ReceiveCommand::_onBatchEnded(const std::shared_ptr<Batch> &batch)

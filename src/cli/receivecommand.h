@@ -37,7 +37,7 @@ private:
     };
 
     void _onRequest(IncomingRequest *request);
-    void _onItemsKnown(Batch &batch, const QStringList &ids);
+    void _onItemsKnown(Batch &batch, const QList<TransferItem *> &records);
     void _onBatchEnded(const std::shared_ptr<Batch> &batch);
     static bool _allCompleted(const Batch &batch);
 

@@ -37,6 +37,11 @@ void RequestPrompt::add(IncomingRequest *request)
         request->reject();
         return;
     }
+    connect(request, &IncomingRequest::decided, this,
+            [this, request](IncomingRequest::Decision decision) {
+                if (decision == IncomingRequest::Decision::withdrawn)
+                    _onWithdrawn(request);
+            });
     m_waiting.append(request);
     if (!m_isAsking) {
         _askNext();
@@ -63,7 +68,9 @@ void RequestPrompt::_askNext()
     if (m_closed) {
         return;
     }
-    while (!m_waiting.isEmpty() && !m_waiting.first()) {
+    while (!m_waiting.isEmpty()
+           && (!m_waiting.first()
+               || m_waiting.first()->decision() != IncomingRequest::Decision::open)) {
         m_waiting.removeFirst();
     }
     if (m_waiting.isEmpty()) {
@@ -93,6 +100,18 @@ void RequestPrompt::_askNext()
         });
     }
     m_reader->requestLine();
+}
+
+// The sender gave up: the question being asked is dropped, without an answer, and a waiting
+// one is never asked.
+void RequestPrompt::_onWithdrawn(IncomingRequest *request)
+{
+    if (!m_isAsking || m_asking != request)
+        return;
+    print(QStringLiteral("\nThe sender gave up; nothing to answer.\n"));
+    m_isAsking = false;
+    m_asking.clear();
+    _askNext();
 }
 
 void RequestPrompt::_answer(bool accepted)

@@ -10,7 +10,8 @@ class LineReader;
 // Asks the user about incoming requests, one after another: each is shown on standard output
 // with the prompt "Accept? [y/N] ", and one line of standard input answers it. y or yes, in any
 // case, accepts; anything else, and the end of the input, declines. With acceptAll every
-// request is shown and accepted without a question.
+// request is shown and accepted without a question. A request whose sender gives up before the
+// answer is dropped from the questions.
 class RequestPrompt : public QObject
 {
     Q_OBJECT
@@ -27,6 +28,7 @@ public:
 private:
     void _askNext();
     void _answer(bool accepted);
+    void _onWithdrawn(IncomingRequest *request);
     void _show(const IncomingRequest *request);
 
     bool m_acceptAll;

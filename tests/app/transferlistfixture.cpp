@@ -62,9 +62,15 @@ IncomingRequest *TransferListFixture::request(const QString &sender, const QVari
     return request;
 }
 
-void TransferListFixture::reportIds(IncomingRequest *request, const QStringList &ids)
+void TransferListFixture::reportBatch(IncomingRequest *request,
+                                      const QList<TransferItem *> &records)
 {
-    request->reportTransferIds(ids);
+    request->reportBatch(records);
+}
+
+void TransferListFixture::withdraw(IncomingRequest *request)
+{
+    request->withdraw();
 }
 
 void TransferListFixture::cancelCurrentReceive()

@@ -31,7 +31,10 @@ public:
 
     // A request from sender for files given as [{ name, size }], published as the service does.
     Q_INVOKABLE IncomingRequest *request(const QString &sender, const QVariantList &files);
-    Q_INVOKABLE void reportIds(IncomingRequest *request, const QStringList &ids);
+    // The receiving engine's report of an accepted batch.
+    Q_INVOKABLE void reportBatch(IncomingRequest *request, const QList<TransferItem *> &records);
+    // The sender gives up before the answer.
+    Q_INVOKABLE void withdraw(IncomingRequest *request);
 
     // Ends every unfinished record cancelled, as the receiving engine does when stopped.
     Q_INVOKABLE void cancelCurrentReceive();

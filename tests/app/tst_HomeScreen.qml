@@ -179,9 +179,9 @@ Item {
         function test_sharedFilesOpenTheSendTab() {
             AppFixture.share(2)
             open()
-            // Switching to Send turned receiving mode off; the first-frame step says off again.
+            // On the Send tab from the first frame: receiving mode is off from the start.
             compare(screen.currentTab, 1)
-            compare(discovery.receivingCalls, [false, false])
+            compare(discovery.receivingCalls, [false])
             compare(findChild(screen, "bannerText").text, "2 shared files ready — tap a device to send")
 
             tapTab(0)
@@ -233,8 +233,8 @@ Item {
             tryCompare(cards, "count", 1, 1000)
         }
 
-        // A request shows a dialog over the Receive tab; Accept opens the receive screen for the
-        // ids the engine reports.
+        // A request shows a dialog over the Receive tab; Accept opens the receive screen with the
+        // records the engine reports.
         function test_acceptOpensTheReceiveScreen() {
             open()
             tapTab(1)
@@ -246,10 +246,11 @@ Item {
             mouseClick(findChild(dialog, "acceptButton"))
             compare(request.decision, 1)
             const item = list.add({ fileName: "a.txt", fileSize: 1024, status: "pending" })
-            list.reportIds(request, [item.id])
+            list.reportBatch(request, [item])
             tryCompare(stack, "depth", 2, 1000)
             compare(stack.currentItem.senderName, "Alder")
-            compare(stack.currentItem.batchIds, [item.id])
+            compare(stack.currentItem.records.length, 1)
+            compare(stack.currentItem.records[0], item)
         }
 
         function test_declineNeverOpensTheReceiveScreen() {
@@ -258,7 +259,7 @@ Item {
             tryVerify(() => openDialogs().length === 1, 1000)
             mouseClick(findChild(openDialogs()[0], "declineButton"))
             compare(request.decision, 2)
-            list.reportIds(request, ["x"])
+            list.reportBatch(request, [list.add({ fileName: "a.txt", fileSize: 1 })])
             wait(100)
             compare(stack.depth, 1)
             compare(openDialogs().length, 0)
@@ -283,14 +284,20 @@ Item {
             mouseClick(findChild(openDialogs()[0], "declineButton"))
         }
 
-        function test_idsThatNeverComeLeaveTheUserWhereTheyWere() {
-            open({ transferIdsTimeout: 100 })
-            const request = list.request("Alder", [{ name: "a.txt", size: 1 }])
+        // A sender that gives up before the answer takes its dialog away, with a notice; the
+        // other dialog stays.
+        function test_senderGivingUpClosesItsDialog() {
+            open()
+            const first = list.request("Alder", [{ name: "a.txt", size: 1 }])
+            const second = list.request("Birch", [{ name: "b.txt", size: 1 }])
+            tryVerify(() => openDialogs().length === 2, 1000)
+            list.withdraw(first)
             tryVerify(() => openDialogs().length === 1, 1000)
+            compare(findChild(screen, "snackText").text, "Alder cancelled the request.")
+            tryCompare(findChild(screen, "snackBar"), "visible", true)
+            compare(first.decision, 3)
             mouseClick(findChild(openDialogs()[0], "acceptButton"))
-            wait(300)
-            list.reportIds(request, ["late"])
-            wait(100)
+            compare(second.decision, 1)
             compare(stack.depth, 1)
         }
     }

@@ -45,7 +45,7 @@ Item {
             list.add({ fileName: "other.txt", fileSize: 10, status: "inProgress" })
             stack.push(bottomComponent)
             stack.push(receiveComponent, { transferService: list, senderName: "Alder",
-                                           batchIds: records.map(r => r.id), opener: opener })
+                                           records: records, opener: opener })
             screen = stack.currentItem
             tryCompare(stack, "busy", false, 2000)
             return screen

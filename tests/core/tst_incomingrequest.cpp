@@ -15,7 +15,7 @@ private Q_SLOTS:
     void totalSize();
     void decisionIsSettledOnce_data();
     void decisionIsSettledOnce();
-    void firstReportedIdsAreKept();
+    void firstReportedBatchIsKept();
 };
 
 void TestIncomingRequest::keepsWhatTheHeaderAnnounced()
@@ -53,43 +53,57 @@ void TestIncomingRequest::totalSize()
 
 void TestIncomingRequest::decisionIsSettledOnce_data()
 {
-    QTest::addColumn<bool>("acceptFirst");
-    QTest::addColumn<bool>("acceptSecond");
+    QTest::addColumn<Decision>("first");
+    QTest::addColumn<Decision>("second");
 
-    QTest::newRow("accept, accept") << true << true;
-    QTest::newRow("accept, reject") << true << false;
-    QTest::newRow("reject, accept") << false << true;
-    QTest::newRow("reject, reject") << false << false;
+    QTest::newRow("accept, accept") << Decision::accepted << Decision::accepted;
+    QTest::newRow("accept, reject") << Decision::accepted << Decision::declined;
+    QTest::newRow("reject, accept") << Decision::declined << Decision::accepted;
+    QTest::newRow("reject, reject") << Decision::declined << Decision::declined;
+    QTest::newRow("withdrawn, then accept") << Decision::withdrawn << Decision::accepted;
+    QTest::newRow("accepted, then the sender gives up")
+        << Decision::accepted << Decision::withdrawn;
 }
 
 void TestIncomingRequest::decisionIsSettledOnce()
 {
-    QFETCH(bool, acceptFirst);
-    QFETCH(bool, acceptSecond);
+    QFETCH(Decision, first);
+    QFETCH(Decision, second);
     IncomingRequest request(QStringLiteral("peer"), {});
     QSignalSpy spy(&request, &IncomingRequest::decided);
-    const auto answer = [&request](bool accept) {
-        return accept ? request.accept() : request.reject();
+    const auto answer = [&request](Decision decision) {
+        switch (decision) {
+        case Decision::accepted:
+            return request.accept();
+        case Decision::declined:
+            return request.reject();
+        default:
+            return request.withdraw();
+        }
     };
-    const Decision expected = acceptFirst ? Decision::accepted : Decision::declined;
 
-    QVERIFY(answer(acceptFirst));
-    QVERIFY(!answer(acceptSecond));
-    QCOMPARE(request.decision(), expected);
+    QVERIFY(answer(first));
+    QVERIFY(!answer(second));
+    QCOMPARE(request.decision(), first);
     QCOMPARE(spy.count(), 1);
-    QCOMPARE(spy.first().first().value<Decision>(), expected);
+    QCOMPARE(spy.first().first().value<Decision>(), first);
 }
 
-void TestIncomingRequest::firstReportedIdsAreKept()
+void TestIncomingRequest::firstReportedBatchIsKept()
 {
     IncomingRequest request(QStringLiteral("peer"), {});
-    QSignalSpy spy(&request, &IncomingRequest::transferIdsReported);
-    const QStringList first {QStringLiteral("id-1"), QStringLiteral("id-2")};
-    request.reportTransferIds(first);
-    request.reportTransferIds({QStringLiteral("id-3")});
-    QCOMPARE(request.transferIds(), first);
+    QSignalSpy spy(&request, &IncomingRequest::batchReported);
+    TransferItem a({.id = QStringLiteral("id-1")});
+    TransferItem b({.id = QStringLiteral("id-2")});
+    TransferItem c({.id = QStringLiteral("id-3")});
+    const QList<TransferItem *> first {&a, &b};
+    request.reportBatch(first);
+    request.reportBatch({&c});
+    QCOMPARE(*request.batch(), first);
+    QCOMPARE(*request.transferIds(),
+             (QStringList {QStringLiteral("id-1"), QStringLiteral("id-2")}));
     QCOMPARE(spy.count(), 1);
-    QCOMPARE(spy.first().first().toStringList(), first);
+    QCOMPARE(spy.first().first().value<QList<TransferItem *>>(), first);
 }
 
 QTEST_GUILESS_MAIN(TestIncomingRequest)

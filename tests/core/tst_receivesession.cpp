@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -159,8 +160,7 @@ private Q_SLOTS:
             QVERIFY(readFile(run.pathOf(written[index])) == contents[index]);
         }
         QCOMPARE(entriesOf(run.folder.path()), written);
-        QCOMPARE(*run.requests.first()->transferIds(),
-                 (QStringList {run.created[0]->id(), run.created[1]->id(), run.created[2]->id()}));
+        QCOMPARE(*run.requests.first()->batch(), run.created);
         QList<RawSender::Record> completions;
         for (const RawSender::Record &record : run.sender->records()) {
             if (record.status != progressStatus)
@@ -268,6 +268,27 @@ private Q_SLOTS:
         QVERIFY(run.waitFinished());
         QCOMPARE(run.created.first()->status(), TransferStatus::completed);
         QVERIFY(readFile(run.pathOf(QStringLiteral("big"))) == data);
+    }
+
+    // A sender that gives up while the user decides withdraws its request: nothing can be
+    // accepted any more, nothing is created, and the session ends.
+    void senderGivingUpWithdrawsTheRequest()
+    {
+        ReceiveRun run;
+        run.sender->sendHeader(QStringLiteral("Sender"), {{QStringLiteral("a.txt"), 5}});
+        QTRY_VERIFY(!run.requests.isEmpty());
+        QPointer<IncomingRequest> request = run.requests.first();
+        QSignalSpy decided(request, &IncomingRequest::decided);
+
+        run.sender->close();
+        QVERIFY(QTest::qWaitFor([&] { return run.finishedCount > 0; }));
+
+        QCOMPARE(decided.count(), 1);
+        QCOMPARE(decided.first().first().value<IncomingRequest::Decision>(),
+                 IncomingRequest::Decision::withdrawn);
+        QVERIFY(!request || !request->accept());
+        QCOMPARE(run.itemsCreatedCount, 0);
+        QVERIFY(entriesOf(run.folder.path()).isEmpty());
     }
 
     void senderClosingEarlyFailsTheRest()

@@ -3,8 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Pebblecast
 
-// Asks whether to receive the files of one incoming request. Only its two buttons close it:
-// Decline rejects the request, Accept accepts it; decided() then tells which.
+// Asks whether to receive the files of one incoming request. Only its two buttons close it,
+// and decided() tells the answer to whoever asked; the dialog itself settles nothing.
 Popup {
     id: dialog
 
@@ -19,19 +19,12 @@ Popup {
     readonly property string question: "Do you want to receive "
                                        + (fileCount === 1 ? "this file" : "these files") + "?"
 
-    // "accepted" or "declined".
-    signal decided(string result)
+    signal decided(bool accepted)
 
     function _fmtBytes(bytes) { return ByteFormat.format(bytes) }
 
     function _answer(accepted) {
-        if (request) {
-            if (accepted)
-                request.accept()
-            else
-                request.reject()
-        }
-        decided(accepted ? "accepted" : "declined")
+        decided(accepted)
         close()
     }
 

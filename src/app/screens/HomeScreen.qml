@@ -7,7 +7,8 @@ import Pebblecast
 // The bottom of the navigation stack for the rest of the run: a Receive tab with the incoming
 // transfers and a Send tab with the files waiting to be sent and the peers ready to receive
 // them. The device announces itself as ready to receive exactly while the Receive tab is the
-// current one. Every incoming request is answered here, in a dialog.
+// current one (ReceivingMode). Every incoming request is answered here, in a dialog that
+// IncomingRequestFlow asks for; an accept opens the receive screen with the batch's records.
 Item {
     id: screen
 
@@ -23,7 +24,7 @@ Item {
     property bool refreshing: false
     property bool scanning: false
     // Set once the first frame is on screen; from then on receiving mode follows the tab.
-    property bool _started: false
+    readonly property alias _started: receivingMode.started
 
     readonly property alias sharedFiles: sharedFiles
     readonly property alias droppedFiles: droppedFiles
@@ -31,8 +32,6 @@ Item {
     readonly property alias incomingTransfers: incomingTransfers
     readonly property int pageMoveDuration: 300
     property int refreshHold: 1500
-    // How long an accepted request may take to report its transfer ids.
-    property int transferIdsTimeout: 5000
 
     function _switchTab(index) {
         if (index === currentTab)
@@ -40,14 +39,12 @@ Item {
         currentTab = index
         pageMove.to = index * pager.width
         pageMove.restart()
-        discovery.setReceivingMode(index === 0)
     }
 
     function _onPageChanged(index) {
         if (index === currentTab)
             return
         currentTab = index
-        discovery.setReceivingMode(index === 0)
     }
 
     function _consumeShareIntent() {
@@ -74,46 +71,25 @@ Item {
         return parts.length === 0 ? "" : parts.join(" + ") + " ready — tap a device to send"
     }
 
-    function _onIncomingRequest(request) {
+    // Shows the dialog for request above every open screen, on the Receive tab. Requests
+    // that come together get a dialog each, stacked.
+    function _showAcceptDialog(request) {
         if (currentTab !== 0)
             _switchTab(0)
-        _showAcceptDialogAndNavigate(request)
-    }
-
-    // Shows the dialog for request above every open screen; after an accept, waits for the
-    // transfer ids and opens the receive screen for them. Requests that come together get a
-    // dialog each, stacked. Nothing here runs once the home screen is gone.
-    function _showAcceptDialogAndNavigate(request) {
         const dialog = acceptDialog.createObject(Overlay.overlay, { request: request })
-        dialog.decided.connect(screen, function(result) {
-            if (result !== "accepted")
+        dialog.decided.connect(screen, accepted => requestFlow.answer(request, accepted))
+        requestFlow.withdrawn.connect(dialog, function(withdrawnRequest, notice) {
+            if (withdrawnRequest !== request)
                 return
-            const wait = transferIdsWait.createObject(screen, { timeout: screen.transferIdsTimeout })
-            wait.arrived.connect(screen, function(ids) {
-                wait.destroy()
-                if (ids.length > 0)
-                    AppRoutes.push(screen, receiveScreen, {
-                        transferService: screen.transferService,
-                        senderName: request.senderName,
-                        batchIds: ids
-                    })
-            })
-            wait.gaveUp.connect(screen, function() { wait.destroy() })
-            wait.start(request)
+            dialog.close()
+            snackBar.show(notice)
         })
         dialog.open()
     }
 
     function _afterFirstFrame() {
         _consumeShareIntent()
-        _started = true
-        discovery.setReceivingMode(currentTab === 0)
-    }
-
-    Component.onDestruction: {
-        _started = false
-        if (discovery)
-            discovery.setReceivingMode(false)
+        receivingMode.started = true
     }
 
     FileSourceList { id: sharedFiles }
@@ -135,9 +111,25 @@ Item {
         onTriggered: screen.refreshing = false
     }
 
+    ReceivingMode {
+        id: receivingMode
+        discovery: screen.discovery
+        receiveTabCurrent: screen.currentTab === 0
+    }
+
+    IncomingRequestFlow {
+        id: requestFlow
+        onAskUser: request => screen._showAcceptDialog(request)
+        onReceiveScreenWanted: (senderName, records) => AppRoutes.push(screen, receiveScreen, {
+            transferService: screen.transferService,
+            senderName: senderName,
+            records: records
+        })
+    }
+
     Connections {
         target: screen.transferService
-        function onIncomingRequest(request) { screen._onIncomingRequest(request) }
+        function onIncomingRequest(request) { requestFlow.offer(request) }
     }
 
     Connections {
@@ -159,11 +151,6 @@ Item {
     Component {
         id: acceptDialog
         AcceptDialog {}
-    }
-
-    Component {
-        id: transferIdsWait
-        TransferIdsWait {}
     }
 
     Component {
@@ -274,5 +261,13 @@ Item {
         anchors.bottomMargin: 16
         currentTab: screen.currentTab
         onTabTapped: index => screen._switchTab(index)
+    }
+
+    SnackBar {
+        id: snackBar
+        objectName: "snackBar"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: tabBar.top
+        anchors.bottomMargin: 12
     }
 }

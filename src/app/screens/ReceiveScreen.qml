@@ -12,7 +12,8 @@ Item {
     // FileTransferService, or in tests any object with transfers and changed().
     property QtObject transferService
     property string senderName
-    property var batchIds: []
+    // The records of the batch, as the receiving engine reported them.
+    property var records: []
     // What opens a received file; tests hand in their own.
     property QtObject opener: FileOpener
 
@@ -61,7 +62,7 @@ Item {
     ReceiveBatchModel {
         id: batch
         source: screen.transferService
-        batchIds: screen.batchIds
+        batchIds: Array.from(screen.records, record => record.id)
     }
 
     Component {

@@ -32,6 +32,11 @@ bool IncomingRequest::reject()
     return settle(Decision::declined);
 }
 
+bool IncomingRequest::withdraw()
+{
+    return settle(Decision::withdrawn);
+}
+
 bool IncomingRequest::settle(Decision decision)
 {
     if (m_decision != Decision::open)
@@ -41,10 +46,21 @@ bool IncomingRequest::settle(Decision decision)
     return true;
 }
 
-void IncomingRequest::reportTransferIds(const QStringList &ids)
+std::optional<QStringList> IncomingRequest::transferIds() const
 {
-    if (m_transferIds)
+    if (!m_batch)
+        return std::nullopt;
+    QStringList ids;
+    ids.reserve(m_batch->size());
+    for (const TransferItem *record : std::as_const(*m_batch))
+        ids.append(record->id());
+    return ids;
+}
+
+void IncomingRequest::reportBatch(const QList<TransferItem *> &records)
+{
+    if (m_batch)
         return;
-    m_transferIds = ids;
-    Q_EMIT transferIdsReported(ids);
+    m_batch = records;
+    Q_EMIT batchReported(records);
 }

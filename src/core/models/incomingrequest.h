@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/fileentry.h"
+#include "models/transferitem.h"
 
 #include <QList>
 #include <QObject>
@@ -9,9 +10,10 @@
 #include <optional>
 
 // A batch offered by a peer, waiting for the user's answer. It carries two one-shot results:
-// the decision, which the receiving engine waits for, and the ids of the items the engine
-// then creates, which the request dialog waits for. Each is settled at most once; a waiter
-// reads the stored value first and otherwise listens for the signal.
+// the decision, which the receiving engine waits for, and the batch of records the engine
+// then creates, which whoever accepted waits for. Each is settled at most once; a waiter
+// reads the stored value first and otherwise listens for the signal. A sender that gives up
+// before the answer withdraws the request: it can then no longer be accepted.
 class IncomingRequest : public QObject
 {
     Q_OBJECT
@@ -24,6 +26,7 @@ public:
         open,
         accepted,
         declined,
+        withdrawn,
     };
     Q_ENUM(Decision)
 
@@ -39,13 +42,19 @@ public:
     Q_INVOKABLE bool accept();
     Q_INVOKABLE bool reject();
 
-    std::optional<QStringList> transferIds() const { return m_transferIds; }
-    // Settles the ids with the first list reported; later reports are ignored.
-    void reportTransferIds(const QStringList &ids);
+    // Settles the decision as withdrawn: the sender is gone.
+    bool withdraw();
+
+    // The records of the accepted batch, in header order, once reported.
+    std::optional<QList<TransferItem *>> batch() const { return m_batch; }
+    // Their ids, once reported.
+    std::optional<QStringList> transferIds() const;
+    // Settles the batch with the first list reported; later reports are ignored.
+    void reportBatch(const QList<TransferItem *> &records);
 
 Q_SIGNALS:
     void decided(IncomingRequest::Decision decision);
-    void transferIdsReported(const QStringList &ids);
+    void batchReported(const QList<TransferItem *> &records);
 
 private:
     bool settle(Decision decision);
@@ -53,5 +62,5 @@ private:
     const QString m_senderName;
     const QList<FileEntry> m_files;
     Decision m_decision = Decision::open;
-    std::optional<QStringList> m_transferIds;
+    std::optional<QList<TransferItem *>> m_batch;
 };

@@ -98,13 +98,26 @@ void ReceiveSession::_onHeaderRead(const QString &senderName, const QList<FileEn
     // run the rest of the batch from inside the publication.
     connect(m_request, &IncomingRequest::decided, this, &ReceiveSession::_onDecided,
             Qt::QueuedConnection);
+    // A sender that closes the connection (or times out and closes it) before the answer has
+    // given up: the request is withdrawn, so that nobody accepts a batch that cannot come.
+    connect(m_socket, &QTcpSocket::disconnected, this, &ReceiveSession::_onSenderGaveUp);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, &ReceiveSession::_onSenderGaveUp);
     Q_EMIT requestReady(m_request);
+}
+
+void ReceiveSession::_onSenderGaveUp()
+{
+    // An answer given just before is carried out instead: it meets the closed connection.
+    if (m_phase != Phase::WaitingForDecision || !m_request->withdraw())
+        return;
+    _finalSteps();
 }
 
 void ReceiveSession::_onDecided()
 {
     if (m_phase != Phase::WaitingForDecision)
         return;
+    m_socket->disconnect(this);
     if (m_request->decision() == IncomingRequest::Decision::accepted)
         _accept();
     else
@@ -132,10 +145,7 @@ void ReceiveSession::_accept()
         ? _createItems(folder)
         : QStringLiteral("Could not create the save folder %1").arg(folder);
     Q_EMIT itemsCreated(m_items);
-    QStringList ids;
-    for (const TransferItem *item : std::as_const(m_items))
-        ids << item->id();
-    m_request->reportTransferIds(ids);
+    m_request->reportBatch(m_items);
     if (!_receiving())
         return;
     if (!error.isEmpty()) {

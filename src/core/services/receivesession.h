@@ -71,6 +71,7 @@ private:
     void _onHeaderRead(const QString &senderName, const QList<FileEntry> &files,
                        const QByteArray &leftover);
     void _onDecided();
+    void _onSenderGaveUp();
     void _decline();
     void _accept();
     QString _createItems(const QString &folder);

@@ -155,7 +155,7 @@ Item {
                                               status: i === 2 && phase === "receiving" ? "pending" : "inProgress",
                                               bytesTransferred: i === 0 ? sizes[i] / 2 : 0,
                                               savePath: "/home/me/Documents/WrenRelay/received/" + names[i] })
-                    ids.push(record.id)
+                    records.push(record)
                     if (phase === "interrupted" && i === 0) {
                         list.setError(record, "Connection lost while receiving.")
                         list.setStatus(record, "failed")
@@ -166,7 +166,7 @@ Item {
                 }
                 const stack = createTemporaryObject(stackComponent, root)
                 stack.push(receiveComponent, { transferService: list, senderName: "Amber Otter",
-                                               batchIds: ids })
+                                               records: records })
                 wait(900)
                 shoot(root, "receive-" + phase + "-" + data.tag)
             }

@@ -1,0 +1,48 @@
+import QtQuick
+import Pebblecast
+
+// A short notice at the bottom of the window: show(text) fades it in, and it fades out again
+// after duration milliseconds. A second notice replaces the first.
+Rectangle {
+    id: bar
+
+    property int duration: 2000
+    property alias text: label.text
+
+    function show(notice) {
+        label.text = notice
+        opacity = 1
+        hideTimer.restart()
+    }
+
+    implicitWidth: Math.min(label.implicitWidth + 40, parent ? parent.width - 40 : 400)
+    implicitHeight: label.implicitHeight + 24
+    radius: 12
+    color: AppTheme.surface
+    border.width: 1
+    border.color: AppTheme.border
+    opacity: 0
+    visible: opacity > 0
+
+    Behavior on opacity {
+        NumberAnimation { duration: 200 }
+    }
+
+    Timer {
+        id: hideTimer
+        interval: bar.duration
+        onTriggered: bar.opacity = 0
+    }
+
+    Text {
+        id: label
+        objectName: "snackText"
+        anchors.centerIn: parent
+        width: Math.min(implicitWidth, bar.width - 40)
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        font.family: AppFonts.sans
+        font.pixelSize: 13
+        color: AppTheme.text
+    }
+}

@@ -1,0 +1,45 @@
+#include "receivingmode.h"
+
+ReceivingMode::~ReceivingMode()
+{
+    if (m_told)
+        _apply(false);
+}
+
+void ReceivingMode::setDiscovery(QObject *discovery)
+{
+    if (m_discovery == discovery)
+        return;
+    m_discovery = discovery;
+    m_told.reset();
+    Q_EMIT changed();
+    if (m_started)
+        _apply(m_receiveTabCurrent);
+}
+
+void ReceivingMode::setStarted(bool started)
+{
+    if (m_started == started)
+        return;
+    m_started = started;
+    Q_EMIT changed();
+    _apply(m_started && m_receiveTabCurrent);
+}
+
+void ReceivingMode::setReceiveTabCurrent(bool current)
+{
+    if (m_receiveTabCurrent == current)
+        return;
+    m_receiveTabCurrent = current;
+    Q_EMIT changed();
+    if (m_started)
+        _apply(m_receiveTabCurrent);
+}
+
+void ReceivingMode::_apply(bool receiving)
+{
+    if (!m_discovery || m_told == receiving)
+        return;
+    m_told = receiving;
+    QMetaObject::invokeMethod(m_discovery, "setReceivingMode", Q_ARG(bool, receiving));
+}
