@@ -142,6 +142,37 @@ private Q_SLOTS:
         QCOMPARE(text.count(QStringLiteral("Accept? [y/N] ")), 2);
         QCOMPARE(QDir(out).entryList(QDir::Files), QStringList {QStringLiteral("hello.txt")});
     }
+
+    // A sender that gives up while the question is asked takes its question away; the next
+    // request is asked and answered as usual.
+    void senderGivingUpDropsTheQuestion()
+    {
+        const QString out = m_dir.filePath(QStringLiteral("out-gone"));
+        const quint16 port = CliRunner::freePort();
+        const auto receiver = startReceiver({QStringLiteral("--dir"), out}, port);
+        QVERIFY(receiver);
+        QByteArray said;
+        const auto waitForOutput = [&](const QByteArray &text) {
+            return QTest::qWaitFor(
+                [&] { return (said += receiver->readAllStandardOutput()).contains(text); }, 20000);
+        };
+
+        const auto gone = m_sender.start(sendArguments(port));
+        QVERIFY2(waitForOutput("Accept? [y/N] "), said.constData());
+        gone->kill();
+        QVERIFY2(waitForOutput("The sender gave up; nothing to answer.\n"), said.constData());
+
+        said.clear();
+        const auto next = m_sender.start(sendArguments(port));
+        QVERIFY2(waitForOutput("Accept? [y/N] "), said.constData());
+        receiver->write("y\n");
+        receiver->waitForBytesWritten(5000);
+        QCOMPARE(CliRunner::wait(*next).exitCode, 0);
+        receiver->terminate();
+        said += CliRunner::wait(*receiver).out;
+        QVERIFY2(said.endsWith("Accept? [y/N] Accepted.\n"), said.constData());
+        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList {QStringLiteral("hello.txt")});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestReceivePrompt)
