@@ -366,6 +366,20 @@ private Q_SLOTS:
                               + run.pathOf(QStringLiteral("good.txt"))});
     }
 
+    // The system would cut a name at a NUL byte; the file created must be the file removed.
+    void nameWithNulLeavesNothingBehind()
+    {
+        ReceiveRun run;
+        QVERIFY(run.offer({{QStringLiteral("cut") + QChar(0) + QStringLiteral("name.bin"), 10}}));
+        run.sender->send(randomBytes(5));
+        run.sender->close();
+        QVERIFY(run.waitFinished());
+
+        QCOMPARE(run.created.size(), 1);
+        QCOMPARE(run.created.first()->status(), TransferStatus::failed);
+        QVERIFY(entriesOf(run.folder.path()).isEmpty());
+    }
+
     // A file that can no longer be opened when its data begins (here it was replaced by a
     // folder) fails the batch: the files before it stay, the rest are removed.
     void fileThatCannotBeWrittenFailsTheRest()

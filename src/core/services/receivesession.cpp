@@ -161,7 +161,7 @@ QString ReceiveSession::_createItems(const QString &folder)
     for (const FileEntry &file : std::as_const(m_files)) {
         const ConflictResolver::Resolved created = m_resolver->_resolveConflict(file.name);
         m_items << _createItem(file, created.path);
-        m_ownsFile << created.created;
+        m_createdPaths << (created.created ? created.path : QString());
         if (!created.created)
             return created.errorString;
     }
@@ -376,9 +376,9 @@ void ReceiveSession::_settleUnfinishedItem(TransferItem *item)
 // name whose creation failed may belong to someone else.
 void ReceiveSession::_removeOwnFile(int index, bool logged)
 {
-    const QString path = *m_items[index]->savePath();
+    const QString path = m_createdPaths[index];
     const QFileInfo info(path);
-    if (!m_ownsFile[index] || (!info.exists() && !info.isSymLink()))
+    if (path.isEmpty() || (!info.exists() && !info.isSymLink()))
         return;
     QFile file(path);
     const bool removed = file.remove();
