@@ -2,11 +2,11 @@
 
 #include "models/incomingrequest.h"
 #include "models/transferitem.h"
-#include "printable.h"
 #include "progressprinter.h"
 #include "services/discoveryservice.h"
 #include "services/filetransferservice.h"
 #include "startup.h"
+#include "utils/printable.h"
 
 #include <QDir>
 #include <QHash>

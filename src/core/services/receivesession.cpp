@@ -3,6 +3,7 @@
 #include "models/incomingrequest.h"
 #include "models/transferitem.h"
 #include "services/transferheaderreader.h"
+#include "utils/printable.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,9 +35,11 @@ QString disconnectedMessage()
     return QStringLiteral("Sender disconnected or cancelled.");
 }
 
+// The lines carry names that came from the sender: control characters in them must neither
+// reach a terminal nor start a forged log line.
 void log(const QString &line)
 {
-    qInfo().noquote() << line;
+    qInfo().noquote() << printable(line);
 }
 
 } // namespace
