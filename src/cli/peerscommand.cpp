@@ -1,8 +1,8 @@
 #include "peerscommand.h"
 
-#include "printable.h"
 #include "services/discoveryservice.h"
 #include "startup.h"
+#include "utils/printable.h"
 
 #include <QTextStream>
 

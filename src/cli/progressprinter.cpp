@@ -1,7 +1,7 @@
 #include "progressprinter.h"
 
 #include "models/transferitem.h"
-#include "printable.h"
+#include "utils/printable.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include "models/incomingrequest.h"
 #include "models/transferitem.h"
-#include "printable.h"
 #include "progressprinter.h"
 #include "services/discoveryservice.h"
 #include "services/filetransferservice.h"
 #include "startup.h"
+#include "utils/printable.h"
 
 #include <QDir>
 #include <QHash>
@@ -62,6 +62,7 @@ void ReceiveCommand::_onRequest(IncomingRequest *request)
     m_sawRequest = true;
     auto batch = std::make_shared<Batch>();
     batch->senderName = request->senderName();
+    batch->fileCount = request->files().size();
     connect(request, &IncomingRequest::decided, this,
             [this, batch](IncomingRequest::Decision decision) {
                 if (decision == IncomingRequest::Decision::accepted) {
@@ -99,7 +100,7 @@ void ReceiveCommand::_onBatchEnded(const std::shared_ptr<Batch> &batch)
         std::fprintf(stderr,
                      completed ? "Received %lld file(s) from \"%s\".\n"
                                : "The batch of %lld file(s) from \"%s\" did not complete.\n",
-                     static_cast<long long>(batch->items.size()),
+                     static_cast<long long>(batch->fileCount),
                      qPrintable(printable(batch->senderName)));
     }
     if (m_options.once) {
@@ -109,9 +110,11 @@ void ReceiveCommand::_onBatchEnded(const std::shared_ptr<Batch> &batch)
     }
 }
 
+// A batch whose files could not all be created has fewer items than files: not complete.
 bool ReceiveCommand::_allCompleted(const Batch &batch)
 {
-    return std::all_of(batch.items.cbegin(), batch.items.cend(),
+    return batch.items.size() == batch.fileCount
+        && std::all_of(batch.items.cbegin(), batch.items.cend(),
                        [](const QPointer<TransferItem> &item) {
                            return item && item->status() == TransferStatus::completed;
                        });

@@ -31,6 +31,7 @@ private:
     struct Batch
     {
         QString senderName;
+        qsizetype fileCount = 0;
         bool accepted = false;
         QList<QPointer<TransferItem>> items;
         ProgressPrinter *printer = nullptr;

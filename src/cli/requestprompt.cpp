@@ -3,7 +3,7 @@
 #include "linereader.h"
 #include "models/incomingrequest.h"
 #include "models/transferitem.h"
-#include "printable.h"
+#include "utils/printable.h"
 
 #include <QTextStream>
 

@@ -117,6 +117,10 @@ void Startup::_doInit()
         Q_EMIT initDone(*m_own, !m_settings->onboardingSeen());
         return;
     }
+    if (m_failure) {
+        Q_EMIT initFailed(*m_failure);
+        return;
+    }
     const std::optional<quint16> port = _choosePort();
     if (!port) {
         _fail(QStringLiteral("No free TCP port was found."));
@@ -141,8 +145,9 @@ void Startup::_doInit()
     connect(m_transfers, &FileTransferService::initializeFailed, pending,
             [this, port = *port, pending](const QString &reason) {
                 pending->deleteLater();
-                _fail(m_discoveryStarted ? _listenerFailure(port, reason)
-                                         : _discoveryFailure(reason));
+                m_failure =
+                    m_discoveryStarted ? _listenerFailure(port, reason) : _discoveryFailure(reason);
+                _fail(*m_failure);
             });
     m_transfers->initialize(own);
 }

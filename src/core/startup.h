@@ -71,4 +71,7 @@ private:
     TransferServiceLimits m_limits;
     bool m_discoveryStarted = false;
     std::optional<DeviceInfo> m_own;
+    // Why the transfer service could not start; it starts once per run, so a later doInit
+    // reports the same.
+    std::optional<QString> m_failure;
 };

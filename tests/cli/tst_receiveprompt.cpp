@@ -116,6 +116,26 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(out + QStringLiteral("/hello.txt")));
     }
 
+    // An accepted batch whose save folder cannot be made is a failure, with the reason.
+    void saveFolderThatCannotBeCreatedFails()
+    {
+        const QString out = m_file + QStringLiteral("/below-a-file");
+        const quint16 port = CliRunner::freePort();
+        const auto receiver = startReceiver(
+            {QStringLiteral("--once"), QStringLiteral("--yes"), QStringLiteral("--dir"), out},
+            port);
+        QVERIFY(receiver);
+        const CliRunner::Ended sent = m_sender.run(sendArguments(port));
+        const CliRunner::Ended received = CliRunner::wait(*receiver);
+        QCOMPARE(sent.exitCode, 1);
+        QCOMPARE(received.exitCode, 1);
+        QVERIFY2(received.err.contains("Could not create the save folder " + out.toUtf8())
+                     && received.err.contains("The batch of 1 file(s) from \"Sender\" did not "
+                                              "complete."),
+                 received.err.constData());
+        QVERIFY(!received.err.contains("Received"));
+    }
+
     // Two requests at once are asked in turn, each answered by its own line; SIGTERM then ends
     // the receiver with 0.
     void requestsAreAskedInTurn()

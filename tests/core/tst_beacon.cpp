@@ -62,6 +62,44 @@ private Q_SLOTS:
         QTest::newRow("trailing garbage") << "MOSSGATE:" + validJson + "x";
         QTest::newRow("port as string")
             << QByteArray(R"(MOSSGATE:{"id":"a","name":"N","ip":"1.2.3.4","port":"45679"})");
+        QTest::newRow("port with a fraction of zero")
+            << QByteArray(R"(MOSSGATE:{"id":"a","name":"N","ip":"1.2.3.4","port":45679.0})");
+        QTest::newRow("port with an exponent")
+            << QByteArray(R"(MOSSGATE:{"id":"a","name":"N","ip":"1.2.3.4","port":4.5679e4})");
+        QTest::newRow("escaped key port with a fraction") << QByteArray(
+            "MOSSGATE:{\"id\":\"a\",\"name\":\"N\",\"ip\":\"1.2.3.4\",\"p\\u006frt\" : 45679.0 }");
+        QTest::newRow("port above 16 bits")
+            << QByteArray(R"(MOSSGATE:{"id":"a","name":"N","ip":"1.2.3.4","port":110751})");
+        QTest::newRow("negative port")
+            << QByteArray(R"(MOSSGATE:{"id":"a","name":"N","ip":"1.2.3.4","port":-1})");
+        QTest::newRow("last UTF-8 sequence cut") << "MOSSGATE:" + validJson + "\xC3";
+        QTest::newRow("last of three bytes cut") << "MOSSGATE:" + validJson + "\xE2\x82";
+    }
+
+    // Integers written as such, at the ends of the port range; a fraction elsewhere, even in a
+    // member named like the port, is no concern of the port.
+    void acceptsPortsWrittenAsIntegers_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<qint64>("port");
+        QTest::newRow("zero") << QByteArray(R"({"id":"a","name":"N","ip":"1.2.3.4","port":0})")
+                              << qint64(0);
+        QTest::newRow("highest") << QByteArray(
+            R"({"id":"a","name":"N","ip":"1.2.3.4","port": 65535 })")
+                                 << qint64(65535);
+        QTest::newRow("fractions elsewhere")
+            << QByteArray("{\"id\":\"a\",\"name\":\"\\\"port\\\":1.5\",\"x\":{\"port\":2.5},\"ip\":"
+                          "\"1.2.3.4\",\"port\":7}")
+            << qint64(7);
+    }
+
+    void acceptsPortsWrittenAsIntegers()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(qint64, port);
+        const std::optional<DeviceInfo> decoded = Beacon::decode("MOSSGATE:" + json);
+        QVERIFY(decoded);
+        QCOMPARE(decoded->port(), port);
     }
 
     void refusesWhatIsNotABeacon()

@@ -146,6 +146,9 @@ private Q_SLOTS:
         QTest::newRow("dot") << QStringLiteral(".");
         QTest::newRow("dot dot") << QStringLiteral("..");
         QTest::newRow("dot dot after folders") << QStringLiteral("a\\b\\..");
+        // The system would cut the name at the NUL and create another file than the one named.
+        QTest::newRow("NUL inside") << QStringLiteral("cut") + QChar(0) + QStringLiteral(".txt");
+        QTest::newRow("NUL only") << QString(QChar(0));
     }
 
     void unusableNamesFailToCreate()
@@ -160,6 +163,43 @@ private Q_SLOTS:
         QVERIFY(!created.errorString.isEmpty());
         QVERIFY(
             QDir(folder.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    }
+
+    // Windows strips trailing dots and spaces, opens a device for a reserved name whatever its
+    // extension, and writes an alternate stream for a name with a colon: such names would not
+    // create the file named, so they are refused there; elsewhere they are ordinary names.
+    void namesWindowsWouldChange_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("onWindows");
+        QTest::addColumn<bool>("elsewhere");
+        QTest::newRow("plain") << QStringLiteral("report.txt") << true << true;
+        QTest::newRow("device") << QStringLiteral("CON") << false << true;
+        QTest::newRow("device lower case") << QStringLiteral("nul") << false << true;
+        QTest::newRow("device with extension") << QStringLiteral("Aux.tar.gz") << false << true;
+        QTest::newRow("device with space") << QStringLiteral("prn .txt") << false << true;
+        QTest::newRow("numbered device") << QStringLiteral("com1") << false << true;
+        QTest::newRow("numbered device 9") << QStringLiteral("LPT9.log") << false << true;
+        QTest::newRow("device as a prefix") << QStringLiteral("console.txt") << true << true;
+        QTest::newRow("device number 0") << QStringLiteral("COM0") << true << true;
+        QTest::newRow("device number 10") << QStringLiteral("COM10.txt") << true << true;
+        QTest::newRow("colon") << QStringLiteral("notes:today.txt") << false << true;
+        QTest::newRow("stream") << QStringLiteral("a.txt:hidden") << false << true;
+        QTest::newRow("trailing dot") << QStringLiteral("a.txt.") << false << true;
+        QTest::newRow("trailing space") << QStringLiteral("a.txt ") << false << true;
+        QTest::newRow("leading dot") << QStringLiteral(".profile") << true << true;
+        QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) << false << false;
+    }
+
+    void namesWindowsWouldChange()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, onWindows);
+        QFETCH(bool, elsewhere);
+
+        QCOMPARE(ConflictResolver::isFileName(name, ConflictResolver::NameRules::Windows),
+                 onWindows);
+        QCOMPARE(ConflictResolver::isFileName(name, ConflictResolver::NameRules::Posix), elsewhere);
     }
 
     void folderThatIsAFileFailsToCreate()

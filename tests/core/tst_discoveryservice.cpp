@@ -243,6 +243,8 @@ private Q_SLOTS:
         QTest::newRow("invalid UTF-8") << QByteArray(
             "MOSSGATE:{\"id\":\"\xC3\",\"name\":\"N\",\"ip\":\"1.2.3.4\",\"port\":1}");
         QTest::newRow("not JSON") << QByteArray("MOSSGATE:{");
+        QTest::newRow("larger than a beacon can be") << Beacon::encode(
+            device("big", QByteArray(DiscoveryService::maxBeaconBytes, 'x').constData()));
         QTest::newRow("empty") << QByteArray();
     }
 
@@ -275,6 +277,31 @@ private Q_SLOTS:
                                          "Evil?[Discovery] Forged? (127.0.0.1)")}));
         QVERIFY(running.service.peers().isEmpty());
         QCOMPARE(running.changed.count(), 0);
+    }
+
+    // A flood of made-up peers with long names stays bounded: names are cut, and a full table
+    // keeps the peers heard most recently.
+    void peerTableIsBounded()
+    {
+        DiscoveryLimits limits = fastLimits();
+        limits.staleAge = 1h;
+        limits.maxPeers = 3;
+        RunningService running({}, limits);
+        QVERIFY(running.start());
+        const QByteArray longName(DiscoveryService::maxPeerNameLength + 500, 'n');
+        broadcast(Beacon::encode(device("p1", longName.constData())));
+        QTRY_COMPARE(running.changed.count(), 1);
+        QCOMPARE(running.peerNames(),
+                 QStringList {QString(DiscoveryService::maxPeerNameLength, u'n')});
+
+        for (const char *id : {"p2", "p3", "p1", "p4", "p5"}) {
+            QTest::qWait(5);
+            const int before = running.changed.count();
+            broadcast(Beacon::encode(device(id, id)));
+            QTRY_COMPARE(running.changed.count(), before + 1);
+        }
+        QCOMPARE(running.peerNames(),
+                 (QStringList {QStringLiteral("p1"), QStringLiteral("p4"), QStringLiteral("p5")}));
     }
 
     void peersAreSortedByCodeUnits()

@@ -387,6 +387,38 @@ private Q_SLOTS:
                               + run.pathOf(QStringLiteral("good.txt"))});
     }
 
+    // The system would cut a name at a NUL byte; the file created must be the file removed.
+    void nameWithNulLeavesNothingBehind()
+    {
+        ReceiveRun run;
+        QVERIFY(run.offer({{QStringLiteral("cut") + QChar(0) + QStringLiteral("name.bin"), 10}}));
+        run.sender->send(randomBytes(5));
+        run.sender->close();
+        QVERIFY(run.waitFinished());
+
+        QCOMPARE(run.created.size(), 1);
+        QCOMPARE(run.created.first()->status(), TransferStatus::failed);
+        QVERIFY(entriesOf(run.folder.path()).isEmpty());
+    }
+
+    // A name from the sender reaches the log with its control characters made harmless: no
+    // escape sequence for the terminal, no line break that would forge a second log line.
+    void peerNamesInLogLinesAreMadeSafe()
+    {
+        LogCapture log;
+        ReceiveRun run;
+        const QString name =
+            QStringLiteral("\x1b[2J\n[FileTransfer] forged\r") + QString(300, u'a');
+        QVERIFY(run.offer({{name, 3}}));
+        QVERIFY(run.waitFinished());
+
+        const QStringList lines = log.texts(QStringLiteral("[FileTransfer]"));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines.first().startsWith(QStringLiteral("[FileTransfer] Receive error: ")));
+        QVERIFY2(lines.first().contains(QStringLiteral("?[2J?[FileTransfer] forged?aaa")),
+                 qPrintable(lines.first()));
+    }
+
     // A file that can no longer be opened when its data begins (here it was replaced by a
     // folder) fails the batch: the files before it stay, the rest are removed.
     void fileThatCannotBeWrittenFailsTheRest()

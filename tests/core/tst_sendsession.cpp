@@ -63,6 +63,10 @@ public:
         send(TransferProtocol::progressRecord(index, count, status));
     }
     void close() { m_socket->close(); }
+    // Drops the connection at once, as a receiver does when its user cancels.
+    void abort() { m_socket->abort(); }
+    // Stops taking bytes: the connection's buffers fill up and hold the sender back.
+    void stopReading() { m_socket->setReadBufferSize(1); }
     void stopListening() { m_server.close(); }
     bool hasConnection() const { return m_socket || m_server.hasPendingConnections(); }
 
@@ -95,6 +99,9 @@ enum class Script {
     ReportFailure,
     NothingListening,
     MissingFile,
+    ConfirmOutsideBatch,
+    ResetWhileStreaming,
+    StopReading,
 };
 
 TransferLimits shortLimits()
@@ -200,6 +207,11 @@ void TestSendSession::failureMessages_data()
     QTest::newRow("nothing listening")
         << Script::NothingListening << QStringLiteral("Receiver is not available.");
     QTest::newRow("unreadable file") << Script::MissingFile << failed;
+    QTest::newRow("confirmations outside the batch") << Script::ConfirmOutsideBatch << failed;
+    QTest::newRow("reset while streaming")
+        << Script::ResetWhileStreaming << QStringLiteral("Receiver is not available.");
+    QTest::newRow("receiver stops reading")
+        << Script::StopReading << QStringLiteral("Connection timed out. Is the receiver online?");
 }
 
 void TestSendSession::failureMessages()
@@ -208,7 +220,10 @@ void TestSendSession::failureMessages()
     QFETCH(QString, message);
 
     ScriptedReceiver receiver;
-    FileSource file = writeFile(QStringLiteral("f.bin"), QByteArray(2048, 'f'));
+    // Large enough that its data is still going out when the receiver drops or stalls.
+    const bool streaming = script == Script::ResetWhileStreaming || script == Script::StopReading;
+    FileSource file =
+        writeFile(QStringLiteral("f.bin"), QByteArray(streaming ? 32 << 20 : 2048, 'f'));
     if (script == Script::NothingListening)
         receiver.stopListening();
     if (script == Script::MissingFile)
@@ -230,6 +245,17 @@ void TestSendSession::failureMessages()
         }
         if (script == Script::ReportFailure)
             receiver.record(0, 10, TransferProtocol::RecordStatus::Failed);
+        if (script == Script::ConfirmOutsideBatch) {
+            QVERIFY(receiver.waitForData(2058));
+            receiver.record(7, 2048, TransferProtocol::RecordStatus::Completed);
+            receiver.record(9, 10, TransferProtocol::RecordStatus::Completed);
+        }
+        if (script == Script::ResetWhileStreaming) {
+            QVERIFY(receiver.waitForData(1 << 20));
+            receiver.abort();
+        }
+        if (script == Script::StopReading)
+            receiver.stopReading();
     }
 
     QVERIFY(finished.wait());
@@ -302,11 +328,16 @@ void TestSendSession::progressRecordsAreBounded()
     QCOMPARE(session.items().at(0)->bytesTransferred(), 100);
     QCOMPARE(session.items().at(0)->status(), TransferStatus::inProgress);
 
-    receiver.record(7, 50, TransferProtocol::RecordStatus::Progress);
     receiver.record(0, 60, TransferProtocol::RecordStatus::Progress);
     QTRY_COMPARE(session.items().at(0)->bytesTransferred(), 60);
+
+    // A record for a file outside the batch breaks the protocol: the send ends there.
+    QSignalSpy finished(&session, &SendSession::finished);
+    receiver.record(7, 50, TransferProtocol::RecordStatus::Progress);
+    QVERIFY(finished.wait());
     QCOMPARE(session.items().size(), 1);
-    session.cancel();
+    QCOMPARE(session.items().at(0)->status(), TransferStatus::failed);
+    QCOMPARE(session.items().at(0)->bytesTransferred(), 60);
 }
 
 QTEST_GUILESS_MAIN(TestSendSession)

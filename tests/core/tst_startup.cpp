@@ -180,6 +180,13 @@ private Q_SLOTS:
                      && reason.contains(QStringLiteral("already in use"))
                      && reason.contains(QStringLiteral("another copy of Pebblecast")),
                  qPrintable(reason));
+
+        // The services start once per run: asking again reports the same end.
+        startup.doInit();
+        QVERIFY(failed.wait(10000));
+        QCOMPARE(failed.size(), 2);
+        QCOMPARE(failed.last().first().toString(), reason);
+        QVERIFY(done.isEmpty());
     }
 };
 

@@ -87,9 +87,13 @@ private Q_SLOTS:
         QTest::newRow("progress before completion, negative count as 0")
             << accept + record(0, -5, Status::Progress) + record(0, 2, Status(7)) + both << false
             << reports("0:0:0 0:2:0 0:3:1 1:3:1") << QString();
-        QTest::newRow("indices are counted, not checked against the batch")
+        QTest::newRow("a confirmation outside the batch")
             << accept + record(0, 3, Status::Completed) + record(9, 3, Status::Completed) << false
-            << reports("0:3:1 9:3:1") << QString();
+            << reports("0:3:1")
+            << QStringLiteral("Receiver reported on file 9, which is not in the batch.");
+        QTest::newRow("progress outside the batch")
+            << accept + record(2, 1, Status::Progress) + both << false << reports("")
+            << QStringLiteral("Receiver reported on file 2, which is not in the batch.");
         QTest::newRow("a repeated confirmation counts once")
             << accept + record(0, 3, Status::Completed) + record(0, 3, Status::Completed) << true
             << reports("0:3:1 0:3:1")
@@ -113,8 +117,11 @@ private Q_SLOTS:
         fixture.start();
         QTRY_COMPARE(fixture.received.size(), fixture.headerSize);
         fixture.pair.server->write(answer);
-        if (closeAfter)
+        if (closeAfter) {
+            // Closed once the data is in, as a receiver that has it all would close.
+            QTRY_COMPARE(fixture.dataReceived(), 6);
             fixture.pair.server->disconnectFromHost();
+        }
 
         QTRY_VERIFY(fixture.recorded.finished);
         QCOMPARE(fixture.recorded.errorText(), error);

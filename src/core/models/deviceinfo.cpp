@@ -41,6 +41,17 @@ bool readInteger(const QJsonObject &json, const QString &key, qint64 *out, QStri
     return true;
 }
 
+// A TCP port: an announced value outside 0 to 65535 is refused rather than cut to 16 bits, which
+// would send to some other port.
+bool readPort(const QJsonObject &json, qint64 *out, QString *error)
+{
+    if (!readInteger(json, QStringLiteral("port"), out, error))
+        return false;
+    if (*out < 0 || *out > 65535)
+        return fail(error, QStringLiteral("\"port\" must be within 0 and 65535"));
+    return true;
+}
+
 bool readOptionalBool(const QJsonObject &json, const QString &key, bool *out, QString *error)
 {
     const QJsonValue value = json.value(key);
@@ -106,7 +117,7 @@ std::optional<DeviceInfo> DeviceInfo::fromJson(const QJsonObject &json, QString 
     const bool ok = readString(json, QStringLiteral("id"), &device.m_id, error)
         && readString(json, QStringLiteral("name"), &device.m_name, error)
         && readString(json, QStringLiteral("ip"), &device.m_ip, error)
-        && readInteger(json, QStringLiteral("port"), &device.m_port, error)
+        && readPort(json, &device.m_port, error)
         && readOptionalBool(json, QStringLiteral("recv"), &device.m_isReceiving, error)
         && readOptionalString(json, QStringLiteral("platform"), &device.m_platform, error);
     if (!ok)

@@ -17,6 +17,7 @@ public:
         Socket,
         File,
         UnreadableHeader,
+        Protocol,
     };
 
     TransferError(Kind kind, QString text)
@@ -42,6 +43,22 @@ public:
     {
         return {Kind::Disconnected,
                 QStringLiteral("Receiver disconnected before confirming completion.")};
+    }
+
+    // The receiver reported on a file that the batch does not hold.
+    static TransferError recordOutsideBatch(quint32 index)
+    {
+        return {
+            Kind::Protocol,
+            QStringLiteral("Receiver reported on file %1, which is not in the batch.").arg(index)};
+    }
+    // The connection was dropped while the data was still going out. A receiver that closes
+    // with data of ours unread makes its system answer with a reset, and Qt reports a reset as
+    // an ordinary remote close, so the drop is named for what it is.
+    static TransferError connectionReset()
+    {
+        return {Kind::Socket,
+                QStringLiteral("Connection reset by the receiver while the data was being sent.")};
     }
 
     friend bool operator==(const TransferError &, const TransferError &) = default;

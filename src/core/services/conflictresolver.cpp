@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -48,9 +49,24 @@ QString ConflictResolver::lastComponent(const QString &announcedName)
     return announcedName.mid(separator + 1);
 }
 
-bool ConflictResolver::isFileName(const QString &name)
+bool ConflictResolver::isFileName(const QString &name, NameRules rules)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..");
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
+        || name.contains(QChar(0)))
+        return false;
+    if (rules == NameRules::Posix)
+        return true;
+    return !name.contains(QLatin1Char(':')) && !name.endsWith(QLatin1Char('.'))
+        && !name.endsWith(QLatin1Char(' ')) && !isWindowsDeviceName(name);
+}
+
+// The device is chosen by the text before the first dot, with trailing spaces ignored.
+bool ConflictResolver::isWindowsDeviceName(const QString &name)
+{
+    static const QRegularExpression device(
+        QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9]) *$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return device.match(name.section(QLatin1Char('.'), 0, 0)).hasMatch();
 }
 
 // exists() follows links; a dangling link counts as well, since it is taken.

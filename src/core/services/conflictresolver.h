@@ -12,6 +12,17 @@
 class ConflictResolver
 {
 public:
+    // Which system's rules decide whether a name can be created as it is.
+    enum class NameRules {
+        Posix,
+        Windows,
+    };
+#ifdef Q_OS_WIN
+    static constexpr NameRules s_hostRules = NameRules::Windows;
+#else
+    static constexpr NameRules s_hostRules = NameRules::Posix;
+#endif
+
     struct Resolved
     {
         // The path given to the file; on failure the last path tried.
@@ -29,9 +40,16 @@ public:
     // other file that cannot be created.
     Resolved _resolveConflict(const QString &announcedName);
 
+    // Whether the system creates a file under exactly this name (one path component): not
+    // empty, not "." or "..", and nothing the system would cut or change. Everywhere a NUL byte
+    // ends the name early. On Windows trailing dots and spaces are stripped, a reserved device
+    // name (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, in any case and with any extension)
+    // opens the device, and a colon names an alternate stream of another file.
+    static bool isFileName(const QString &name, NameRules rules = s_hostRules);
+
 private:
     static QString lastComponent(const QString &announcedName);
-    static bool isFileName(const QString &name);
+    static bool isWindowsDeviceName(const QString &name);
     static bool existsOnDisk(const QString &path);
     QString pathOf(const QString &name) const;
 

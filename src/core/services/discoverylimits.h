@@ -18,6 +18,9 @@ struct DiscoveryLimits
     };
     std::chrono::milliseconds cleanupInterval {5000};
     std::chrono::milliseconds staleAge {15000};
+    // The most peers kept: far above any real LAN, it bounds the table against a flood of
+    // made-up ids. When it is full, a new peer replaces the one heard least recently.
+    qsizetype maxPeers = 1024;
     int bindAttempts = 3;
     std::chrono::milliseconds bindRetryDelay {500};
 };

@@ -2,6 +2,7 @@
 
 #include "models/beacon.h"
 #include "udpsocketbinding.h"
+#include "utils/printable.h"
 
 #include <QDebug>
 #include <QNetworkDatagram>
@@ -18,17 +19,6 @@ const QString limitedBroadcast = QStringLiteral("255.255.255.255");
 QString networkPrefix(const QString &address)
 {
     return address.split(QLatin1Char('.')).mid(0, 3).join(QLatin1Char('.'));
-}
-
-// A peer's name as written to the log: the name comes from the network, and a line break or other
-// control character in it must not start a forged log line.
-QString loggable(QString name)
-{
-    for (QChar &c : name) {
-        if (c.category() == QChar::Other_Control)
-            c = QLatin1Char('?');
-    }
-    return name;
 }
 
 } // namespace
@@ -204,10 +194,12 @@ void DiscoveryService::_startBeaconing()
 void DiscoveryService::_onDatagram()
 {
     while (m_socket->hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = m_socket->receiveDatagram();
+        // One byte more than a beacon may have tells an oversized datagram from a full one.
+        const QNetworkDatagram datagram = m_socket->receiveDatagram(maxBeaconBytes + 1);
         if (!datagram.isValid())
             return;
-        _handleDatagram(datagram);
+        if (datagram.data().size() <= maxBeaconBytes)
+            _handleDatagram(datagram);
     }
 }
 
@@ -221,11 +213,28 @@ void DiscoveryService::_handleDatagram(const QNetworkDatagram &datagram)
     const QString source = datagram.senderAddress().toString();
     if (!_isReachable(source)) {
         qDebug().noquote().nospace() << "[Discovery] Ignoring unreachable peer "
-                                     << loggable(peer->name()) << " (" << source << ")";
+                                     << printable(peer->name()) << " (" << source << ")";
         return;
     }
-    m_peers.insert(peer->id(), *peer);
+    _keepPeer(*peer);
     Q_EMIT changed();
+}
+
+// The name is cut to its bounded length (never inside a surrogate pair); a new peer in a full
+// table takes the place of the peer heard least recently.
+void DiscoveryService::_keepPeer(const DeviceInfo &peer)
+{
+    QString name = peer.name();
+    if (name.size() > maxPeerNameLength)
+        name.truncate(name.at(maxPeerNameLength - 1).isHighSurrogate() ? maxPeerNameLength - 1
+                                                                       : maxPeerNameLength);
+    if (!m_peers.contains(peer.id()) && m_peers.size() >= m_limits.maxPeers) {
+        const auto oldest = std::min_element(
+            m_peers.cbegin(), m_peers.cend(),
+            [](const DeviceInfo &a, const DeviceInfo &b) { return a.lastSeen() < b.lastSeen(); });
+        m_peers.erase(oldest);
+    }
+    m_peers.insert(peer.id(), peer.copyWith(name, {}, {}));
 }
 
 // A beacon that arrives from outside every network this instance broadcasts to (a virtual
@@ -257,7 +266,7 @@ void DiscoveryService::_removeStalePeers()
         return;
     for (const QString &id : std::as_const(staleIds)) {
         qDebug().noquote().nospace()
-            << "[Discovery] Removing stale peer: " << loggable(m_peers.take(id).name());
+            << "[Discovery] Removing stale peer: " << printable(m_peers.take(id).name());
     }
     Q_EMIT changed();
 }

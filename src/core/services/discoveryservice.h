@@ -45,6 +45,18 @@ public:
     // notifies and sends a burst.
     Q_INVOKABLE void forceRefresh();
 
+    // The longest peer name kept, in UTF-16 code units; a longer one is cut. Far above any name
+    // a person gives a device, it bounds what a peer can make this instance hold.
+    static constexpr qsizetype maxPeerNameLength = 1024;
+    // The largest datagram read as a beacon. A beacon holds the 9-byte prefix, the six members'
+    // keys, quotes and separators (about 60 bytes), the values other than the name (an id of 16
+    // characters, an address of at most 15, a port of at most 5 digits, "false" and a platform
+    // word: under 60 bytes) and the name, whose every UTF-16 code unit takes at most 6 bytes
+    // (the escape \uXXXX). With a name of maxPeerNameLength units that is at most 6,273 bytes;
+    // 8 KiB leaves room for a longer platform word. Anything larger is not a beacon whose name
+    // would be kept whole and is dropped unread.
+    static constexpr qint64 maxBeaconBytes = 8 * 1024;
+
     // 16 lowercase hex digits from 8 bytes of the system's secure random source.
     static QString generateId();
     // The directed broadcast address a.b.c.255 of every address of every non-virtual interface,
@@ -67,6 +79,7 @@ private:
     void _onDatagram();
     void _handleDatagram(const QNetworkDatagram &datagram);
     bool _isReachable(const QString &source) const;
+    void _keepPeer(const DeviceInfo &peer);
     void _startCleanupTimer();
     void _removeStalePeers();
 

@@ -6,6 +6,7 @@
 #include "services/settingsservice.h"
 #include "services/tcpserverservice.h"
 #include "services/transferhistory.h"
+#include "utils/printable.h"
 
 #include <QDebug>
 #include <QMetaMethod>
@@ -153,7 +154,7 @@ void FileTransferService::_publishRequest(IncomingRequest *request)
                     QMetaMethod::fromSignal(&FileTransferService::incomingRequest))) {
                 qInfo().noquote() << QStringLiteral(
                                          "[FileTransfer] Declined request from %1: no one to ask")
-                                         .arg(request->senderName());
+                                         .arg(printable(request->senderName()));
                 request->reject();
                 return;
             }

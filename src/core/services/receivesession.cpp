@@ -3,6 +3,7 @@
 #include "models/incomingrequest.h"
 #include "models/transferitem.h"
 #include "services/transferheaderreader.h"
+#include "utils/printable.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,9 +35,11 @@ QString disconnectedMessage()
     return QStringLiteral("Sender disconnected or cancelled.");
 }
 
+// The lines carry names that came from the sender: control characters in them must neither
+// reach a terminal nor start a forged log line.
 void log(const QString &line)
 {
-    qInfo().noquote() << line;
+    qInfo().noquote() << printable(line);
 }
 
 } // namespace
@@ -171,7 +174,7 @@ QString ReceiveSession::_createItems(const QString &folder)
     for (const FileEntry &file : std::as_const(m_files)) {
         const ConflictResolver::Resolved created = m_resolver->_resolveConflict(file.name);
         m_items << _createItem(file, created.path);
-        m_ownsFile << created.created;
+        m_createdPaths << (created.created ? created.path : QString());
         if (!created.created)
             return created.errorString;
     }
@@ -386,9 +389,9 @@ void ReceiveSession::_settleUnfinishedItem(TransferItem *item)
 // name whose creation failed may belong to someone else.
 void ReceiveSession::_removeOwnFile(int index, bool logged)
 {
-    const QString path = *m_items[index]->savePath();
+    const QString path = m_createdPaths[index];
     const QFileInfo info(path);
-    if (!m_ownsFile[index] || (!info.exists() && !info.isSymLink()))
+    if (path.isEmpty() || (!info.exists() && !info.isSymLink()))
         return;
     QFile file(path);
     const bool removed = file.remove();

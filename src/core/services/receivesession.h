@@ -10,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -111,9 +112,9 @@ private:
     QList<FileEntry> m_files;
     QList<TransferItem *> m_items;
     std::optional<ConflictResolver> m_resolver;
-    // Per item: whether this receive created the file at its savePath; only such files are
-    // ever deleted.
-    QList<bool> m_ownsFile;
+    // Per item: the path of the file this receive created for it, or empty when it created
+    // none; only these files are ever deleted, under exactly the path they were created with.
+    QStringList m_createdPaths;
     // The bytes that came with the end of the header, handled before the socket's own.
     QByteArray m_leftover;
     QByteArray m_buffer;

@@ -71,9 +71,11 @@ void TransferHeaderWriter::_onBytesWritten()
         _onReadyRead();
         return;
     case Phase::Streaming:
+        m_timer.start(m_limits.decision);
         _streamFiles();
         return;
     case Phase::Flushing:
+        m_timer.start(m_limits.decision);
         _checkFlushed();
         return;
     default:
@@ -91,7 +93,9 @@ void TransferHeaderWriter::_takeDecision(QByteArray chunk)
         _finish(TransferError::declined());
         return;
     }
-    m_timer.stop();
+    // While the data goes out, the same wait bounds the time without progress on the socket:
+    // a receiver that accepts and then stops reading would hold the send forever.
+    m_timer.start(m_limits.decision);
     m_phase = Phase::Streaming;
     Q_EMIT accepted();
     m_receiveBuffer = chunk.sliced(1);
@@ -124,10 +128,16 @@ void TransferHeaderWriter::_processProgressBuffer()
     m_receiveOffset = 0;
 }
 
-// Completion counts distinct confirmed indices, whatever their value; a failure reported
-// while files are still unconfirmed ends the batch at once, since it can no longer succeed.
+// Completion counts the distinct confirmed files of the batch; a record for an index outside
+// the batch is a protocol error, so that no file counts as sent without its own confirmation.
+// A failure reported while files are still unconfirmed ends the batch at once, since it can no
+// longer succeed.
 void TransferHeaderWriter::_handleRecord(quint32 index, qint64 count, quint8 status)
 {
+    if (index >= quint32(m_files.size())) {
+        _finish(TransferError::recordOutsideBatch(index));
+        return;
+    }
     const bool done = status == quint8(RecordStatus::Completed);
     Q_EMIT progress(index, count, done);
     if (m_phase == Phase::Finished || m_allConfirmed)
@@ -221,8 +231,9 @@ void TransferHeaderWriter::_checkFlushed()
     m_timer.start(m_limits.completionLimit(totalBytes));
 }
 
-// The connection ended: before a decision that is a decline; later it is a success only if
-// every file was confirmed. Records that came just before the end are handled first.
+// The connection ended: before a decision that is a decline; while the data still goes out it
+// was dropped under the send; after that it is a success only if every file was confirmed.
+// Records that came just before the end are handled first.
 void TransferHeaderWriter::_onConnectionEnded()
 {
     // Records that arrived just before the end still count; an aborted socket has none left.
@@ -237,9 +248,12 @@ void TransferHeaderWriter::_onConnectionEnded()
         _finish(TransferError::declined());
         return;
     default:
-        _finish(m_confirmed.size() >= m_files.size()
-                    ? std::nullopt
-                    : std::optional(TransferError::receiverDisconnected()));
+        if (m_allConfirmed)
+            _finish(std::nullopt);
+        else if (m_phase == Phase::AwaitingCompletion)
+            _finish(TransferError::receiverDisconnected());
+        else
+            _finish(TransferError::connectionReset());
         return;
     }
 }
@@ -264,6 +278,10 @@ void TransferHeaderWriter::_onTimeout()
         _finish(TransferError(TransferError::Kind::Timeout,
                               QStringLiteral("Transfer decision timeout: the receiver did not "
                                              "answer in time.")));
+    } else if (m_phase == Phase::Streaming || m_phase == Phase::Flushing) {
+        _finish(TransferError(TransferError::Kind::Timeout,
+                              QStringLiteral("Transfer send timeout: the receiver stopped taking "
+                                             "data.")));
     } else if (m_phase == Phase::AwaitingCompletion) {
         _finish(TransferError(TransferError::Kind::Timeout,
                               QStringLiteral("Transfer completion timeout: the receiver did not "

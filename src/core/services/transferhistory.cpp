@@ -3,6 +3,7 @@
 #include "models/transferitem.h"
 #include "services/keyvaluestore.h"
 #include "services/settingskeys.h"
+#include "utils/printable.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -40,7 +41,7 @@ QList<TransferItem *> TransferHistory::load(QObject *parent) const
         QString error;
         std::unique_ptr<TransferItem> item = decode(text, &error);
         if (!item) {
-            qInfo().noquote() << QStringLiteral("[History] error decoding item ") + text
+            qInfo().noquote() << QStringLiteral("[History] error decoding item ") + printable(text)
                     + QStringLiteral(" \n ") + error;
             continue;
         }

@@ -11,7 +11,8 @@ struct TransferLimits
 {
     // Receiver: from the start of reading until the header is complete.
     std::chrono::milliseconds header = std::chrono::seconds(15);
-    // Sender: from the header's flush until the decision byte.
+    // Sender: from the header's flush until the decision byte, and, while the data goes out,
+    // the longest time without progress on the socket.
     std::chrono::milliseconds decision = std::chrono::seconds(60);
     // Sender: from the last data byte's flush until every file is confirmed; see completionLimit.
     std::chrono::milliseconds completionMinimum = std::chrono::seconds(90);
