@@ -18,11 +18,11 @@ void ReceiveBatchModel::setBatchIds(const QStringList &ids)
 
 bool ReceiveBatchModel::accepts(const TransferItem &item) const
 {
-    return m_idSet.contains(item.id());
+    return m_idSet.isEmpty() ? !source() : m_idSet.contains(item.id());
 }
 
-void ReceiveBatchModel::selected(const QList<TransferItem *> &records)
+void ReceiveBatchModel::rowsChanged()
 {
-    m_summary = BatchSummary::of(records);
+    m_summary = BatchSummary::of(records());
     Q_EMIT summaryChanged();
 }

@@ -5,8 +5,9 @@
 
 #include <QSet>
 
-// The records of one accepted incoming batch, picked by the ids the receiving engine reported,
-// in the service's order, and where the batch stands as a whole: the receive screen.
+// The records of one accepted incoming batch, and where the batch stands as a whole: the
+// receive screen. The batch is either given with setRecords, or picked from the source's list
+// by the ids the receiving engine reported, in the list's order.
 class ReceiveBatchModel : public TransferListModel
 {
     Q_OBJECT
@@ -46,8 +47,9 @@ Q_SIGNALS:
     void summaryChanged();
 
 protected:
+    // Without ids, every record given with setRecords (and nothing from a source).
     bool accepts(const TransferItem &item) const override;
-    void selected(const QList<TransferItem *> &records) override;
+    void rowsChanged() override;
 
 private:
     QStringList m_batchIds;
