@@ -2,7 +2,7 @@
 
 #include "linereader.h"
 #include "models/incomingrequest.h"
-#include "models/transferitem.h"
+#include "utils/formatbytes.h"
 #include "utils/printable.h"
 
 #include <QTextStream>
@@ -136,10 +136,9 @@ void RequestPrompt::_show(const IncomingRequest *request)
     QString text = QStringLiteral("Request from %1: %2 file(s), %3\n")
                        .arg(printable(request->senderName()))
                        .arg(files.size())
-                       .arg(TransferItem::_formatBytes(request->totalSize()));
+                       .arg(formatBytes(request->totalSize()));
     for (const FileEntry &file : files) {
-        text += QStringLiteral("  %1  %2\n")
-                    .arg(printable(file.name), TransferItem::_formatBytes(file.size));
+        text += QStringLiteral("  %1  %2\n").arg(printable(file.name), formatBytes(file.size));
     }
     print(text);
 }

@@ -3,6 +3,7 @@
 #include "models/transferitem.h"
 #include "services/droppeditemsindexer.h"
 #include "startup.h"
+#include "utils/formatbytes.h"
 
 #include <QDateTime>
 
@@ -26,9 +27,8 @@ void SendCommand::run(const DeviceInfo &)
         total += file.size;
     }
     std::fprintf(stderr, "Sending %lld file(s), %s, to %s:%u\n",
-                 static_cast<long long>(files.size()),
-                 qPrintable(TransferItem::_formatBytes(total)), qPrintable(m_options.host),
-                 unsigned(m_options.port));
+                 static_cast<long long>(files.size()), qPrintable(formatBytes(total)),
+                 qPrintable(m_options.host), unsigned(m_options.port));
 
     // The receiver is known only by its address; it stands in for the name as well.
     const DeviceInfo target(QString(), m_options.host, m_options.host, m_options.port,

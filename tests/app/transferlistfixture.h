@@ -2,6 +2,7 @@
 
 #include "models/incomingrequest.h"
 #include "models/transferitem.h"
+#include "transferrecordsource.h"
 
 #include <QList>
 #include <QObject>
@@ -10,16 +11,22 @@
 // A transfer list that a screen test fills and changes at will, in the transfer service's
 // shape: the transfers property, changed(), incomingRequest() and cancelCurrentReceive(). The
 // records and requests in it are the real ones.
-class TransferListFixture : public QObject
+class TransferListFixture : public TransferRecordSource
 {
     Q_OBJECT
     Q_PROPERTY(QList<TransferItem *> transfers READ transfers NOTIFY changed)
     Q_PROPERTY(int cancelCalls MEMBER m_cancelCalls NOTIFY cancelled)
 
 public:
-    using QObject::QObject;
+    using TransferRecordSource::TransferRecordSource;
 
-    QList<TransferItem *> transfers() const { return m_transfers; }
+    QList<TransferItem *> transfers() const override
+    {
+        ++m_reads;
+        return m_transfers;
+    }
+    // How often the list was read.
+    int reads() const { return m_reads; }
 
     // A record at the front of the list, from { fileName, fileSize, direction, peerName,
     // status, bytesTransferred, savePath, errorMessage }; notifies.
@@ -40,11 +47,11 @@ public:
     Q_INVOKABLE void cancelCurrentReceive();
 
 Q_SIGNALS:
-    void changed();
     void incomingRequest(IncomingRequest *request);
     void cancelled();
 
 private:
     QList<TransferItem *> m_transfers;
     int m_cancelCalls = 0;
+    mutable int m_reads = 0;
 };

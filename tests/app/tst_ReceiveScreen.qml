@@ -116,7 +116,7 @@ Item {
             for (let i = 0; i < cards.count; ++i) {
                 const card = cards.itemAtIndex(i)
                 const button = findChild(card, "openButton")
-                if (card.status === "failed") {
+                if (card.status === TransferStatus.Failed) {
                     verify(!button.visible)
                     compare(findChild(card, "errorText").text, "Connection lost.")
                 } else {
@@ -167,7 +167,7 @@ Item {
             const cards = findChild(screen, "cards")
             let cancelled = 0
             for (let i = 0; i < cards.count; ++i)
-                cancelled += cards.itemAtIndex(i).status === "cancelled" ? 1 : 0
+                cancelled += cards.itemAtIndex(i).status === TransferStatus.Cancelled ? 1 : 0
             compare(cancelled, 3)
         }
     }

@@ -135,25 +135,28 @@ Item {
             }
         }
 
-        // While running, the card reads the record again every 300 ms, even when nobody tells
-        // it that something changed; once the transfer has ended the timer stops.
-        function test_refreshTimerRunsOnlyWhileInProgress() {
+        // The card follows its record's own changes with nobody else telling it; the speed and
+        // remaining time are read on a timer that runs only while the transfer is in progress.
+        function test_followsTheRecordAndRefreshesOnlyWhileInProgress() {
             const record = list.add({ fileName: "a.bin", fileSize: 1000, status: "pending" })
             const card = createTemporaryObject(cardComponent, root, { record: record })
             verify(!card.refreshing)
+            compare(card.status, TransferStatus.Pending)
 
             list.setStatus(record, "inProgress")
-            card.revision++
+            compare(card.status, TransferStatus.InProgress)
             verify(card.refreshing)
+            verify(findChild(card, "speed").visible)
 
             list.setBytes(record, 500)
-            tryCompare(findChild(card, "amounts"), "text", "500 B / 1000 B", 1000)
+            compare(findChild(card, "amounts").text, "500 B / 1000 B")
+            compare(findChild(card, "progressFill").width, findChild(card, "progressTrack").width / 2)
 
             list.setBytes(record, 1000)
             list.setStatus(record, "completed")
-            card.revision++
             verify(!card.refreshing)
             compare(findChild(card, "percent").text, "100%")
+            compare(String(card.statusColor), "#00c48c")
         }
 
         function test_aCardMadeForARunningTransferRefreshes() {

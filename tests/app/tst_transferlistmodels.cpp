@@ -1,8 +1,10 @@
 // The list models behind the home and receive screens: which records and peers they pick, how
-// they follow the service's list row by row, and that a burst of notifications costs one read.
+// they follow the service's list row by row, that a burst of notifications costs one read, and
+// that a record's change redraws its own row only.
 
 #include "incomingtransfersmodel.h"
 #include "readypeersmodel.h"
+#include "receivebatchmodel.h"
 #include "transferlistfixture.h"
 
 #include <QSignalSpy>
@@ -96,15 +98,91 @@ private Q_SLOTS:
         TransferListFixture list;
         IncomingTransfersModel model;
         model.setSource(&list);
-        QSignalSpy revisions(&model, &KeyedListModel::revisionChanged);
+        const int readsBefore = list.reads();
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
         record(list, QStringLiteral("receiving"), QStringLiteral("inProgress"));
         for (int i = 0; i < 1000; ++i)
             list.notify();
-        QCOMPARE(revisions.size(), 0);
-        QVERIFY(revisions.wait(1000));
+        QCOMPARE(inserted.size(), 0);
+        QVERIFY(inserted.wait(1000));
         QTest::qWait(3 * FrameThrottle::frameIntervalMs);
-        QCOMPARE(revisions.size(), 1);
+        QCOMPARE(list.reads(), readsBefore + 1);
         QCOMPARE(model.count(), 1);
+    }
+
+    // However often a record changes within a frame, its row gets one dataChanged after the
+    // frame, for that row alone, and the list is not read again.
+    void aRecordChangeRedrawsItsOwnRowOnce()
+    {
+        TransferListFixture list;
+        QList<TransferItem *> records;
+        for (int i = 0; i < 3; ++i)
+            records.prepend(
+                record(list, QStringLiteral("receiving"), QStringLiteral("inProgress")));
+        IncomingTransfersModel model;
+        model.setSource(&list);
+        const int reads = list.reads();
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        for (int bytes = 1; bytes <= 5; ++bytes)
+            list.setBytes(records.at(1), bytes);
+        QCOMPARE(changed.size(), 0);
+        QVERIFY(changed.wait(1000));
+        QTest::qWait(3 * FrameThrottle::frameIntervalMs);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 1);
+        QCOMPARE(changed.first().at(1).toModelIndex().row(), 1);
+        QCOMPARE(changed.first().at(2).value<QList<int>>(),
+                 QList<int> {TransferListModel::RecordRole});
+        QCOMPARE(list.reads(), reads);
+    }
+
+    // A record that ends leaves the home screen's list at the next frame by itself, the rows
+    // around it untouched.
+    void anEndedRecordLeavesWithoutTheListChanging()
+    {
+        TransferListFixture list;
+        TransferItem *first = record(list, QStringLiteral("receiving"), QStringLiteral("pending"));
+        TransferItem *second =
+            record(list, QStringLiteral("receiving"), QStringLiteral("inProgress"));
+        IncomingTransfersModel model;
+        model.setSource(&list);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        list.setStatus(second, QStringLiteral("completed"));
+        QVERIFY(removed.wait(1000));
+        QCOMPARE(model.records(), QList<TransferItem *> {first});
+        QCOMPARE(changed.size(), 0);
+    }
+
+    // A batch given its records directly follows them without any list, and sums them up.
+    void aBatchGivenItsRecordsSumsThemUp()
+    {
+        TransferListFixture list;
+        TransferItem *other =
+            record(list, QStringLiteral("receiving"), QStringLiteral("inProgress"));
+        TransferItem *a = record(list, QStringLiteral("receiving"), QStringLiteral("inProgress"));
+        TransferItem *b = record(list, QStringLiteral("receiving"), QStringLiteral("pending"));
+        ReceiveBatchModel batch;
+        QSignalSpy summary(&batch, &ReceiveBatchModel::summaryChanged);
+        batch.setRecords({a, b});
+        QCOMPARE(batch.records(), (QList<TransferItem *> {a, b}));
+        QCOMPARE(batch.total(), 2);
+        QCOMPARE(batch.completed(), 0);
+
+        summary.clear();
+        list.setBytes(a, 10);
+        list.setStatus(a, QStringLiteral("completed"));
+        list.setStatus(other, QStringLiteral("completed"));
+        QVERIFY(summary.wait(1000));
+        QCOMPARE(summary.size(), 1);
+        QCOMPARE(batch.completed(), 1);
+        QCOMPARE(batch.overallProgress(), 0.5);
+        QVERIFY(!batch.allDone());
+
+        list.setStatus(b, QStringLiteral("cancelled"));
+        QTRY_VERIFY(batch.allDone());
+        QCOMPARE(batch.phase(), ReceiveBatchModel::Phase::Interrupted);
+        QCOMPARE(batch.count(), 2);
     }
 
     void readyPeersAreThoseReceivingInTheirOrder()

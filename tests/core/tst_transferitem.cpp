@@ -1,4 +1,5 @@
 #include "models/transferitem.h"
+#include "utils/formatbytes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void progress();
     void speedIsSampledOverHalfASecond();
     void speedRestartsWhenTransferStarts();
+    void readingTheSpeedDoesNotMoveIt();
     void speedLabel_data();
     void speedLabel();
     void etaLabel_data();
@@ -89,7 +91,7 @@ private Q_SLOTS:
     void fromJsonTimeRange();
 
 private:
-    // Moves the item by `bytes` over `msecs` of the test clock.
+    // Lets `msecs` of the test clock pass, then records `bytes` more on the item.
     void advance(TransferItem &item, qint64 bytes, qint64 msecs);
 
     qint64 m_now = 0;
@@ -98,18 +100,18 @@ private:
 void TestTransferItem::init()
 {
     m_now = 1'000'000;
-    TransferItem::setSpeedClock([this] { return m_now; });
+    SpeedEstimate::setClock([this] { return m_now; });
 }
 
 void TestTransferItem::cleanup()
 {
-    TransferItem::setSpeedClock({});
+    SpeedEstimate::setClock({});
 }
 
 void TestTransferItem::advance(TransferItem &item, qint64 bytes, qint64 msecs)
 {
-    item.setBytesTransferred(item.bytesTransferred() + bytes);
     m_now += msecs;
+    item.setBytesTransferred(item.bytesTransferred() + bytes);
 }
 
 void TestTransferItem::newIdIsLowerCaseUuidV4()
@@ -141,7 +143,7 @@ void TestTransferItem::formatBytes()
 {
     QFETCH(qint64, bytes);
     QFETCH(QString, expected);
-    QCOMPARE(TransferItem::_formatBytes(bytes), expected);
+    QCOMPARE(::formatBytes(bytes), expected);
 }
 
 void TestTransferItem::progress_data()
@@ -181,7 +183,13 @@ void TestTransferItem::speedIsSampledOverHalfASecond()
     // 600 ms after the last sample; the 6,000,000 bytes since then give the new average.
     advance(*item, 0, 101);
     QCOMPARE(item->speedBytesPerSec(), 10'000'000.0);
+    // With nothing more recorded the average since the sample falls as time passes.
+    advance(*item, 0, 600);
+    QCOMPARE(item->speedBytesPerSec(), 5'000'000.0);
 
+    // The next bytes recorded take the sample: 6,000,001 bytes over 1,200 ms.
+    advance(*item, 1, 0);
+    QCOMPARE(item->speedBytesPerSec(), 6'000'001 / 1.2);
     advance(*item, 0, 500);
     QCOMPARE(item->speedBytesPerSec(), 0.0);
 
@@ -199,6 +207,27 @@ void TestTransferItem::speedRestartsWhenTransferStarts()
     item.setStatus(TransferStatus::inProgress);
     advance(item, 1000, 1000);
     QCOMPARE(item.speedBytesPerSec(), 1000.0);
+}
+
+// The sample moves only when bytes are recorded: however often a screen reads the speed in
+// between, the next sample averages over the same bytes and time.
+void TestTransferItem::readingTheSpeedDoesNotMoveIt()
+{
+    auto read = inProgressItem(100'000'000);
+    auto unread = inProgressItem(100'000'000);
+    // A rate that keeps rising, so that averages over different windows differ.
+    for (qint64 step = 1; step <= 12; ++step) {
+        m_now += 100;
+        read->setBytesTransferred(read->bytesTransferred() + step * 10'000);
+        unread->setBytesTransferred(unread->bytesTransferred() + step * 10'000);
+        read->speedLabel();
+        read->etaLabel();
+        read->speedBytesPerSec();
+    }
+    m_now += 300;
+    QCOMPARE(read->speedBytesPerSec(), unread->speedBytesPerSec());
+    QCOMPARE(read->etaLabel(), unread->etaLabel());
+    QVERIFY(read->speedBytesPerSec() > 0);
 }
 
 void TestTransferItem::speedLabel_data()

@@ -4,10 +4,9 @@ import QtQuick.Layouts
 import Pebblecast
 
 // One transfer record: what the file is, which way it goes and with whom, where it stands and,
-// while it runs, how far, how fast and how long still. The card keeps no copy of the record:
-// each rebuild reads the record as it is. It rebuilds when its screen's model does (revision),
-// and every 300 ms while the transfer is in progress, so speed and time move on between
-// notifications.
+// while it runs, how far, how fast and how long still. The card binds to the record's own
+// properties; only the speed and the remaining time, which move on with time alone, are read
+// again every 300 ms while the transfer is in progress.
 Rectangle {
     id: card
 
@@ -15,60 +14,46 @@ Rectangle {
     required property QtObject record
     // Run by "Open File"; only the receive screen gives one.
     property var openAction: null
-    // The screen's rebuild count: every change rebuilds the card.
-    property int revision: 0
 
-    // What the last rebuild read from the record.
-    property string status: ""
-    property real progress: 0
-    property string transferredLabel: ""
+    readonly property int status: record ? record.status : TransferStatus.Pending
+    readonly property bool inProgress: status === TransferStatus.InProgress
+    readonly property bool completed: status === TransferStatus.Completed
+    readonly property bool receiving: record !== null
+                                      && record.direction === TransferDirection.Receiving
+    readonly property real progress: record ? record.progress : 0
+    readonly property string transferredLabel: record ? record.transferredLabel : ""
+    readonly property string errorMessage: record ? record.errorMessage : ""
+    // Read by the refresh timer.
     property string speedLabel: ""
     property string etaLabel: ""
-    property string errorMessage: ""
 
-    readonly property string direction: TransferNames.directionOf(record)
-    readonly property bool receiving: direction === "receiving"
     readonly property color statusColor: _statusColor(status)
     readonly property bool refreshing: refreshTimer.running
-    readonly property bool showsProgress: status === "inProgress"
-                                          || (status === "completed" && record && record.fileSize > 0)
-    readonly property bool showsError: status === "failed" && errorMessage !== ""
-    readonly property bool showsOpen: status === "completed" && receiving && openAction !== null
+    readonly property bool showsProgress: inProgress || (completed && record.fileSize > 0)
+    readonly property bool showsError: status === TransferStatus.Failed && errorMessage !== ""
+    readonly property bool showsOpen: completed && receiving && openAction !== null
 
-    function rebuild() {
-        if (!record)
-            return
-        status = TransferNames.statusOf(record)
-        progress = record.progress
-        transferredLabel = record.transferredLabel
-        errorMessage = record.errorMessage
-        if (status === "inProgress") {
-            // The speed is sampled when read; the remaining time uses that sample.
-            speedLabel = record.speedLabel()
-            etaLabel = record.etaLabel()
-            if (!refreshTimer.running)
-                refreshTimer.start()
-        } else {
-            refreshTimer.stop()
-        }
+    function _readSpeed() {
+        speedLabel = record.speedLabel()
+        etaLabel = record.etaLabel()
     }
 
     function _statusColor(status) {
         switch (status) {
-        case "inProgress": return "#00B4D8"
-        case "completed": return "#00C48C"
-        case "failed": return "#FF5C6B"
-        case "cancelled": return "#FFB547"
-        default: return "#4A4D6A"
+        case TransferStatus.InProgress: return AppTheme.statusInProgress
+        case TransferStatus.Completed: return AppTheme.statusCompleted
+        case TransferStatus.Failed: return AppTheme.statusFailed
+        case TransferStatus.Cancelled: return AppTheme.statusCancelled
+        default: return AppTheme.statusPending
         }
     }
 
-    function _statusIcon(status, direction) {
+    function _statusIcon(status, receiving) {
         switch (status) {
-        case "inProgress": return direction === "sending" ? "upload" : "download"
-        case "completed": return "check_circle"
-        case "failed": return "error"
-        case "cancelled": return "cancel"
+        case TransferStatus.InProgress: return receiving ? "download" : "upload"
+        case TransferStatus.Completed: return "check_circle"
+        case TransferStatus.Failed: return "error"
+        case TransferStatus.Cancelled: return "cancel"
         default: return "hourglass_empty"
         }
     }
@@ -86,10 +71,6 @@ Rectangle {
         }
     }
 
-    onRevisionChanged: rebuild()
-    onRecordChanged: rebuild()
-    Component.onCompleted: rebuild()
-    Component.onDestruction: refreshTimer.stop()
 
     implicitHeight: column.implicitHeight + 2 * 16
     radius: 14
@@ -101,7 +82,9 @@ Rectangle {
         id: refreshTimer
         interval: 300
         repeat: true
-        onTriggered: card.rebuild()
+        triggeredOnStart: true
+        running: card.inProgress
+        onTriggered: card._readSpeed()
     }
 
     ColumnLayout {
@@ -151,7 +134,7 @@ Rectangle {
                         objectName: "directionArrow"
                         name: card.receiving ? "arrow_downward" : "arrow_upward"
                         size: 11
-                        color: card.receiving ? "#00B4D8" : "#6C63FF"
+                        color: card.receiving ? AppTheme.accent : AppTheme.primary
                     }
                     ThemedText {
                         objectName: "peerLine"
@@ -168,7 +151,7 @@ Rectangle {
 
             Glyph {
                 objectName: "statusIcon"
-                name: card._statusIcon(card.status, card.direction)
+                name: card._statusIcon(card.status, card.receiving)
                 size: 20
                 color: card.statusColor
             }
@@ -185,7 +168,7 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 4
                 radius: 2
-                color: "#2A2D45"
+                color: AppTheme.progressTrack
 
                 Rectangle {
                     objectName: "progressFill"
@@ -208,20 +191,20 @@ Rectangle {
                 }
                 ThemedText {
                     objectName: "speed"
-                    visible: card.status === "inProgress"
+                    visible: card.inProgress
                     role: "bodySmall"
-                    color: "#00B4D8"
+                    color: AppTheme.accent
                     text: card.speedLabel
                 }
                 ThemedText {
                     objectName: "eta"
-                    visible: card.status === "inProgress"
+                    visible: card.inProgress
                     role: "bodySmall"
                     text: "ETA: " + card.etaLabel
                 }
                 ThemedText {
                     objectName: "percent"
-                    visible: card.status === "completed"
+                    visible: card.completed
                     role: "bodySmall"
                     color: card.statusColor
                     text: Math.round(card.progress * 100) + "%"

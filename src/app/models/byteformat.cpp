@@ -1,8 +1,8 @@
 #include "byteformat.h"
 
-#include "models/transferitem.h"
+#include "utils/formatbytes.h"
 
 QString ByteFormat::format(qint64 bytes)
 {
-    return TransferItem::_formatBytes(bytes);
+    return formatBytes(bytes);
 }

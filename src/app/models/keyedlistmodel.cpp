@@ -39,8 +39,6 @@ void KeyedListModel::refresh()
 {
     m_throttle.stop();
     read(m_source ? m_source->property(m_sourceProperty) : QVariant());
-    ++m_revision;
-    Q_EMIT revisionChanged();
 }
 
 void KeyedListModel::_onSourceChanged()

@@ -20,15 +20,11 @@ class KeyedListModel : public QAbstractListModel
     QML_ANONYMOUS
     Q_PROPERTY(QObject *source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
-    // Counts the reads of the source, so that delegates can redraw from their rows' live
-    // records once per frame without binding to each record's own change signal.
-    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 
 public:
     QObject *source() const { return m_source; }
     void setSource(QObject *source);
     int count() const { return int(m_keys.size()); }
-    int revision() const { return m_revision; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
 
@@ -38,7 +34,6 @@ public:
 Q_SIGNALS:
     void sourceChanged();
     void countChanged();
-    void revisionChanged();
 
 protected:
     KeyedListModel(const char *sourceProperty, QObject *parent);
@@ -65,5 +60,4 @@ private:
     FrameThrottle m_throttle;
     QStringList m_keys;
     QVariantList m_values;
-    int m_revision = 0;
 };

@@ -6,23 +6,13 @@ ReceiveBatchModel::ReceiveBatchModel(QObject *parent)
     : TransferListModel(parent)
 { }
 
-void ReceiveBatchModel::setBatchIds(const QStringList &ids)
+bool ReceiveBatchModel::accepts(const TransferItem &) const
 {
-    if (m_batchIds == ids)
-        return;
-    m_batchIds = ids;
-    m_idSet = QSet<QString>(ids.cbegin(), ids.cend());
-    Q_EMIT batchIdsChanged();
-    refresh();
+    return true;
 }
 
-bool ReceiveBatchModel::accepts(const TransferItem &item) const
+void ReceiveBatchModel::rowsChanged()
 {
-    return m_idSet.contains(item.id());
-}
-
-void ReceiveBatchModel::selected(const QList<TransferItem *> &records)
-{
-    m_summary = BatchSummary::of(records);
+    m_summary = BatchSummary::of(records());
     Q_EMIT summaryChanged();
 }

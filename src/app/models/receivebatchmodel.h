@@ -3,15 +3,13 @@
 #include "batchsummary.h"
 #include "transferlistmodel.h"
 
-#include <QSet>
-
-// The records of one accepted incoming batch, picked by the ids the receiving engine reported,
-// in the service's order, and where the batch stands as a whole: the receive screen.
+// The records of one accepted incoming batch, as the receiving engine handed them over
+// (setRecords), and where the batch stands as a whole: the receive screen. Records stay in the
+// batch whatever their status.
 class ReceiveBatchModel : public TransferListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QStringList batchIds READ batchIds WRITE setBatchIds NOTIFY batchIdsChanged)
     Q_PROPERTY(int total READ total NOTIFY summaryChanged)
     Q_PROPERTY(int completed READ completed NOTIFY summaryChanged)
     Q_PROPERTY(bool allDone READ allDone NOTIFY summaryChanged)
@@ -30,9 +28,6 @@ public:
 
     explicit ReceiveBatchModel(QObject *parent = nullptr);
 
-    QStringList batchIds() const { return m_batchIds; }
-    void setBatchIds(const QStringList &ids);
-
     int total() const { return m_summary.total; }
     int completed() const { return m_summary.completed; }
     bool allDone() const { return m_summary.allDone; }
@@ -42,15 +37,12 @@ public:
     Phase phase() const { return Phase(m_summary.phase); }
 
 Q_SIGNALS:
-    void batchIdsChanged();
     void summaryChanged();
 
 protected:
     bool accepts(const TransferItem &item) const override;
-    void selected(const QList<TransferItem *> &records) override;
+    void rowsChanged() override;
 
 private:
-    QStringList m_batchIds;
-    QSet<QString> m_idSet;
     BatchSummary m_summary;
 };

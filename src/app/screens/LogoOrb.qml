@@ -37,7 +37,7 @@ Item {
         width: 100
         height: 100
         radius: 50
-        color: "#161826"
+        color: AppTheme.dark.colors.surface
         border.width: 1.5
         border.color: AppTheme.withAlpha(AppTheme.primary, 0.4)
     }
@@ -61,6 +61,6 @@ Item {
         anchors.centerIn: parent
         name: "wifi_tethering"
         size: 36
-        color: "#FFFFFF"
+        color: AppTheme.white
     }
 }

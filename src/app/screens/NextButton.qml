@@ -54,7 +54,7 @@ Item {
                 objectName: "label"
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.last ? "Get Started" : "Next"
-                color: "#FFFFFF"
+                color: AppTheme.white
                 font.family: AppFonts.sans
                 font.pixelSize: 15
                 font.weight: 700
@@ -66,7 +66,7 @@ Item {
                 visible: !button.last
                 name: "arrow_forward"
                 size: 18
-                color: "#FFFFFF"
+                color: AppTheme.white
             }
         }
     }

@@ -13,17 +13,17 @@ Item {
 
     readonly property var pages: [
         {
-            glyph: "wifi_tethering", outlined: false, accent: "#6C63FF", halo: "#226C63FF",
+            glyph: "wifi_tethering", outlined: false, accent: AppTheme.primary, halo: AppTheme.withAlpha(AppTheme.primary, 0x22 / 255),
             title: "Share Anything,\nInstantly",
             body: "Send any file — photos, documents, videos — to nearby devices with a single tap. No cables. No accounts."
         },
         {
-            glyph: "radar", outlined: false, accent: "#00B4D8", halo: "#2200B4D8",
+            glyph: "radar", outlined: false, accent: AppTheme.accent, halo: AppTheme.withAlpha(AppTheme.accent, 0x22 / 255),
             title: "Auto-Discover\nNearby Devices",
             body: "Pebblecast automatically finds all devices on the same Wi-Fi network. Just open the app and they appear."
         },
         {
-            glyph: "lock", outlined: true, accent: "#00C48C", halo: "#2200C48C",
+            glyph: "lock", outlined: true, accent: AppTheme.success, halo: AppTheme.withAlpha(AppTheme.success, 0x22 / 255),
             title: "Fast, Private\n& Offline",
             body: "Transfers happen directly between devices over TCP — no internet required, no data ever leaves your network."
         }

@@ -27,8 +27,9 @@ Item {
                                             interrupted: "Transfer Interrupted" })[phase]
     readonly property string phaseGlyph: ({ receiving: "download", complete: "check_circle",
                                             interrupted: "cancel" })[phase]
-    readonly property color phaseColor: ({ receiving: "#00B4D8", complete: "#00C48C",
-                                           interrupted: "#FF9800" })[phase]
+    readonly property color phaseColor: ({ receiving: AppTheme.statusInProgress,
+                                           complete: AppTheme.statusCompleted,
+                                           interrupted: AppTheme.interrupted })[phase]
     readonly property string subtitle: phase === "receiving"
                                        ? "From " + senderName
                                        : batch.completed + " of " + batch.total + " files received"
@@ -61,8 +62,7 @@ Item {
 
     ReceiveBatchModel {
         id: batch
-        source: screen.transferService
-        batchIds: Array.from(screen.records, record => record.id)
+        Component.onCompleted: setRecords(screen.records)
     }
 
     Component {
@@ -191,8 +191,8 @@ Item {
 
             delegate: TransferCard {
                 width: ListView.view.width
-                revision: batch.revision
-                openAction: record && status === "completed" && record.savePath !== ""
+                openAction: record && record.status === TransferStatus.Completed
+                            && record.savePath !== ""
                             ? function() { screen._openFile(record.savePath) } : null
             }
         }
@@ -221,7 +221,7 @@ Item {
         PillButton {
             objectName: screen.allDone ? "doneButton" : "cancelButton"
             Layout.fillWidth: true
-            tint: screen.allDone ? "#00C48C" : AppTheme.error
+            tint: screen.allDone ? AppTheme.statusCompleted : AppTheme.error
             fillAlpha: screen.allDone ? 0.12 : 0.10
             glyph: screen.allDone ? "check_circle" : "cancel"
             outlinedGlyph: !screen.allDone

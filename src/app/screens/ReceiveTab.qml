@@ -31,9 +31,7 @@ Item {
             model: tab.transfers
 
             delegate: TransferCard {
-
                 width: ListView.view.width
-                revision: tab.transfers.revision
             }
         }
 

@@ -99,7 +99,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "#0D0F1A"
+        color: AppTheme.dark.colors.background
     }
 
     Shape {
@@ -110,8 +110,8 @@ Item {
                 centerX: splash.width / 2; centerY: splash.height / 2
                 focalX: centerX; focalY: centerY
                 centerRadius: Math.min(splash.width, splash.height)
-                GradientStop { position: 0; color: "#1A1830" }
-                GradientStop { position: 1; color: "#0D0F1A" }
+                GradientStop { position: 0; color: AppTheme.splashGlow }
+                GradientStop { position: 1; color: AppTheme.dark.colors.background }
             }
             startX: 0; startY: 0
             PathLine { x: splash.width; y: 0 }
@@ -136,7 +136,7 @@ Item {
             id: title
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Pebblecast"
-            color: "#E8EAFF"
+            color: AppTheme.dark.colors.text
             font.family: AppFonts.sans
             font.pixelSize: 32
             font.weight: 800
@@ -150,7 +150,7 @@ Item {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Share files instantly over LAN"
-            color: "#8B8FA8"
+            color: AppTheme.dark.colors.secondaryText
             font.family: AppFonts.sans
             font.pixelSize: 13
             font.weight: 400
@@ -174,7 +174,7 @@ Item {
             wrapMode: Text.Wrap
             text: splash.failure.length > 0 ? "Pebblecast could not start: " + splash.failure
                                             : "Connecting…"
-            color: splash.failure.length > 0 ? AppTheme.error : "#8B8FA8"
+            color: splash.failure.length > 0 ? AppTheme.error : AppTheme.dark.colors.secondaryText
             opacity: splash.failure.length > 0 ? 1 : 0.6
             font.family: AppFonts.sans
             font.pixelSize: splash.failure.length > 0 ? 13 : 11

@@ -12,6 +12,20 @@ QtObject {
     readonly property color accent: "#00B4D8"
     readonly property color error: "#FF5C6B"
     readonly property color white: "#FFFFFF"
+    readonly property color success: "#00C48C"
+    readonly property color warning: "#FFB547"
+    readonly property color interrupted: "#FF9800"
+
+    // A transfer's status, the same in both themes.
+    readonly property color statusInProgress: accent
+    readonly property color statusCompleted: success
+    readonly property color statusFailed: error
+    readonly property color statusCancelled: warning
+    readonly property color statusPending: dark.colors.mutedText
+    // The track under a transfer's progress bar, the same in both themes.
+    readonly property color progressTrack: dark.colors.border
+    // The splash screen is dark in both themes, lit from the middle.
+    readonly property color splashGlow: "#1A1830"
 
     readonly property var light: _build("#F4F5FF", "#DDDFF0", "light", "#FFFFFF", "#EEEFF8",
                                         "#A0A3BE", "#1A1B2E", "#5A5C75")

@@ -1,18 +1,18 @@
 #pragma once
 
+#include "models/speedestimate.h"
 #include "models/transferstatus.h"
 
 #include <QDateTime>
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <memory>
 #include <optional>
 
-// One file travelling in one direction: what was announced, how far it got, and the texts the
-// screens show for it. The engines change it in place; everyone else reads it and listens to
-// changed().
+// One file travelling in one direction: what was announced, how far it got, how fast, and the
+// texts the screens show for it. The engines change it in place; everyone else reads it and
+// listens to changed(). No getter changes the record.
 class TransferItem : public QObject
 {
     Q_OBJECT
@@ -51,16 +51,10 @@ public:
         QDateTime startTime = {};
     };
 
-    // Milliseconds on a monotonic clock, used only to measure the speed.
-    using Clock = std::function<qint64()>;
-
     explicit TransferItem(const Fields &fields, QObject *parent = nullptr);
 
     // A random version-4 UUID in its 36-character lower-case form.
     static QString newId();
-    // Replaces the speed clock of every item (tests drive time with it); an empty function
-    // restores the steady clock.
-    static void setSpeedClock(Clock clock);
 
     QString id() const { return m_id; }
     QString fileName() const { return m_fileName; }
@@ -76,7 +70,7 @@ public:
     std::optional<QString> errorMessage() const { return m_errorMessage; }
     QDateTime endTime() const { return m_endTime; } // invalid while absent
 
-    // Entering inProgress restarts the speed measurement.
+    // Entering inProgress restarts the speed measurement; recorded bytes move it on.
     void setStatus(TransferStatus status);
     void setBytesTransferred(qint64 bytes);
     void setErrorMessage(const std::optional<QString> &message);
@@ -84,19 +78,18 @@ public:
 
     void resetSpeedTracker();
     double progress() const;
-    // Reading the speed may take a new sample, so these three change the item's speed state.
-    Q_INVOKABLE double speedBytesPerSec();
-    Q_INVOKABLE QString speedLabel();
-    Q_INVOKABLE QString etaLabel();
-    QString transferredLabel() const { return _formatBytes(m_bytesTransferred); }
-    QString fileSizeLabel() const { return _formatBytes(m_fileSize); }
+    // 0 unless in progress. The speed moves on with time, without a change signal: a screen
+    // reads these three again on a timer of its own.
+    Q_INVOKABLE double speedBytesPerSec() const;
+    Q_INVOKABLE QString speedLabel() const;
+    Q_INVOKABLE QString etaLabel() const;
+    QString transferredLabel() const;
+    QString fileSizeLabel() const;
 
-    static QString _formatBytes(qint64 bytes);
-
+    // The stored form, written and read by TransferItemJson; the history calls it through
+    // these three.
     QJsonObject toJson() const;
-    // The stored form as compact JSON text, with the members in their fixed order.
     QByteArray toJsonText() const;
-    // A new item from a decoded stored form, or null with the reason in *error.
     static std::unique_ptr<TransferItem> fromJson(const QJsonObject &json,
                                                   QString *error = nullptr);
 
@@ -119,7 +112,5 @@ private:
     qint64 m_bytesTransferred;
     std::optional<QString> m_errorMessage;
     QDateTime m_endTime;
-    double m_lastSpeed = 0;
-    qint64 m_speedSampleMsecs = 0;
-    qint64 m_speedSampleBytes = 0;
+    SpeedEstimate m_speed;
 };
