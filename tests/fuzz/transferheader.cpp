@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QByteArrayView input(data, qsizetype(size));
     if (input.isEmpty())
         return 0;
-    const qsizetype sliceCount = qMin<qsizetype>(input.front() % 8 + 1, input.size() - 1);
+    const qsizetype sliceCount = qMin<qsizetype>(quint8(input.front()) % 8 + 1, input.size() - 1);
     const QByteArrayView sliceSizes = input.sliced(1, sliceCount);
     const QByteArrayView stream = input.sliced(1 + sliceCount);
 
