@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/transferprotocol.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -13,15 +15,13 @@ struct CliOptions
         Peers,
     };
 
-    static constexpr quint16 defaultPort = 45679;
-
     Command command = Command::Send;
     // Overrides the settings' device name for this run; empty keeps it.
     QString name;
 
     // send
     QString host;
-    quint16 port = defaultPort;
+    quint16 port = TransferProtocol::port;
     QStringList paths;
 
     // receive (port above is the listening port)

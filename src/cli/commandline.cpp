@@ -126,7 +126,8 @@ Result CommandLine::parseSend(const QStringList &arguments)
         "in them."));
     const QCommandLineOption to(QStringLiteral("to"),
                                 QStringLiteral("Receiver's IPv4 address, optionally with a port "
-                                               "(default 45679)."),
+                                               "(default %1).")
+                                    .arg(TransferProtocol::port),
                                 QStringLiteral("HOST[:PORT]"));
     parser.addOption(to);
     parser.addOption(nameOption);
@@ -190,9 +191,10 @@ Result CommandLine::parseReceive(const QStringList &arguments)
                                  QStringLiteral("Accept every request without asking."));
     const QCommandLineOption once(QStringLiteral("once"),
                                   QStringLiteral("Exit after the first batch has ended."));
-    const QCommandLineOption port(QStringLiteral("port"),
-                                  QStringLiteral("TCP port to listen on (default 45679)."),
-                                  QStringLiteral("PORT"));
+    const QCommandLineOption port(
+        QStringLiteral("port"),
+        QStringLiteral("TCP port to listen on (default %1).").arg(TransferProtocol::port),
+        QStringLiteral("PORT"));
     parser.addOptions({dir, yes, once, port, nameOption});
     QString error;
     if (!parseCommand(parser, arguments, error)) {

@@ -86,7 +86,7 @@ QString Startup::_ownName() const
     if (!m_settings->customName().isEmpty() || !m_settings->funName().isEmpty()) {
         return m_settings->deviceName();
     }
-    return LocalAddress::_safeHostname();
+    return LocalAddress::safeHostname();
 }
 
 // Port 0 asks for a free port. It is found before anything starts so that the port announced
@@ -130,9 +130,8 @@ void Startup::_doInit()
     limits.port = *port;
     m_transfers->setLimits(limits);
 
-    const DeviceInfo own(DiscoveryService::generateId(), _ownName(),
-                         LocalAddress::_resolveLocalIp(), *port, QDateTime::currentDateTime(),
-                         false, platformName());
+    const DeviceInfo own(DiscoveryService::generateId(), _ownName(), LocalAddress::resolveLocalIp(),
+                         *port, QDateTime::currentDateTime(), false, platformName());
     // One context for the three connections, so that whichever ends the start cuts the others.
     auto *pending = new QObject(this);
     connect(m_discovery, &DiscoveryService::started, pending,

@@ -92,7 +92,7 @@ private Q_SLOTS:
         ConflictResolver resolver(folder.path());
         QStringList resolved;
         for (const QString &name : announced)
-            resolved << resolver._resolveConflict(name).path;
+            resolved << resolver.resolveConflict(name).path;
 
         QStringList expectedPaths;
         for (const QString &name : expected)
@@ -108,10 +108,10 @@ private Q_SLOTS:
         touch(folder.filePath(QStringLiteral("a.txt")), "keep me");
         ConflictResolver resolver(folder.path());
 
-        const ConflictResolver::Resolved first = resolver._resolveConflict(QStringLiteral("a.txt"));
+        const ConflictResolver::Resolved first = resolver.resolveConflict(QStringLiteral("a.txt"));
         touch(folder.filePath(QStringLiteral("a(2).txt")), "appeared");
         const ConflictResolver::Resolved second =
-            resolver._resolveConflict(QStringLiteral("..\\a.txt"));
+            resolver.resolveConflict(QStringLiteral("..\\a.txt"));
 
         QVERIFY(first.created);
         QVERIFY(second.created);
@@ -131,7 +131,7 @@ private Q_SLOTS:
 
         ConflictResolver resolver(folder.path());
         const ConflictResolver::Resolved created =
-            resolver._resolveConflict(QStringLiteral("a.txt"));
+            resolver.resolveConflict(QStringLiteral("a.txt"));
 
         QVERIFY(created.created);
         QCOMPARE(QFileInfo(created.path).fileName(), QStringLiteral("a(1).txt"));
@@ -157,7 +157,7 @@ private Q_SLOTS:
         QTemporaryDir folder;
         ConflictResolver resolver(folder.path());
 
-        const ConflictResolver::Resolved created = resolver._resolveConflict(announced);
+        const ConflictResolver::Resolved created = resolver.resolveConflict(announced);
 
         QVERIFY(!created.created);
         QVERIFY(!created.errorString.isEmpty());
@@ -210,7 +210,7 @@ private Q_SLOTS:
         ConflictResolver resolver(notAFolder);
 
         const ConflictResolver::Resolved created =
-            resolver._resolveConflict(QStringLiteral("a.txt"));
+            resolver.resolveConflict(QStringLiteral("a.txt"));
 
         QVERIFY(!created.created);
         QVERIFY(!created.errorString.isEmpty());

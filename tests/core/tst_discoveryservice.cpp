@@ -170,7 +170,7 @@ private Q_SLOTS:
         QFETCH(QStringList, broadcasts);
 
         LogCapture log;
-        QCOMPARE(DiscoveryService::_fetchSubnetBroadcasts(interfaces), broadcasts);
+        QCOMPARE(DiscoveryService::fetchSubnetBroadcasts(interfaces), broadcasts);
         QCOMPARE(log.texts(),
                  QStringList {QStringLiteral("[Discovery] Subnet broadcasts: [")
                               + broadcasts.join(QLatin1String(", ")) + QLatin1Char(']')});

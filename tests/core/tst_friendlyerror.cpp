@@ -48,7 +48,7 @@ void TestFriendlyError::mapsErrorTexts()
 {
     QFETCH(QString, errorText);
     QFETCH(QString, message);
-    QCOMPARE(FriendlyError::_friendlyError(errorText), message);
+    QCOMPARE(FriendlyError::friendlyError(errorText), message);
 }
 
 QTEST_APPLESS_MAIN(TestFriendlyError)

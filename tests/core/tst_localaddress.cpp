@@ -111,7 +111,7 @@ private Q_SLOTS:
         QFETCH(QStringList, log);
 
         LogCapture capture;
-        QCOMPARE(_resolveLocalIp(interfaces), chosen);
+        QCOMPARE(LocalAddress::resolveLocalIp(interfaces), chosen);
         QCOMPARE(capture.texts(), log);
     }
 
@@ -193,12 +193,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, hostName);
         QFETCH(QString, safe);
-        QCOMPARE(_safeHostname(hostName), safe);
+        QCOMPARE(LocalAddress::safeHostname(hostName), safe);
     }
 
     void safeHostnameOfThisMachine()
     {
-        const QString name = _safeHostname();
+        const QString name = LocalAddress::safeHostname();
         QVERIFY(!name.isEmpty());
         QVERIFY(name.size() <= 20);
     }

@@ -20,7 +20,7 @@ private:
     };
 
 private Q_SLOTS:
-    void listensOnTheTransferPortByDefault() { QCOMPARE(TcpServerService::DefaultPort, 45679); }
+    void listensOnTheTransferPortByDefault() { QCOMPARE(TransferProtocol::port, 45679); }
 
     void logsTheBoundPort()
     {

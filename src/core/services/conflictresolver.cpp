@@ -11,7 +11,7 @@ ConflictResolver::ConflictResolver(QString folder)
     : m_folder(std::move(folder))
 { }
 
-ConflictResolver::Resolved ConflictResolver::_resolveConflict(const QString &announcedName)
+ConflictResolver::Resolved ConflictResolver::resolveConflict(const QString &announcedName)
 {
     const QString name = lastComponent(announcedName);
     if (!isFileName(name))

@@ -38,7 +38,7 @@ public:
     // a file that appears under a name meanwhile is never truncated, the next name is taken
     // instead. A name that is empty or names the folder itself or its parent fails like any
     // other file that cannot be created.
-    Resolved _resolveConflict(const QString &announcedName);
+    Resolved resolveConflict(const QString &announcedName);
 
     // Whether the system creates a file under exactly this name (one path component): not
     // empty, not "." or "..", and nothing the system would cut or change. Everywhere a NUL byte

@@ -40,7 +40,7 @@ DiscoveryService::DiscoveryService(const DiscoveryLimits &limits, NetworkInterfa
 void DiscoveryService::start(const DeviceInfo &self)
 {
     m_self = self;
-    m_subnetBroadcasts = _fetchSubnetBroadcasts(m_interfaces());
+    m_subnetBroadcasts = fetchSubnetBroadcasts(m_interfaces());
     _bindSocket(1);
 }
 
@@ -73,7 +73,7 @@ void DiscoveryService::announceSelf()
 
 void DiscoveryService::forceRefresh()
 {
-    m_subnetBroadcasts = _fetchSubnetBroadcasts(m_interfaces());
+    m_subnetBroadcasts = fetchSubnetBroadcasts(m_interfaces());
     m_peers.clear();
     Q_EMIT changed();
     _sendBeaconBurst();
@@ -87,7 +87,7 @@ QString DiscoveryService::generateId()
     return QString::fromLatin1(bytes.toHex());
 }
 
-QStringList DiscoveryService::_fetchSubnetBroadcasts(const NetworkInterfaceList &interfaces)
+QStringList DiscoveryService::fetchSubnetBroadcasts(const NetworkInterfaceList &interfaces)
 {
     QStringList broadcasts;
     for (const NetworkInterfaceEntry &iface : lanInterfaces(interfaces)) {

@@ -61,7 +61,7 @@ public:
     static QString generateId();
     // The directed broadcast address a.b.c.255 of every address of every non-virtual interface,
     // whatever its netmask, without duplicates, in the platform's order. Logs the result.
-    static QStringList _fetchSubnetBroadcasts(const NetworkInterfaceList &interfaces);
+    static QStringList fetchSubnetBroadcasts(const NetworkInterfaceList &interfaces);
 
 Q_SIGNALS:
     void changed();

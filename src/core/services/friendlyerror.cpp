@@ -7,7 +7,7 @@
 
 namespace FriendlyError {
 
-QString _friendlyError(const QString &errorText)
+QString friendlyError(const QString &errorText)
 {
     static const QString notAvailable = QStringLiteral("Receiver is not available.");
     static const QString timedOut = QStringLiteral("Connection timed out. Is the receiver online?");

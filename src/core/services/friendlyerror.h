@@ -6,6 +6,6 @@ namespace FriendlyError {
 
 // The message a user sees for a failed send, chosen from the failure's text: the first known
 // phrase found in it (case-insensitively) decides; anything else is a generic failure.
-QString _friendlyError(const QString &errorText);
+QString friendlyError(const QString &errorText);
 
 } // namespace FriendlyError

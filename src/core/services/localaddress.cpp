@@ -22,7 +22,7 @@ QString wifiAddress(const NetworkInterfaceList &interfaces)
 
 } // namespace
 
-QString _resolveLocalIp(const NetworkInterfaceList &interfaces)
+QString resolveLocalIp(const NetworkInterfaceList &interfaces)
 {
     // The Wi-Fi address is taken as reported, without the range and name tests below.
     const QString wifi = wifiAddress(interfaces);
@@ -88,7 +88,7 @@ bool _isVirtualInterfaceName(const QString &name)
     return isVirtualName(name, markers, prefixes);
 }
 
-QString _safeHostname(const QString &hostName)
+QString safeHostname(const QString &hostName)
 {
     if (hostName.isEmpty())
         return QStringLiteral("Unknown");

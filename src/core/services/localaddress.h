@@ -11,7 +11,7 @@ namespace LocalAddress {
 
 // The Wi-Fi interface's address when there is one; else the first private LAN address of a
 // non-virtual interface, else its first other address, else "127.0.0.1". Logs each step.
-QString _resolveLocalIp(const NetworkInterfaceList &interfaces = systemNetworkInterfaces());
+QString resolveLocalIp(const NetworkInterfaceList &interfaces = systemNetworkInterfaces());
 
 // 10.0.0.0/8, 172.16.0.0/12 or 192.168.0.0/16, judged from the first two parts of the text.
 bool _isPrivateLan(const QString &address);
@@ -20,6 +20,6 @@ bool _isPrivateLan(const QString &address);
 bool _isVirtualInterfaceName(const QString &name);
 
 // The host name cut to 20 UTF-16 code units, or "Unknown" when there is none.
-QString _safeHostname(const QString &hostName = QHostInfo::localHostName());
+QString safeHostname(const QString &hostName = QHostInfo::localHostName());
 
 } // namespace LocalAddress

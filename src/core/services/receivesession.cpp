@@ -172,7 +172,7 @@ QString ReceiveSession::_createItems(const QString &folder)
 {
     m_resolver.emplace(folder);
     for (const FileEntry &file : std::as_const(m_files)) {
-        const ConflictResolver::Resolved created = m_resolver->_resolveConflict(file.name);
+        const ConflictResolver::Resolved created = m_resolver->resolveConflict(file.name);
         m_items << _createItem(file, created.path);
         m_createdPaths << (created.created ? created.path : QString());
         if (!created.created)

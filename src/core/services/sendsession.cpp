@@ -135,7 +135,7 @@ void SendSession::_fail(const TransferError &error)
             item->setStatus(TransferStatus::cancelled);
         } else {
             item->setStatus(TransferStatus::failed);
-            item->setErrorMessage(FriendlyError::_friendlyError(error.text()));
+            item->setErrorMessage(FriendlyError::friendlyError(error.text()));
         }
     }
     _end();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/transferprotocol.h"
+
 #include <QObject>
 #include <QString>
 
@@ -17,8 +19,6 @@ class TcpServerService : public QObject
     Q_DISABLE_COPY_MOVE(TcpServerService)
 
 public:
-    static constexpr quint16 DefaultPort = 45679;
-
     // The handler takes ownership of the socket.
     using ConnectionHandler = std::function<void(QTcpSocket *socket, const QString &peerIp)>;
 
@@ -27,7 +27,7 @@ public:
 
     // Binds 0.0.0.0:port (0 picks a free port) and starts accepting. Returns false when the
     // bind fails (for example the port is taken); errorString() then says why.
-    bool start(ConnectionHandler handler, quint16 port = DefaultPort);
+    bool start(ConnectionHandler handler, quint16 port = TransferProtocol::port);
     // The bound port, or 0 before a successful start.
     quint16 port() const;
     QString errorString() const;

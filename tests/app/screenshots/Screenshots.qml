@@ -148,7 +148,7 @@ Item {
                 const list = createTemporaryObject(listComponent, root)
                 const sizes = [734003200, 5242880, 1234]
                 const names = ["holiday-photos.zip", "Quarterly Report.pdf", "notes.txt"]
-                const ids = []
+                const records = []
                 for (let i = 0; i < 3; ++i) {
                     const record = list.add({ fileName: names[i], fileSize: sizes[i],
                                               peerName: "Amber Otter",
