@@ -1,6 +1,6 @@
 #include "loopbackpair.h"
+#include "services/sendprotocol.h"
 #include "services/transferheaderreader.h"
-#include "services/transferheaderwriter.h"
 #include "services/transferprotocol.h"
 #include "writerrecorder.h"
 
@@ -112,13 +112,13 @@ struct Exchange
 {
     LoopbackPair pair = LoopbackPair::open();
     std::unique_ptr<TestReceiver> receiver;
-    std::unique_ptr<TransferHeaderWriter> writer;
+    std::unique_ptr<SendProtocol> writer;
     WriterRecorder recorded;
 
     void start(const QList<FileSource> &sources)
     {
         receiver = std::make_unique<TestReceiver>(pair.server.get());
-        writer = std::make_unique<TransferHeaderWriter>(
+        writer = std::make_unique<SendProtocol>(
             pair.client.get(), QStringLiteral("Me"), sources, [] { return false; },
             TransferLimits());
         recorded.attach(writer.get());

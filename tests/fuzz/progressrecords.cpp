@@ -6,7 +6,7 @@
 
 #include "fuzzsupport.h"
 #include "models/filesource.h"
-#include "services/transferheaderwriter.h"
+#include "services/sendprotocol.h"
 #include "services/transferlimits.h"
 
 #include <QBuffer>
@@ -98,12 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArrayView replies(data + 2, qsizetype(size - 2));
 
     ScriptedSocket socket;
-    TransferHeaderWriter writer(&socket, QStringLiteral("sender"), batch(fileCount), {},
-                                TransferLimits());
+    SendProtocol writer(&socket, QStringLiteral("sender"), batch(fileCount), {}, TransferLimits());
     int ended = 0;
     bool progressAfterEnd = false;
-    QObject::connect(&writer, &TransferHeaderWriter::finished, [&] { ++ended; });
-    QObject::connect(&writer, &TransferHeaderWriter::progress,
+    QObject::connect(&writer, &SendProtocol::finished, [&] { ++ended; });
+    QObject::connect(&writer, &SendProtocol::progress,
                      [&] { progressAfterEnd = progressAfterEnd || ended > 0; });
 
     writer.start();

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "models/transfererror.h"
-#include "services/transferheaderwriter.h"
+#include "services/sendprotocol.h"
 
 #include <QList>
 #include <QString>
 
 #include <optional>
 
-// Records what a TransferHeaderWriter reports, for tests that check the sender's view.
+// Records what a SendProtocol reports, for tests that check the sender's view.
 struct WriterRecorder
 {
     bool accepted = false;
@@ -18,7 +18,7 @@ struct WriterRecorder
     bool finished = false;
     std::optional<TransferError> error;
 
-    void attach(TransferHeaderWriter *writer);
+    void attach(SendProtocol *writer);
     // The error's text, or an empty text after a success.
     QString errorText() const { return error ? error->text() : QString(); }
 };

@@ -17,7 +17,7 @@ FileTransferService::FileTransferService(DiscoveryService *discovery, SettingsSe
     : QObject(parent)
     , m_discovery(discovery)
     , m_settings(settings)
-    , m_listener(new TcpServerService(this))
+    , m_tcpServer(new TcpServerService(this))
 { }
 
 FileTransferService::~FileTransferService() = default;
@@ -43,13 +43,13 @@ void FileTransferService::initialize(const DeviceInfo &self)
 
 void FileTransferService::_startListener()
 {
-    const bool bound = m_listener->start(
+    const bool bound = m_tcpServer->start(
         [this](QTcpSocket *socket, const QString &peerIp) {
             _handleIncomingConnection(socket, peerIp);
         },
         m_limits.port);
     if (!bound) {
-        Q_EMIT initializeFailed(m_listener->errorString());
+        Q_EMIT initializeFailed(m_tcpServer->errorString());
         return;
     }
     connect(m_settings, &SettingsService::changed, this, &FileTransferService::_onSettingsChanged);
@@ -77,7 +77,7 @@ std::optional<DeviceInfo> FileTransferService::selfDevice() const
 
 quint16 FileTransferService::listeningPort() const
 {
-    return m_listener->port();
+    return m_tcpServer->port();
 }
 
 void FileTransferService::setSaveDirectoryOverride(const QString &dir)

@@ -105,7 +105,7 @@ private:
 
     DiscoveryService *m_discovery;
     SettingsService *m_settings;
-    TcpServerService *m_listener;
+    TcpServerService *m_tcpServer;
     TransferServiceLimits m_limits;
     std::optional<DeviceInfo> m_selfDevice;
     bool m_initialized = false;

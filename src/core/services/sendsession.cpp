@@ -1,9 +1,9 @@
 #include "sendsession.h"
 
-#include "models/cancelledexception.h"
+#include "models/cancellederror.h"
 #include "models/transferitem.h"
 #include "services/friendlyerror.h"
-#include "services/transferheaderwriter.h"
+#include "services/sendprotocol.h"
 #include "services/transferprotocol.h"
 
 #include <QDateTime>
@@ -42,7 +42,7 @@ void SendSession::start()
     if (m_token.isCancelled()) {
         // Cancelled from onItemsCreated: end without ever connecting, after start returns.
         QMetaObject::invokeMethod(
-            this, [this] { _fail(CancelledException()); }, Qt::QueuedConnection);
+            this, [this] { _fail(CancelledError()); }, Qt::QueuedConnection);
         return;
     }
     m_phase = Phase::Connecting;
@@ -61,7 +61,7 @@ void SendSession::cancel()
     // waits that a dropped connection does not end, such as a connect still under way.
     m_socket->abort();
     QMetaObject::invokeMethod(
-        this, [this] { _fail(CancelledException()); }, Qt::QueuedConnection);
+        this, [this] { _fail(CancelledError()); }, Qt::QueuedConnection);
 }
 
 void SendSession::_onSocketError()
@@ -74,12 +74,12 @@ void SendSession::_onSocketError()
 void SendSession::_onConnected()
 {
     m_phase = Phase::Transferring;
-    m_writer = new TransferHeaderWriter(
+    m_protocol = new SendProtocol(
         m_socket, m_senderName, m_files, [this] { return m_token.isCancelled(); }, m_limits, this);
-    connect(m_writer, &TransferHeaderWriter::fileStarted, this, &SendSession::_onFileStart);
-    connect(m_writer, &TransferHeaderWriter::progress, this, &SendSession::_onProgress);
-    connect(m_writer, &TransferHeaderWriter::finished, this, &SendSession::_onWriterFinished);
-    m_writer->start();
+    connect(m_protocol, &SendProtocol::fileStarted, this, &SendSession::_onFileStart);
+    connect(m_protocol, &SendProtocol::progress, this, &SendSession::_onProgress);
+    connect(m_protocol, &SendProtocol::finished, this, &SendSession::_onProtocolFinished);
+    m_protocol->start();
 }
 
 void SendSession::_onFileStart(int index)
@@ -102,7 +102,7 @@ void SendSession::_onProgress(quint32 index, qint64 bytes, bool done)
     Q_EMIT itemsChanged();
 }
 
-void SendSession::_onWriterFinished(const std::optional<TransferError> &error)
+void SendSession::_onProtocolFinished(const std::optional<TransferError> &error)
 {
     if (error)
         _fail(*error);
@@ -144,8 +144,8 @@ void SendSession::_fail(const TransferError &error)
 void SendSession::_end()
 {
     m_phase = Phase::Finished;
-    if (m_writer)
-        m_writer->disconnect(this);
+    if (m_protocol)
+        m_protocol->disconnect(this);
     if (m_socket) {
         m_socket->disconnect(this);
         m_socket->abort();

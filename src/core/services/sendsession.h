@@ -13,7 +13,7 @@
 #include <optional>
 
 class QTcpSocket;
-class TransferHeaderWriter;
+class SendProtocol;
 class TransferItem;
 
 // One send of a batch of files to one peer: it connects, runs the sender's half of the
@@ -56,7 +56,7 @@ private:
     void _onSocketError();
     void _onFileStart(int index);
     void _onProgress(quint32 index, qint64 bytes, bool done);
-    void _onWriterFinished(const std::optional<TransferError> &error);
+    void _onProtocolFinished(const std::optional<TransferError> &error);
     void _complete();
     void _fail(const TransferError &error);
     void _end();
@@ -71,5 +71,5 @@ private:
     CancelToken m_token;
     Phase m_phase = Phase::Created;
     QTcpSocket *m_socket = nullptr;
-    TransferHeaderWriter *m_writer = nullptr;
+    SendProtocol *m_protocol = nullptr;
 };

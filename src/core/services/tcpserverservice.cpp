@@ -12,24 +12,24 @@ TcpServerService::~TcpServerService() = default;
 
 bool TcpServerService::start(ConnectionHandler handler, quint16 port)
 {
-    Q_ASSERT(!m_listener);
+    Q_ASSERT(!m_server);
     auto *listener = new QTcpServer(this);
     if (!listener->listen(QHostAddress::AnyIPv4, port)) {
         m_errorString = listener->errorString();
         delete listener;
         return false;
     }
-    m_listener = listener;
+    m_server = listener;
     m_handler = std::move(handler);
-    connect(m_listener, &QTcpServer::newConnection, this, &TcpServerService::acceptPending);
+    connect(m_server, &QTcpServer::newConnection, this, &TcpServerService::acceptPending);
     qInfo().noquote()
-        << QStringLiteral("[TcpServer] Listening on port %1").arg(m_listener->serverPort());
+        << QStringLiteral("[TcpServer] Listening on port %1").arg(m_server->serverPort());
     return true;
 }
 
 quint16 TcpServerService::port() const
 {
-    return m_listener ? m_listener->serverPort() : 0;
+    return m_server ? m_server->serverPort() : 0;
 }
 
 QString TcpServerService::errorString() const
@@ -39,7 +39,7 @@ QString TcpServerService::errorString() const
 
 void TcpServerService::acceptPending()
 {
-    while (QTcpSocket *socket = m_listener->nextPendingConnection()) {
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         socket->setParent(nullptr);
         // No-delay is best effort: a socket that refuses it still works.
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);

@@ -35,7 +35,7 @@ public:
 private:
     void acceptPending();
 
-    QTcpServer *m_listener = nullptr;
+    QTcpServer *m_server = nullptr;
     ConnectionHandler m_handler;
     QString m_errorString;
 };

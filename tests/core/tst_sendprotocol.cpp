@@ -1,5 +1,5 @@
 #include "loopbackpair.h"
-#include "services/transferheaderwriter.h"
+#include "services/sendprotocol.h"
 #include "services/transferprotocol.h"
 #include "writerrecorder.h"
 
@@ -44,13 +44,13 @@ struct WriterFixture
     bool cancelled = false;
     QByteArray received;
     WriterRecorder recorded;
-    std::unique_ptr<TransferHeaderWriter> writer;
+    std::unique_ptr<SendProtocol> writer;
 
     void start(const TransferLimits &limits = {})
     {
         QObject::connect(pair.server.get(), &QTcpSocket::readyRead,
                          [this] { received += pair.server->readAll(); });
-        writer = std::make_unique<TransferHeaderWriter>(
+        writer = std::make_unique<SendProtocol>(
             pair.client.get(), QStringLiteral("Me"), files, [this] { return cancelled; }, limits);
         recorded.attach(writer.get());
         writer->start();
@@ -61,7 +61,7 @@ struct WriterFixture
 
 } // namespace
 
-class TestTransferHeaderWriter : public QObject
+class TestSendProtocol : public QObject
 {
     Q_OBJECT
 
@@ -231,14 +231,14 @@ private Q_SLOTS:
         WriterFixture fixture;
         QVERIFY(fixture.pair.isValid());
         fixture.start();
-        TransferHeaderWriter *writer = fixture.writer.get();
+        SendProtocol *writer = fixture.writer.get();
         const auto cancel = [&fixture] {
             fixture.cancelled = true;
         };
         if (onFileStart)
-            connect(writer, &TransferHeaderWriter::fileStarted, writer, cancel);
+            connect(writer, &SendProtocol::fileStarted, writer, cancel);
         else
-            connect(writer, &TransferHeaderWriter::accepted, writer, cancel);
+            connect(writer, &SendProtocol::accepted, writer, cancel);
         QTRY_COMPARE(fixture.received.size(), fixture.headerSize);
         fixture.pair.server->write(QByteArray(1, TransferProtocol::acceptByte));
 
@@ -251,5 +251,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTransferHeaderWriter)
-#include "tst_transferheaderwriter.moc"
+QTEST_GUILESS_MAIN(TestSendProtocol)
+#include "tst_sendprotocol.moc"

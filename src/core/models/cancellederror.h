@@ -4,10 +4,10 @@
 
 // The error of a transfer that the user stopped. It is a TransferError value like every other
 // failure; the name marks the one failure that callers treat as a cancellation, not a fault.
-class CancelledException : public TransferError
+class CancelledError : public TransferError
 {
 public:
-    CancelledException()
+    CancelledError()
         : TransferError(Kind::Cancelled, QStringLiteral("Transfer cancelled by user."))
     { }
 };

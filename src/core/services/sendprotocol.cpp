@@ -1,6 +1,6 @@
-#include "transferheaderwriter.h"
+#include "sendprotocol.h"
 
-#include "models/cancelledexception.h"
+#include "models/cancellederror.h"
 #include "transferprotocol.h"
 
 #include <QScopedValueRollback>
@@ -8,9 +8,8 @@
 
 using TransferProtocol::RecordStatus;
 
-TransferHeaderWriter::TransferHeaderWriter(QTcpSocket *socket, const QString &senderName,
-                                           QList<FileSource> files, CancelCheck isCancelled,
-                                           const TransferLimits &limits, QObject *parent)
+SendProtocol::SendProtocol(QTcpSocket *socket, const QString &senderName, QList<FileSource> files,
+                           CancelCheck isCancelled, const TransferLimits &limits, QObject *parent)
     : QObject(parent)
     , m_socket(socket)
     , m_senderName(senderName)
@@ -19,16 +18,16 @@ TransferHeaderWriter::TransferHeaderWriter(QTcpSocket *socket, const QString &se
     , m_limits(limits)
 {
     m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &TransferHeaderWriter::_onTimeout);
+    connect(&m_timer, &QTimer::timeout, this, &SendProtocol::_onTimeout);
 }
 
-void TransferHeaderWriter::start()
+void SendProtocol::start()
 {
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    connect(m_socket, &QTcpSocket::readyRead, this, &TransferHeaderWriter::_onReadyRead);
-    connect(m_socket, &QTcpSocket::bytesWritten, this, &TransferHeaderWriter::_onBytesWritten);
-    connect(m_socket, &QTcpSocket::disconnected, this, &TransferHeaderWriter::_onConnectionEnded);
-    connect(m_socket, &QTcpSocket::errorOccurred, this, &TransferHeaderWriter::_onSocketError);
+    connect(m_socket, &QTcpSocket::readyRead, this, &SendProtocol::_onReadyRead);
+    connect(m_socket, &QTcpSocket::bytesWritten, this, &SendProtocol::_onBytesWritten);
+    connect(m_socket, &QTcpSocket::disconnected, this, &SendProtocol::_onConnectionEnded);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, &SendProtocol::_onSocketError);
 
     QList<FileEntry> entries;
     entries.reserve(m_files.size());
@@ -41,7 +40,7 @@ void TransferHeaderWriter::start()
 
 // The receiver answers only after the whole header, so its bytes are read once the header
 // has been flushed.
-void TransferHeaderWriter::_onReadyRead()
+void SendProtocol::_onReadyRead()
 {
     switch (m_phase) {
     case Phase::Idle:
@@ -60,7 +59,7 @@ void TransferHeaderWriter::_onReadyRead()
     }
 }
 
-void TransferHeaderWriter::_onBytesWritten()
+void SendProtocol::_onBytesWritten()
 {
     switch (m_phase) {
     case Phase::SendingHeader:
@@ -85,7 +84,7 @@ void TransferHeaderWriter::_onBytesWritten()
 
 // The first byte decides: 1 accepts, anything else declines. Progress records may follow in
 // the same chunk.
-void TransferHeaderWriter::_takeDecision(QByteArray chunk)
+void SendProtocol::_takeDecision(QByteArray chunk)
 {
     if (chunk.isEmpty())
         return;
@@ -106,7 +105,7 @@ void TransferHeaderWriter::_takeDecision(QByteArray chunk)
 // Consumes whole 14-byte records from the front of the receive buffer; a byte that cannot
 // start a record is dropped, which resynchronises after stray bytes. Handlers of progress may
 // make more bytes arrive (or end the transfer); the running loop takes them up.
-void TransferHeaderWriter::_processProgressBuffer()
+void SendProtocol::_processProgressBuffer()
 {
     if (m_processing)
         return;
@@ -132,7 +131,7 @@ void TransferHeaderWriter::_processProgressBuffer()
 // the batch is a protocol error, so that no file counts as sent without its own confirmation.
 // A failure reported while files are still unconfirmed ends the batch at once, since it can no
 // longer succeed.
-void TransferHeaderWriter::_handleRecord(quint32 index, qint64 count, quint8 status)
+void SendProtocol::_handleRecord(quint32 index, qint64 count, quint8 status)
 {
     if (index >= quint32(m_files.size())) {
         _finish(TransferError::recordOutsideBatch(index));
@@ -156,7 +155,7 @@ void TransferHeaderWriter::_handleRecord(quint32 index, qint64 count, quint8 sta
 
 // Hands the connection the next blocks while few bytes wait to go out; bytesWritten brings
 // us back here, so only a bounded part of the batch is ever in memory.
-void TransferHeaderWriter::_streamFiles()
+void SendProtocol::_streamFiles()
 {
     while (m_phase == Phase::Streaming
            && m_socket->bytesToWrite() < TransferProtocol::maxUnsentBytes) {
@@ -179,13 +178,13 @@ void TransferHeaderWriter::_streamFiles()
 // Fills block with up to one chunk of data, taken from the current file and the ones after
 // it: a run of small files goes out in a few large writes rather than one write each. False
 // once the last file's data is in, or when the transfer ended.
-bool TransferHeaderWriter::_fillBlock(QByteArray &block)
+bool SendProtocol::_fillBlock(QByteArray &block)
 {
     while (block.size() < TransferProtocol::sendChunkSize) {
         if (!m_reader && !_startNextFile())
             return false;
         if (m_isCancelled && m_isCancelled()) {
-            _finish(CancelledException());
+            _finish(CancelledError());
             return false;
         }
         if (!m_reader->readInto(block, TransferProtocol::sendChunkSize - block.size())) {
@@ -199,13 +198,13 @@ bool TransferHeaderWriter::_fillBlock(QByteArray &block)
 }
 
 // Moves on to the next file; false when there is none or the transfer ended.
-bool TransferHeaderWriter::_startNextFile()
+bool SendProtocol::_startNextFile()
 {
     if (m_fileIndex + 1 == m_files.size())
         return false;
     ++m_fileIndex;
     if (m_isCancelled && m_isCancelled()) {
-        _finish(CancelledException());
+        _finish(CancelledError());
         return false;
     }
     Q_EMIT fileStarted(int(m_fileIndex));
@@ -216,7 +215,7 @@ bool TransferHeaderWriter::_startNextFile()
 }
 
 // Once the last data byte is out, the receiver has the completion limit to confirm the rest.
-void TransferHeaderWriter::_checkFlushed()
+void SendProtocol::_checkFlushed()
 {
     if (m_socket->bytesToWrite() > 0)
         return;
@@ -234,7 +233,7 @@ void TransferHeaderWriter::_checkFlushed()
 // The connection ended: before a decision that is a decline; while the data still goes out it
 // was dropped under the send; after that it is a success only if every file was confirmed.
 // Records that came just before the end are handled first.
-void TransferHeaderWriter::_onConnectionEnded()
+void SendProtocol::_onConnectionEnded()
 {
     // Records that arrived just before the end still count; an aborted socket has none left.
     if (m_socket->isOpen())
@@ -258,7 +257,7 @@ void TransferHeaderWriter::_onConnectionEnded()
     }
 }
 
-void TransferHeaderWriter::_onSocketError(QAbstractSocket::SocketError error)
+void SendProtocol::_onSocketError(QAbstractSocket::SocketError error)
 {
     // Qt reports the peer's close as an error too; it is the end of the connection.
     if (error == QAbstractSocket::RemoteHostClosedError) {
@@ -272,7 +271,7 @@ void TransferHeaderWriter::_onSocketError(QAbstractSocket::SocketError error)
     _finish(TransferProtocol::socketError(*m_socket));
 }
 
-void TransferHeaderWriter::_onTimeout()
+void SendProtocol::_onTimeout()
 {
     if (m_phase == Phase::AwaitingDecision) {
         _finish(TransferError(TransferError::Kind::Timeout,
@@ -290,7 +289,7 @@ void TransferHeaderWriter::_onTimeout()
 }
 
 // Stops reading and writing and closes the current file; the socket stays open for the caller.
-void TransferHeaderWriter::_finish(const std::optional<TransferError> &error)
+void SendProtocol::_finish(const std::optional<TransferError> &error)
 {
     if (m_phase == Phase::Finished)
         return;

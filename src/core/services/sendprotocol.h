@@ -23,17 +23,16 @@
 // progress(i, count, done) for every progress record (done for a completed file), and exactly
 // one finished(error), with no error when every file was confirmed. It never closes the
 // socket: the caller does that after finished, and may abort it at any time to cancel.
-// Delete the writer with deleteLater: never directly from a handler of its own signals.
-class TransferHeaderWriter : public QObject
+// Delete it with deleteLater: never directly from a handler of its own signals.
+class SendProtocol : public QObject
 {
     Q_OBJECT
 public:
     // Asked before each file and before each chunk; may be empty when nothing can cancel.
     using CancelCheck = std::function<bool()>;
 
-    TransferHeaderWriter(QTcpSocket *socket, const QString &senderName, QList<FileSource> files,
-                         CancelCheck isCancelled, const TransferLimits &limits,
-                         QObject *parent = nullptr);
+    SendProtocol(QTcpSocket *socket, const QString &senderName, QList<FileSource> files,
+                 CancelCheck isCancelled, const TransferLimits &limits, QObject *parent = nullptr);
 
     void start();
 
