@@ -124,9 +124,10 @@ void TransferListModel::_flushChangedRows()
     }
     const int before = count();
     _removeRowsNotIn(kept);
-    for (TransferItem *item : changed) {
-        const int row = int(m_rows.indexOf(item));
-        if (row >= 0)
+    // One pass over the rows, not a search per changed record: when many small files end in
+    // the same frame, a search each would cost rows times changes.
+    for (int row = 0; row < count(); ++row) {
+        if (changed.contains(m_rows.at(row)))
             Q_EMIT dataChanged(index(row), index(row), {RecordRole});
     }
     if (count() != before)
