@@ -25,7 +25,7 @@ void TestIncomingRequest::keepsWhatTheHeaderAnnounced()
     QCOMPARE(request.senderName(), QStringLiteral("Brave Otter"));
     QCOMPARE(request.files(), files);
     QCOMPARE(request.decision(), Decision::open);
-    QVERIFY(!request.transferIds());
+    QVERIFY(!request.batch());
 }
 
 void TestIncomingRequest::totalSize_data()
@@ -100,8 +100,6 @@ void TestIncomingRequest::firstReportedBatchIsKept()
     request.reportBatch(first);
     request.reportBatch({&c});
     QCOMPARE(*request.batch(), first);
-    QCOMPARE(*request.transferIds(),
-             (QStringList {QStringLiteral("id-1"), QStringLiteral("id-2")}));
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.first().first().value<QList<TransferItem *>>(), first);
 }

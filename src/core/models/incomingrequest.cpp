@@ -46,17 +46,6 @@ bool IncomingRequest::settle(Decision decision)
     return true;
 }
 
-std::optional<QStringList> IncomingRequest::transferIds() const
-{
-    if (!m_batch)
-        return std::nullopt;
-    QStringList ids;
-    ids.reserve(m_batch->size());
-    for (const TransferItem *record : std::as_const(*m_batch))
-        ids.append(record->id());
-    return ids;
-}
-
 void IncomingRequest::reportBatch(const QList<TransferItem *> &records)
 {
     if (m_batch)

@@ -6,7 +6,6 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 #include <optional>
 
 // A batch offered by a peer, waiting for the user's answer. It carries two one-shot results:
@@ -47,8 +46,6 @@ public:
 
     // The records of the accepted batch, in header order, once reported.
     std::optional<QList<TransferItem *>> batch() const { return m_batch; }
-    // Their ids, once reported.
-    std::optional<QStringList> transferIds() const;
     // Settles the batch with the first list reported; later reports are ignored.
     void reportBatch(const QList<TransferItem *> &records);
 
