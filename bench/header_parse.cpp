@@ -2,8 +2,8 @@
 // connection, and prints the median time of several runs after a warm-up. No networking.
 //
 // Usage: header_parse [files] [runs]
-#include "services/transferheaderparser.h"
-#include "services/transferprotocol.h"
+#include "core/services/transferheaderparser.h"
+#include "core/services/transferprotocol.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,14 +1,14 @@
 // The application module's entry point: the core's start-up steps, the services made
 // available to QML, and WrenRelayApp shown in the host's window.
 
-#include "appfonts.h"
-#include "appstartup.h"
-#include "discoveryserviceforeign.h"
-#include "filetransferserviceforeign.h"
-#include "services/droppeditemsindexer.h"
-#include "settingsserviceforeign.h"
-#include "shareintentserviceforeign.h"
-#include "startup.h"
+#include "app/screens/appstartup.h"
+#include "app/services/discoveryserviceforeign.h"
+#include "app/services/filetransferserviceforeign.h"
+#include "app/services/settingsserviceforeign.h"
+#include "app/services/shareintentserviceforeign.h"
+#include "app/theme/appfonts.h"
+#include "core/services/droppeditemsindexer.h"
+#include "core/startup.h"
 
 #include <QCoreApplication>
 #include <QDir>

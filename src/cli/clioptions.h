@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/transferprotocol.h"
+#include "core/services/transferprotocol.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +18,8 @@ struct CliOptions
     Command command = Command::Send;
     // Overrides the settings' device name for this run; empty keeps it.
     QString name;
+    // Prints the core's debug and info log lines, which are off otherwise.
+    bool verbose = false;
 
     // send
     QString host;

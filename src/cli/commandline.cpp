@@ -1,4 +1,4 @@
-#include "commandline.h"
+#include "cli/commandline.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -50,12 +50,16 @@ bool isDottedIpv4(const QString &text)
     return true;
 }
 
+const QCommandLineOption verboseOption({QStringLiteral("v"), QStringLiteral("verbose")},
+                                       QStringLiteral("Also print the internal log lines."));
+
 // Parses the arguments after the command word; false with the message in error on failure.
 bool parseCommand(QCommandLineParser &parser, const QStringList &arguments, QString &error)
 {
     // Qt's own help option would also offer --help-all with Qt's internal options.
     parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
                                         QStringLiteral("Show this help.")));
+    parser.addOption(verboseOption);
     if (!parser.parse(QStringList {QStringLiteral("pebblecast")} + arguments.mid(2))) {
         error = parser.errorText();
         return false;
@@ -115,6 +119,8 @@ QString CommandLine::generalHelp()
                           "  peers [--wait SECONDS] [--json] [--name NAME]\n"
                           "      List the devices heard on the network.\n"
                           "\n"
+                          "Every command also takes -v (--verbose), which prints the internal\n"
+                          "log lines too.\n"
                           "Run 'pebblecast COMMAND --help' for a command's options.\n");
 }
 
@@ -166,6 +172,7 @@ Result CommandLine::parseSend(const QStringList &arguments)
     if (!readName(parser, options)) {
         return usageError(QStringLiteral("--name must not be empty"));
     }
+    options.verbose = parser.isSet(verboseOption);
     options.paths = parser.positionalArguments();
     if (options.paths.isEmpty()) {
         return usageError(QStringLiteral("no file or folder to send"));
@@ -231,6 +238,7 @@ Result CommandLine::parseReceive(const QStringList &arguments)
     if (!readName(parser, options)) {
         return usageError(QStringLiteral("--name must not be empty"));
     }
+    options.verbose = parser.isSet(verboseOption);
     return result;
 }
 
@@ -275,5 +283,6 @@ Result CommandLine::parsePeers(const QStringList &arguments)
     if (!readName(parser, options)) {
         return usageError(QStringLiteral("--name must not be empty"));
     }
+    options.verbose = parser.isSet(verboseOption);
     return result;
 }

@@ -1,11 +1,12 @@
-#include "commandline.h"
-#include "peerscommand.h"
-#include "receivecommand.h"
-#include "sendcommand.h"
-#include "signalwatcher.h"
-#include "startup.h"
+#include "cli/commandline.h"
+#include "cli/peerscommand.h"
+#include "cli/receivecommand.h"
+#include "cli/sendcommand.h"
+#include "cli/signalwatcher.h"
+#include "core/startup.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QTimer>
 
 #include <cstdio>
@@ -45,6 +46,18 @@ void settleTimeZone()
     }
 }
 
+// The core's debug and info lines are for finding faults, not for every run; warnings stay.
+// QT_LOGGING_RULES in the environment still overrides this. The lines carry their own "[Area]"
+// tag, so the category's name is not printed before them.
+void quietenLog(bool verbose)
+{
+    qSetMessagePattern(QStringLiteral("%{message}"));
+    if (!verbose) {
+        QLoggingCategory::setFilterRules(
+            QStringLiteral("pebblecast.*.debug=false\npebblecast.*.info=false"));
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -64,6 +77,7 @@ int main(int argc, char *argv[])
         break;
     }
 
+    quietenLog(parsed.options.verbose);
     Startup startup;
     startup.setNameOverride(parsed.options.name);
     startup.setTransferLimits(limitsFor(parsed.options));

@@ -1,8 +1,8 @@
-#include "peerscommand.h"
+#include "cli/peerscommand.h"
 
-#include "services/discoveryservice.h"
-#include "startup.h"
-#include "utils/printable.h"
+#include "core/services/discoveryservice.h"
+#include "core/startup.h"
+#include "core/utils/printable.h"
 
 #include <QTextStream>
 

@@ -1,7 +1,7 @@
-#include "progressprinter.h"
+#include "cli/progressprinter.h"
 
-#include "models/transferitem.h"
-#include "utils/printable.h"
+#include "core/models/transferitem.h"
+#include "core/utils/printable.h"
 
 namespace {
 

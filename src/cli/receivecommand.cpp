@@ -1,12 +1,12 @@
-#include "receivecommand.h"
+#include "cli/receivecommand.h"
 
-#include "models/incomingrequest.h"
-#include "models/transferitem.h"
-#include "progressprinter.h"
-#include "services/discoveryservice.h"
-#include "services/filetransferservice.h"
-#include "startup.h"
-#include "utils/printable.h"
+#include "cli/progressprinter.h"
+#include "core/models/incomingrequest.h"
+#include "core/models/transferitem.h"
+#include "core/services/discoveryservice.h"
+#include "core/services/filetransferservice.h"
+#include "core/startup.h"
+#include "core/utils/printable.h"
 
 #include <QDir>
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "command.h"
-#include "requestprompt.h"
+#include "cli/command.h"
+#include "cli/requestprompt.h"
 
 #include <QList>
 #include <QPointer>

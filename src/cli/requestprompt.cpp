@@ -1,9 +1,9 @@
-#include "requestprompt.h"
+#include "cli/requestprompt.h"
 
-#include "linereader.h"
-#include "models/incomingrequest.h"
-#include "utils/formatbytes.h"
-#include "utils/printable.h"
+#include "cli/linereader.h"
+#include "core/models/incomingrequest.h"
+#include "core/utils/formatbytes.h"
+#include "core/utils/printable.h"
 
 #include <QTextStream>
 

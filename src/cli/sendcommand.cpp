@@ -1,9 +1,9 @@
-#include "sendcommand.h"
+#include "cli/sendcommand.h"
 
-#include "models/transferitem.h"
-#include "services/droppeditemsindexer.h"
-#include "startup.h"
-#include "utils/formatbytes.h"
+#include "core/models/transferitem.h"
+#include "core/services/droppeditemsindexer.h"
+#include "core/startup.h"
+#include "core/utils/formatbytes.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "command.h"
-#include "progressprinter.h"
+#include "cli/command.h"
+#include "cli/progressprinter.h"
 
 #include <QList>
 

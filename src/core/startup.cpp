@@ -1,12 +1,13 @@
-#include "startup.h"
+#include "core/startup.h"
 
-#include "services/discoveryservice.h"
-#include "services/keyvaluestore.h"
-#include "services/localaddress.h"
-#include "services/settingskeys.h"
-#include "services/settingsservice.h"
-#include "services/shareintentservice.h"
-#include "utils/funnames.h"
+#include "core/services/discoveryservice.h"
+#include "core/services/keyvaluestore.h"
+#include "core/services/localaddress.h"
+#include "core/services/settingskeys.h"
+#include "core/services/settingsservice.h"
+#include "core/services/shareintentservice.h"
+#include "core/utils/funnames.h"
+#include "core/utils/logcategories.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -48,12 +49,14 @@ void Startup::_ensureIdentity()
     if (id.isEmpty()) {
         id = DiscoveryService::generateId();
         if (!store.setText(SettingsKeys::DeviceId, id)) {
-            qWarning().noquote() << QStringLiteral("[Startup] could not store the device id");
+            qCWarning(lcStartup).noquote()
+                << QStringLiteral("[Startup] could not store the device id");
         }
     }
     if (store.text(SettingsKeys::DeviceFunName).isEmpty()
         && !store.setText(SettingsKeys::DeviceFunName, pickFunName(id))) {
-        qWarning().noquote() << QStringLiteral("[Startup] could not store the generated name");
+        qCWarning(lcStartup).noquote()
+            << QStringLiteral("[Startup] could not store the generated name");
     }
 }
 
@@ -174,6 +177,6 @@ QString Startup::_discoveryFailure(const QString &reason)
 
 void Startup::_fail(const QString &reason)
 {
-    qWarning().noquote() << QStringLiteral("[Startup] ") + reason;
+    qCWarning(lcStartup).noquote() << QStringLiteral("[Startup] ") + reason;
     Q_EMIT initFailed(reason);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/deviceinfo.h"
-#include "services/filetransferservice.h"
+#include "core/models/deviceinfo.h"
+#include "core/services/filetransferservice.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "appmodule.h"
+#include "host/appmodule.h"
 
 #include <QDir>
 

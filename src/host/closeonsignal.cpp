@@ -1,4 +1,4 @@
-#include "closeonsignal.h"
+#include "host/closeonsignal.h"
 
 #include <QSocketNotifier>
 #include <QWindow>

@@ -1,6 +1,11 @@
-#include "hostwindow.h"
+#include "host/hostwindow.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcHost, "pebblecast.host")
+}
 
 HostWindow::HostWindow(QWindow *parent)
     : QQuickWindow(parent)
@@ -25,8 +30,8 @@ void HostWindow::showWhenDrawn()
 void HostWindow::revealFirstFrame()
 {
     setOpacity(1);
-    qDebug().noquote() << QStringLiteral("[Host] Window \"%1\" shown at %2 x %3")
-                              .arg(title())
-                              .arg(width())
-                              .arg(height());
+    qCDebug(lcHost).noquote() << QStringLiteral("[Host] Window \"%1\" shown at %2 x %3")
+                                     .arg(title())
+                                     .arg(width())
+                                     .arg(height());
 }

@@ -1,13 +1,13 @@
 // wren_relay: opens the window, starts the QML engine and hands both to the application
 // module in data/ next to the program. It holds no application logic of its own.
 
-#include "appmodule.h"
-#include "hostwindow.h"
+#include "host/appmodule.h"
+#include "host/hostwindow.h"
 
 #ifdef Q_OS_WIN
-#include "windowsplatform.h"
+#include "host/windowsplatform.h"
 #else
-#include "closeonsignal.h"
+#include "host/closeonsignal.h"
 #endif
 
 #include <QDir>
@@ -36,6 +36,8 @@ int main(int argc, char *argv[])
     // Dialogs are drawn inside the window and controls in one pinned style, so the program
     // looks the same on every desktop.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    // Log lines carry their own "[Area]" tag; the category's name is not printed before them.
+    qSetMessagePattern(QStringLiteral("%{message}"));
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 

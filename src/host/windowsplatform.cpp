@@ -1,4 +1,4 @@
-#include "windowsplatform.h"
+#include "host/windowsplatform.h"
 
 #ifdef Q_OS_WIN
 

@@ -1,14 +1,14 @@
 // One Qt Quick Test runner for every screen test (tst_*.qml): the screens see a real settings
 // store in a temporary folder, services that are never started, and the program's own fonts.
 
-#include "appfixture.h"
-#include "appfonts.h"
-#include "discoveryfixture.h"
-#include "discoveryserviceforeign.h"
-#include "filetransferserviceforeign.h"
-#include "servicesingleton.h"
-#include "shareintentserviceforeign.h"
-#include "transferlistfixture.h"
+#include "app/fixtures/appfixture.h"
+#include "app/fixtures/discoveryfixture.h"
+#include "app/fixtures/transferlistfixture.h"
+#include "app/services/discoveryserviceforeign.h"
+#include "app/services/filetransferserviceforeign.h"
+#include "app/services/servicesingleton.h"
+#include "app/services/shareintentserviceforeign.h"
+#include "app/theme/appfonts.h"
 
 #include <QFont>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
-#include "clirunner.h"
-#include "networkguard.h"
+#include "support/clirunner.h"
+#include "support/networkguard.h"
 
 #include <QDir>
 #include <QFile>

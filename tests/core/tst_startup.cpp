@@ -1,11 +1,11 @@
-#include "networkguard.h"
-#include "services/discoveryservice.h"
-#include "services/filetransferservice.h"
-#include "services/keyvaluestore.h"
-#include "services/settingskeys.h"
-#include "services/settingsservice.h"
-#include "startup.h"
-#include "utils/funnames.h"
+#include "core/services/discoveryservice.h"
+#include "core/services/filetransferservice.h"
+#include "core/services/keyvaluestore.h"
+#include "core/services/settingskeys.h"
+#include "core/services/settingsservice.h"
+#include "core/startup.h"
+#include "core/utils/funnames.h"
+#include "support/networkguard.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>

@@ -4,9 +4,9 @@
 // files in the save folder are the ones sent, byte for byte. Then five batches in one run of the
 // window, the way a person receives them: Done after each, back on the home screen, the next.
 
-#include "clirunner.h"
-#include "namespacepair.h"
-#include "networkguard.h"
+#include "support/clirunner.h"
+#include "support/namespacepair.h"
+#include "support/networkguard.h"
 
 #include <QCryptographicHash>
 #include <QDir>

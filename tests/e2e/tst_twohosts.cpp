@@ -1,6 +1,6 @@
-#include "clirunner.h"
-#include "namespacepair.h"
-#include "networkguard.h"
+#include "support/clirunner.h"
+#include "support/namespacepair.h"
+#include "support/networkguard.h"
 
 #include <QCryptographicHash>
 #include <QDir>

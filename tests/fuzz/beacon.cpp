@@ -1,7 +1,7 @@
 // The beacon decoder over any datagram. A datagram it accepts must describe a device whose own
 // beacon decodes to the same record again.
 
-#include "models/beacon.h"
+#include "core/models/beacon.h"
 #include "fuzzsupport.h"
 
 #include <QByteArray>

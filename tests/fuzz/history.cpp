@@ -1,8 +1,8 @@
 // The stored form of one finished transfer, as the history keeps it, decoded into an item. An
 // accepted record must store back to a text that decodes to the same stored text again.
 
+#include "core/models/transferitem.h"
 #include "fuzzsupport.h"
-#include "models/transferitem.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

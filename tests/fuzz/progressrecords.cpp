@@ -4,10 +4,10 @@
 // bytes) in which the rest arrives, and the second's top bit whether the connection then ends.
 // The writer must report its end exactly once and report no progress after it.
 
+#include "core/models/filesource.h"
+#include "core/services/sendprotocol.h"
+#include "core/services/transferlimits.h"
 #include "fuzzsupport.h"
-#include "models/filesource.h"
-#include "services/sendprotocol.h"
-#include "services/transferlimits.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,12 +1,12 @@
 // A settings file as the program finds it on disk: the input becomes the store's INI file, and
 // everything start-up reads from it is decoded, the settings and the transfer history.
 
+#include "core/models/transferitem.h"
+#include "core/services/keyvaluestore.h"
+#include "core/services/settingskeys.h"
+#include "core/services/settingsservice.h"
+#include "core/services/transferhistory.h"
 #include "fuzzsupport.h"
-#include "models/transferitem.h"
-#include "services/keyvaluestore.h"
-#include "services/settingskeys.h"
-#include "services/settingsservice.h"
-#include "services/transferhistory.h"
 
 #include <QFile>
 #include <QTemporaryDir>

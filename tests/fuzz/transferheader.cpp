@@ -4,9 +4,9 @@
 // when the stream comes in one piece, and a complete header must be exactly the bytes that
 // the sender would have written for what was read.
 
+#include "core/services/transferheaderparser.h"
+#include "core/services/transferprotocol.h"
 #include "fuzzsupport.h"
-#include "services/transferheaderparser.h"
-#include "services/transferprotocol.h"
 
 #include <QByteArrayView>
 #include <QList>

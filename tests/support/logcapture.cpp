@@ -1,4 +1,4 @@
-#include "logcapture.h"
+#include "support/logcapture.h"
 
 LogCapture *LogCapture::s_current = nullptr;
 

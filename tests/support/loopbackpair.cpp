@@ -1,4 +1,4 @@
-#include "loopbackpair.h"
+#include "support/loopbackpair.h"
 
 #include <QTcpServer>
 

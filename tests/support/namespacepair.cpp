@@ -1,4 +1,4 @@
-#include "namespacepair.h"
+#include "support/namespacepair.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "networkguard.h"
+#include "support/networkguard.h"
 
 #include <QNetworkInterface>
 

@@ -1,4 +1,4 @@
-#include "privatenetwork.h"
+#include "support/privatenetwork.h"
 
 #include <QProcess>
 #include <QStringList>

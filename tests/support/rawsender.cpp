@@ -1,4 +1,4 @@
-#include "rawsender.h"
+#include "support/rawsender.h"
 
 #include <QTest>
 #include <QtEndian>

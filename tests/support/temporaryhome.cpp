@@ -1,4 +1,4 @@
-#include "temporaryhome.h"
+#include "support/temporaryhome.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,4 +1,4 @@
-#include "unwritablefile.h"
+#include "support/unwritablefile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "writerrecorder.h"
+#include "support/writerrecorder.h"
 
 void WriterRecorder::attach(SendProtocol *writer)
 {

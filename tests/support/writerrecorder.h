@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/transfererror.h"
-#include "services/sendprotocol.h"
+#include "core/models/transfererror.h"
+#include "core/services/sendprotocol.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "batchsummary.h"
+#include "app/models/batchsummary.h"
 
-#include "models/transferitem.h"
+#include "core/models/transferitem.h"
 
 #include <algorithm>
 

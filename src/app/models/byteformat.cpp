@@ -1,6 +1,6 @@
-#include "byteformat.h"
+#include "app/models/byteformat.h"
 
-#include "utils/formatbytes.h"
+#include "core/utils/formatbytes.h"
 
 QString ByteFormat::format(qint64 bytes)
 {

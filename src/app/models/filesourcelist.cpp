@@ -1,6 +1,6 @@
-#include "filesourcelist.h"
+#include "app/models/filesourcelist.h"
 
-#include "services/shareintentservice.h"
+#include "core/services/shareintentservice.h"
 
 FileSourceList::FileSourceList(QObject *parent)
     : QObject(parent)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/filesource.h"
-#include "services/shareintentservice.h"
+#include "core/models/filesource.h"
+#include "core/services/shareintentservice.h"
 
 #include <QList>
 #include <QObject>

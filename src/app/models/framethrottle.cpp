@@ -1,4 +1,4 @@
-#include "framethrottle.h"
+#include "app/models/framethrottle.h"
 
 FrameThrottle::FrameThrottle(QObject *parent)
     : QTimer(parent)

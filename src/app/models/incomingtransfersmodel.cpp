@@ -1,6 +1,6 @@
-#include "incomingtransfersmodel.h"
+#include "app/models/incomingtransfersmodel.h"
 
-#include "models/transferitem.h"
+#include "core/models/transferitem.h"
 
 IncomingTransfersModel::IncomingTransfersModel(QObject *parent)
     : TransferListModel(parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transferlistmodel.h"
+#include "app/models/transferlistmodel.h"
 
 // The incoming transfers that are waiting or running: the home screen's Receive tab. A
 // transfer leaves the list as soon as it reaches a final status.

@@ -1,49 +1,14 @@
-#include "keyedlistmodel.h"
+#include "app/models/keyedlistmodel.h"
 
-#include <QMetaMethod>
 #include <QSet>
 
-KeyedListModel::KeyedListModel(const char *sourceProperty, QObject *parent)
+KeyedListModel::KeyedListModel(QObject *parent)
     : QAbstractListModel(parent)
-    , m_sourceProperty(sourceProperty)
-    , m_throttle(this)
-{
-    connect(&m_throttle, &QTimer::timeout, this, &KeyedListModel::refresh);
-}
-
-void KeyedListModel::setSource(QObject *source)
-{
-    if (m_source == source)
-        return;
-    disconnect(m_sourceConnection);
-    m_source = source;
-    if (source) {
-        const QMetaObject *meta = source->metaObject();
-        const int signal = meta->indexOfSignal("changed()");
-        if (signal >= 0) {
-            m_sourceConnection =
-                connect(source, meta->method(signal), this,
-                        metaObject()->method(metaObject()->indexOfMethod("_onSourceChanged()")));
-        }
-    }
-    Q_EMIT sourceChanged();
-    refresh();
-}
+{ }
 
 int KeyedListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : count();
-}
-
-void KeyedListModel::refresh()
-{
-    m_throttle.stop();
-    read(m_source ? m_source->property(m_sourceProperty) : QVariant());
-}
-
-void KeyedListModel::_onSourceChanged()
-{
-    m_throttle.poke();
 }
 
 void KeyedListModel::setRows(const QStringList &keys, const QVariantList &values)

@@ -1,8 +1,37 @@
-#include "readypeersmodel.h"
+#include "app/models/readypeersmodel.h"
+#include "app/models/peersource.h"
+#include "core/services/discoveryservice.h"
 
 ReadyPeersModel::ReadyPeersModel(QObject *parent)
-    : KeyedListModel("peers", parent)
-{ }
+    : KeyedListModel(parent)
+    , m_throttle(this)
+{
+    connect(&m_throttle, &QTimer::timeout, this, &ReadyPeersModel::_refresh);
+}
+
+void ReadyPeersModel::setSource(QObject *source)
+{
+    if (m_source == source)
+        return;
+    disconnect(m_sourceConnection);
+    m_source = source;
+    m_readSource = nullptr;
+    if (auto *service = qobject_cast<DiscoveryService *>(source)) {
+        m_readSource = [service] {
+            return service->peers();
+        };
+        m_sourceConnection =
+            connect(service, &DiscoveryService::changed, &m_throttle, &FrameThrottle::poke);
+    } else if (auto *peers = qobject_cast<PeerSource *>(source)) {
+        m_readSource = [peers] {
+            return peers->peers();
+        };
+        m_sourceConnection =
+            connect(peers, &PeerSource::changed, &m_throttle, &FrameThrottle::poke);
+    }
+    Q_EMIT sourceChanged();
+    _refresh();
+}
 
 QHash<int, QByteArray> ReadyPeersModel::roleNames() const
 {
@@ -42,7 +71,8 @@ void ReadyPeersModel::setPeers(const QList<DeviceInfo> &peers)
     setRows(keys, values);
 }
 
-void ReadyPeersModel::read(const QVariant &list)
+void ReadyPeersModel::_refresh()
 {
-    setPeers(list.value<QList<DeviceInfo>>());
+    m_throttle.stop();
+    setPeers(m_source && m_readSource ? m_readSource() : QList<DeviceInfo> {});
 }

@@ -1,6 +1,6 @@
-#include "receivebatchmodel.h"
+#include "app/models/receivebatchmodel.h"
 
-#include "models/transferitem.h"
+#include "core/models/transferitem.h"
 
 ReceiveBatchModel::ReceiveBatchModel(QObject *parent)
     : TransferListModel(parent)

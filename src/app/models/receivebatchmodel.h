@@ -1,7 +1,7 @@
 #pragma once
 
-#include "batchsummary.h"
-#include "transferlistmodel.h"
+#include "app/models/batchsummary.h"
+#include "app/models/transferlistmodel.h"
 
 // The records of one accepted incoming batch, as the receiving engine handed them over
 // (setRecords), and where the batch stands as a whole: the receive screen. Records stay in the

@@ -1,6 +1,6 @@
-#include "requestfiles.h"
+#include "app/models/requestfiles.h"
 
-#include "models/incomingrequest.h"
+#include "core/models/incomingrequest.h"
 
 #include <QVariantMap>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/incomingrequest.h"
+#include "core/models/incomingrequest.h"
 
 #include <QObject>
 #include <QVariantList>

@@ -1,7 +1,7 @@
-#include "transferlistmodel.h"
+#include "app/models/transferlistmodel.h"
 
-#include "services/filetransferservice.h"
-#include "transferrecordsource.h"
+#include "app/models/transferrecordsource.h"
+#include "core/services/filetransferservice.h"
 
 TransferListModel::TransferListModel(QObject *parent)
     : QAbstractListModel(parent)

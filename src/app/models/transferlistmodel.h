@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framethrottle.h"
-#include "models/transferitem.h"
+#include "app/models/framethrottle.h"
+#include "core/models/transferitem.h"
 
 #include <QAbstractListModel>
 #include <QList>

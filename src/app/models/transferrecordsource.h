@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/transferitem.h"
+#include "core/models/transferitem.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "appstartup.h"
+#include "app/screens/appstartup.h"
 
-#include "startup.h"
+#include "core/startup.h"
 
 AppStartup::AppStartup(Startup *startup, QObject *parent)
     : QObject(parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "servicesingleton.h"
+#include "app/services/servicesingleton.h"
 
 #include <QObject>
 #include <QVariant>

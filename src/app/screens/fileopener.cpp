@@ -1,4 +1,4 @@
-#include "fileopener.h"
+#include "app/screens/fileopener.h"
 
 #include <QDesktopServices>
 #include <QDir>

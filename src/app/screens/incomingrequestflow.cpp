@@ -1,4 +1,4 @@
-#include "incomingrequestflow.h"
+#include "app/screens/incomingrequestflow.h"
 
 void IncomingRequestFlow::offer(IncomingRequest *request)
 {

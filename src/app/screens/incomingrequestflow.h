@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/incomingrequest.h"
-#include "models/transferitem.h"
+#include "core/models/incomingrequest.h"
+#include "core/models/transferitem.h"
 
 #include <QList>
 #include <QObject>

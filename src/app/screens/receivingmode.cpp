@@ -1,4 +1,6 @@
-#include "receivingmode.h"
+#include "app/screens/receivingmode.h"
+#include "app/models/peersource.h"
+#include "core/services/discoveryservice.h"
 
 ReceivingMode::~ReceivingMode()
 {
@@ -41,5 +43,8 @@ void ReceivingMode::_apply(bool receiving)
     if (!m_discovery || m_told == receiving)
         return;
     m_told = receiving;
-    QMetaObject::invokeMethod(m_discovery, "setReceivingMode", Q_ARG(bool, receiving));
+    if (auto *service = qobject_cast<DiscoveryService *>(m_discovery))
+        service->setReceivingMode(receiving);
+    else if (auto *peers = qobject_cast<PeerSource *>(m_discovery))
+        peers->setReceivingMode(receiving);
 }

@@ -7,8 +7,7 @@
 
 // The rule for announcing this device as ready to receive: on exactly while the home screen is
 // on screen (started) with its Receive tab current, off otherwise and once the home screen is
-// gone. The discovery service, or in tests any object with setReceivingMode(bool), is told
-// only when the answer changes.
+// gone. The discovery service (or a PeerSource) is told only when the answer changes.
 class ReceivingMode : public QObject
 {
     Q_OBJECT

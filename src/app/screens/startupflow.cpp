@@ -1,4 +1,4 @@
-#include "startupflow.h"
+#include "app/screens/startupflow.h"
 
 StartupFlow::StartupFlow(QObject *parent)
     : QObject(parent)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/discoveryservice.h"
-#include "servicesingleton.h"
+#include "app/services/servicesingleton.h"
+#include "core/services/discoveryservice.h"
 
 #include <QtQml/qqmlregistration.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/filetransferservice.h"
-#include "servicesingleton.h"
+#include "app/services/servicesingleton.h"
+#include "core/services/filetransferservice.h"
 
 #include <QtQml/qqmlregistration.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/settingsservice.h"
-#include "servicesingleton.h"
+#include "app/services/servicesingleton.h"
+#include "core/services/settingsservice.h"
 
 #include <QtQml/qqmlregistration.h>
 

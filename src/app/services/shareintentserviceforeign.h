@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/shareintentservice.h"
-#include "servicesingleton.h"
+#include "app/services/servicesingleton.h"
+#include "core/services/shareintentservice.h"
 
 #include <QtQml/qqmlregistration.h>
 

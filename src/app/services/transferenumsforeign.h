@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/incomingrequest.h"
-#include "models/transferstatus.h"
+#include "core/models/incomingrequest.h"
+#include "core/models/transferstatus.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

@@ -1,8 +1,13 @@
-#include "appfonts.h"
+#include "app/theme/appfonts.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFontDatabase>
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcFonts, "pebblecast.fonts")
+}
 
 void AppFonts::install(const QString &folder)
 {
@@ -11,7 +16,7 @@ void AppFonts::install(const QString &folder)
         {QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.woff2")}, QDir::Files);
     for (const QString &file : files) {
         if (QFontDatabase::addApplicationFont(dir.filePath(file)) < 0)
-            qWarning().noquote() << QStringLiteral("[Fonts] Could not load %1").arg(file);
+            qCWarning(lcFonts).noquote() << QStringLiteral("[Fonts] Could not load %1").arg(file);
     }
 
     const QString general = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
@@ -28,7 +33,8 @@ QString AppFonts::familyOrFallback(const QString &family, const QString &fallbac
 {
     if (QFontDatabase::hasFamily(family))
         return family;
-    qWarning().noquote() << QStringLiteral("[Fonts] %1 is missing from %2; using %3 instead")
-                                .arg(family, QDir::toNativeSeparators(folder), fallback);
+    qCWarning(lcFonts).noquote() << QStringLiteral(
+                                        "[Fonts] %1 is missing from %2; using %3 instead")
+                                        .arg(family, QDir::toNativeSeparators(folder), fallback);
     return fallback;
 }

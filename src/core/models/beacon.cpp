@@ -1,4 +1,4 @@
-#include "beacon.h"
+#include "core/models/beacon.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "deviceinfo.h"
+#include "core/models/deviceinfo.h"
 
 #include <QByteArray>
 

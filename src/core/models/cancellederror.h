@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transfererror.h"
+#include "core/models/transfererror.h"
 
 // The error of a transfer that the user stopped. It is a TransferError value like every other
 // failure; the name marks the one failure that callers treat as a cancellation, not a fault.

@@ -1,4 +1,4 @@
-#include "deviceinfo.h"
+#include "core/models/deviceinfo.h"
 
 #include <QCborValue>
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "filesource.h"
+#include "core/models/filesource.h"
 
 #include <QFile>
 

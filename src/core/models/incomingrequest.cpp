@@ -1,4 +1,4 @@
-#include "models/incomingrequest.h"
+#include "core/models/incomingrequest.h"
 
 #include <QtNumeric>
 #include <limits>

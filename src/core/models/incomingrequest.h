@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/fileentry.h"
-#include "models/transferitem.h"
+#include "core/models/fileentry.h"
+#include "core/models/transferitem.h"
 
 #include <QList>
 #include <QObject>

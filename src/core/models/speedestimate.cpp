@@ -1,6 +1,6 @@
-#include "models/speedestimate.h"
+#include "core/models/speedestimate.h"
 
-#include "utils/fixedpoint.h"
+#include "core/utils/fixedpoint.h"
 
 #include <chrono>
 #include <cmath>

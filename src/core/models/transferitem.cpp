@@ -1,7 +1,7 @@
-#include "models/transferitem.h"
+#include "core/models/transferitem.h"
 
-#include "models/transferitemjson.h"
-#include "utils/formatbytes.h"
+#include "core/models/transferitemjson.h"
+#include "core/utils/formatbytes.h"
 
 #include <QUuid>
 #include <algorithm>

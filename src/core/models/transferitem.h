@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/speedestimate.h"
-#include "models/transferstatus.h"
+#include "core/models/speedestimate.h"
+#include "core/models/transferstatus.h"
 
 #include <QDateTime>
 #include <QJsonObject>

@@ -1,8 +1,8 @@
-#include "models/transferitemjson.h"
+#include "core/models/transferitemjson.h"
 
-#include "models/transferitem.h"
-#include "utils/jsonreader.h"
-#include "utils/orderedjson.h"
+#include "core/models/transferitem.h"
+#include "core/utils/jsonreader.h"
+#include "core/utils/orderedjson.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "transferstatus.h"
+#include "core/models/transferstatus.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "conflictresolver.h"
+#include "core/services/conflictresolver.h"
 
 #include <QDir>
 #include <QFile>

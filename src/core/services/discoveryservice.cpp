@@ -1,8 +1,9 @@
-#include "discoveryservice.h"
+#include "core/services/discoveryservice.h"
 
-#include "models/beacon.h"
-#include "udpsocketbinding.h"
-#include "utils/printable.h"
+#include "core/models/beacon.h"
+#include "core/services/udpsocketbinding.h"
+#include "core/utils/logcategories.h"
+#include "core/utils/printable.h"
 
 #include <QDebug>
 #include <QNetworkDatagram>
@@ -102,8 +103,8 @@ QStringList DiscoveryService::fetchSubnetBroadcasts(const NetworkInterfaceList &
                 broadcasts.append(broadcast);
         }
     }
-    qDebug().noquote().nospace() << "[Discovery] Subnet broadcasts: ["
-                                 << broadcasts.join(QLatin1String(", ")) << "]";
+    qCDebug(lcDiscovery).noquote().nospace()
+        << "[Discovery] Subnet broadcasts: [" << broadcasts.join(QLatin1String(", ")) << "]";
     return broadcasts;
 }
 
@@ -124,23 +125,26 @@ void DiscoveryService::_bindSocket(int attempt)
 {
     QString error;
     if (std::unique_ptr<QUdpSocket> socket = bindUdpSocket(m_limits.port, true, &error)) {
-        qDebug().noquote().nospace() << "[Discovery] UDP socket bound on port " << m_limits.port;
+        qCDebug(lcDiscovery).noquote().nospace()
+            << "[Discovery] UDP socket bound on port " << m_limits.port;
         _run(std::move(socket));
         return;
     }
-    qDebug().noquote().nospace() << "[Discovery] Bind attempt " << attempt << " failed: " << error;
+    qCDebug(lcDiscovery).noquote().nospace()
+        << "[Discovery] Bind attempt " << attempt << " failed: " << error;
     if (attempt < m_limits.bindAttempts) {
         QTimer::singleShot(m_limits.bindRetryDelay, this,
                            [this, attempt] { _bindSocket(attempt + 1); });
         return;
     }
     if (std::unique_ptr<QUdpSocket> socket = bindUdpSocket(m_limits.port, false, &error)) {
-        qDebug().noquote().nospace()
+        qCDebug(lcDiscovery).noquote().nospace()
             << "[Discovery] UDP socket bound (reusePort=false fallback) on port " << m_limits.port;
         _run(std::move(socket));
         return;
     }
-    qDebug().noquote().nospace() << "[Discovery] FATAL: could not bind UDP socket: " << error;
+    qCDebug(lcDiscovery).noquote().nospace()
+        << "[Discovery] FATAL: could not bind UDP socket: " << error;
     Q_EMIT startFailed(error);
 }
 
@@ -212,8 +216,9 @@ void DiscoveryService::_handleDatagram(const QNetworkDatagram &datagram)
         return;
     const QString source = datagram.senderAddress().toString();
     if (!_isReachable(source)) {
-        qDebug().noquote().nospace() << "[Discovery] Ignoring unreachable peer "
-                                     << printable(peer->name()) << " (" << source << ")";
+        qCDebug(lcDiscovery).noquote().nospace()
+            << "[Discovery] Ignoring unreachable peer " << printable(peer->name()) << " (" << source
+            << ")";
         return;
     }
     _keepPeer(*peer);
@@ -265,7 +270,7 @@ void DiscoveryService::_removeStalePeers()
     if (staleIds.isEmpty())
         return;
     for (const QString &id : std::as_const(staleIds)) {
-        qDebug().noquote().nospace()
+        qCDebug(lcDiscovery).noquote().nospace()
             << "[Discovery] Removing stale peer: " << printable(m_peers.take(id).name());
     }
     Q_EMIT changed();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "discoverylimits.h"
-#include "models/deviceinfo.h"
-#include "networkinterfaces.h"
+#include "core/models/deviceinfo.h"
+#include "core/services/discoverylimits.h"
+#include "core/services/networkinterfaces.h"
 
 #include <QHash>
 #include <QObject>

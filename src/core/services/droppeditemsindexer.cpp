@@ -1,4 +1,4 @@
-#include "droppeditemsindexer.h"
+#include "core/services/droppeditemsindexer.h"
 
 #include <QDir>
 #include <QFileInfo>

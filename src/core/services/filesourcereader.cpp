@@ -1,4 +1,4 @@
-#include "filesourcereader.h"
+#include "core/services/filesourcereader.h"
 
 FileSourceReader::FileSourceReader(FileSource source)
     : m_source(std::move(source))

@@ -1,12 +1,13 @@
-#include "filetransferservice.h"
+#include "core/services/filetransferservice.h"
 
-#include "models/incomingrequest.h"
-#include "models/transferitem.h"
-#include "services/discoveryservice.h"
-#include "services/settingsservice.h"
-#include "services/tcpserverservice.h"
-#include "services/transferhistory.h"
-#include "utils/printable.h"
+#include "core/models/incomingrequest.h"
+#include "core/models/transferitem.h"
+#include "core/services/discoveryservice.h"
+#include "core/services/settingsservice.h"
+#include "core/services/tcpserverservice.h"
+#include "core/services/transferhistory.h"
+#include "core/utils/logcategories.h"
+#include "core/utils/printable.h"
 
 #include <QDebug>
 #include <QMetaMethod>
@@ -152,9 +153,9 @@ void FileTransferService::_publishRequest(IncomingRequest *request)
             // Nobody could ever answer this request, and its connection would wait forever.
             if (!isSignalConnected(
                     QMetaMethod::fromSignal(&FileTransferService::incomingRequest))) {
-                qInfo().noquote() << QStringLiteral(
-                                         "[FileTransfer] Declined request from %1: no one to ask")
-                                         .arg(printable(request->senderName()));
+                qCInfo(lcTransfer).noquote()
+                    << QStringLiteral("[FileTransfer] Declined request from %1: no one to ask")
+                           .arg(printable(request->senderName()));
                 request->reject();
                 return;
             }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "models/deviceinfo.h"
-#include "models/filesource.h"
-#include "services/receivelimits.h"
-#include "services/receivesession.h"
-#include "services/sendsession.h"
-#include "services/transferlimits.h"
-#include "services/transferprotocol.h"
+#include "core/models/deviceinfo.h"
+#include "core/models/filesource.h"
+#include "core/services/receivelimits.h"
+#include "core/services/receivesession.h"
+#include "core/services/sendsession.h"
+#include "core/services/transferlimits.h"
+#include "core/services/transferprotocol.h"
 
 #include <QElapsedTimer>
 #include <QList>

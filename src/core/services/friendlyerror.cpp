@@ -1,4 +1,4 @@
-#include "friendlyerror.h"
+#include "core/services/friendlyerror.h"
 
 #include <QLatin1StringView>
 

@@ -1,4 +1,5 @@
-#include "keyvaluestore.h"
+#include "core/services/keyvaluestore.h"
+#include "core/utils/logcategories.h"
 
 #include <QDebug>
 #include <QSettings>
@@ -71,7 +72,7 @@ bool KeyValueStore::write(const QString &key, const std::function<void(QSettings
     settings->sync();
     if (settings->status() == QSettings::NoError)
         return true;
-    qWarning().noquote()
+    qCWarning(lcStore).noquote()
         << QStringLiteral("[Settings] could not store \"%1\" in %2").arg(key, settings->fileName());
     return false;
 }

@@ -1,4 +1,5 @@
-#include "localaddress.h"
+#include "core/services/localaddress.h"
+#include "core/utils/logcategories.h"
 
 #include <QDebug>
 #include <QStringList>
@@ -27,7 +28,7 @@ QString resolveLocalIp(const NetworkInterfaceList &interfaces)
     // The Wi-Fi address is taken as reported, without the range and name tests below.
     const QString wifi = wifiAddress(interfaces);
     if (!wifi.isEmpty() && wifi != loopbackAddress) {
-        qDebug().noquote().nospace() << "[IP] Wi-Fi query returned " << wifi;
+        qCDebug(lcAddress).noquote().nospace() << "[IP] Wi-Fi query returned " << wifi;
         return wifi;
     }
 
@@ -35,26 +36,29 @@ QString resolveLocalIp(const NetworkInterfaceList &interfaces)
     QString otherCandidate;
     for (const NetworkInterfaceEntry &iface : lanInterfaces(interfaces)) {
         if (_isVirtualInterfaceName(iface.name)) {
-            qDebug().noquote().nospace() << "[IP] Skipping virtual interface: " << iface.name;
+            qCDebug(lcAddress).noquote().nospace()
+                << "[IP] Skipping virtual interface: " << iface.name;
             continue;
         }
         for (const QHostAddress &address : iface.ipv4Addresses) {
             const QString text = address.toString();
-            qDebug().noquote().nospace() << "[IP] Candidate: " << iface.name << " -> " << text;
+            qCDebug(lcAddress).noquote().nospace()
+                << "[IP] Candidate: " << iface.name << " -> " << text;
             QString &candidate = _isPrivateLan(text) ? privateCandidate : otherCandidate;
             if (candidate.isEmpty())
                 candidate = text;
         }
     }
     if (!privateCandidate.isEmpty()) {
-        qDebug().noquote().nospace() << "[IP] Chose private LAN address: " << privateCandidate;
+        qCDebug(lcAddress).noquote().nospace()
+            << "[IP] Chose private LAN address: " << privateCandidate;
         return privateCandidate;
     }
     if (!otherCandidate.isEmpty()) {
-        qDebug().noquote().nospace() << "[IP] Chose non-LAN address: " << otherCandidate;
+        qCDebug(lcAddress).noquote().nospace() << "[IP] Chose non-LAN address: " << otherCandidate;
         return otherCandidate;
     }
-    qDebug().noquote() << "[IP] Falling back to 127.0.0.1";
+    qCDebug(lcAddress).noquote() << "[IP] Falling back to 127.0.0.1";
     return loopbackAddress;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "networkinterfaces.h"
+#include "core/services/networkinterfaces.h"
 
 #include <QHostInfo>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "networkinterfaces.h"
+#include "core/services/networkinterfaces.h"
 
 #include <QNetworkInterface>
 

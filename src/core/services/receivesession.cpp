@@ -1,9 +1,10 @@
-#include "receivesession.h"
+#include "core/services/receivesession.h"
 
-#include "models/incomingrequest.h"
-#include "models/transferitem.h"
-#include "services/transferheaderreader.h"
-#include "utils/printable.h"
+#include "core/models/incomingrequest.h"
+#include "core/models/transferitem.h"
+#include "core/services/transferheaderreader.h"
+#include "core/utils/logcategories.h"
+#include "core/utils/printable.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,9 +38,14 @@ QString disconnectedMessage()
 
 // The lines carry names that came from the sender: control characters in them must neither
 // reach a terminal nor start a forged log line.
-void log(const QString &line)
+void logInfo(const QString &line)
 {
-    qInfo().noquote() << printable(line);
+    qCInfo(lcTransfer).noquote() << printable(line);
+}
+
+void logWarning(const QString &line)
+{
+    qCWarning(lcTransfer).noquote() << printable(line);
 }
 
 } // namespace
@@ -354,7 +360,7 @@ void ReceiveSession::_endUnfinished()
 
 void ReceiveSession::_fail(const QString &error)
 {
-    log(QStringLiteral("[FileTransfer] Receive error: ") + error);
+    logWarning(QStringLiteral("[FileTransfer] Receive error: ") + error);
     // Closed before anything is deleted: an open file cannot be deleted everywhere.
     m_file.close();
     const bool tellSender = _receiving() && !m_token.isCancelled();
@@ -396,10 +402,10 @@ void ReceiveSession::_removeOwnFile(int index, bool logged)
     QFile file(path);
     const bool removed = file.remove();
     if (logged && removed)
-        log(QStringLiteral("[FileTransfer] Deleted partial file: ") + path);
+        logInfo(QStringLiteral("[FileTransfer] Deleted partial file: ") + path);
     else if (logged)
-        log(QStringLiteral("[FileTransfer] Could not delete partial file: %1: %2")
-                .arg(path, file.errorString()));
+        logWarning(QStringLiteral("[FileTransfer] Could not delete partial file: %1: %2")
+                       .arg(path, file.errorString()));
 }
 
 void ReceiveSession::_sendRecord(int index, qint64 count, TransferProtocol::RecordStatus status)

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "models/canceltoken.h"
-#include "models/fileentry.h"
-#include "services/conflictresolver.h"
-#include "services/receivelimits.h"
-#include "services/transferprotocol.h"
+#include "core/models/canceltoken.h"
+#include "core/models/fileentry.h"
+#include "core/services/conflictresolver.h"
+#include "core/services/receivelimits.h"
+#include "core/services/transferprotocol.h"
 
 #include <QFile>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "sendprotocol.h"
+#include "core/services/sendprotocol.h"
 
-#include "models/cancellederror.h"
-#include "transferprotocol.h"
+#include "core/models/cancellederror.h"
+#include "core/services/transferprotocol.h"
 
 #include <QScopedValueRollback>
 #include <QtEndian>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "filesourcereader.h"
-#include "models/filesource.h"
-#include "models/transfererror.h"
-#include "transferlimits.h"
+#include "core/models/filesource.h"
+#include "core/models/transfererror.h"
+#include "core/services/filesourcereader.h"
+#include "core/services/transferlimits.h"
 
 #include <QList>
 #include <QObject>

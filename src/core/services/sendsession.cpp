@@ -1,10 +1,11 @@
-#include "sendsession.h"
+#include "core/services/sendsession.h"
 
-#include "models/cancellederror.h"
-#include "models/transferitem.h"
-#include "services/friendlyerror.h"
-#include "services/sendprotocol.h"
-#include "services/transferprotocol.h"
+#include "core/models/cancellederror.h"
+#include "core/models/transferitem.h"
+#include "core/services/friendlyerror.h"
+#include "core/services/sendprotocol.h"
+#include "core/services/transferprotocol.h"
+#include "core/utils/logcategories.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -127,7 +128,8 @@ void SendSession::_fail(const TransferError &error)
         return;
     const bool cancelled = error.kind() == TransferError::Kind::Cancelled || m_token.isCancelled();
     if (!cancelled)
-        qInfo().noquote() << QStringLiteral("[FileTransfer] Send error: ") + error.text();
+        qCWarning(lcTransfer).noquote()
+            << QStringLiteral("[FileTransfer] Send error: ") + error.text();
     for (TransferItem *item : std::as_const(m_items)) {
         if (item->status() == TransferStatus::completed)
             continue;

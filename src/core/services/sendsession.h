@@ -1,10 +1,10 @@
 #pragma once
 
-#include "models/canceltoken.h"
-#include "models/deviceinfo.h"
-#include "models/filesource.h"
-#include "models/transfererror.h"
-#include "services/transferlimits.h"
+#include "core/models/canceltoken.h"
+#include "core/models/deviceinfo.h"
+#include "core/models/filesource.h"
+#include "core/models/transfererror.h"
+#include "core/services/transferlimits.h"
 
 #include <QList>
 #include <QObject>

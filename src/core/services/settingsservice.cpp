@@ -1,6 +1,6 @@
-#include "settingsservice.h"
+#include "core/services/settingsservice.h"
 
-#include "settingskeys.h"
+#include "core/services/settingskeys.h"
 
 #include <QDir>
 #include <QFileInfo>

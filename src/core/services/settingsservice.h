@@ -1,6 +1,6 @@
 #pragma once
 
-#include "keyvaluestore.h"
+#include "core/services/keyvaluestore.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "shareintentservice.h"
+#include "core/services/shareintentservice.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/filesource.h"
+#include "core/models/filesource.h"
 
 #include <QList>
 #include <QObject>

@@ -1,4 +1,5 @@
-#include "tcpserverservice.h"
+#include "core/services/tcpserverservice.h"
+#include "core/utils/logcategories.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
@@ -22,7 +23,7 @@ bool TcpServerService::start(ConnectionHandler handler, quint16 port)
     m_server = listener;
     m_handler = std::move(handler);
     connect(m_server, &QTcpServer::newConnection, this, &TcpServerService::acceptPending);
-    qInfo().noquote()
+    qCInfo(lcServer).noquote()
         << QStringLiteral("[TcpServer] Listening on port %1").arg(m_server->serverPort());
     return true;
 }

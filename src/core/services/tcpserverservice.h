@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/transferprotocol.h"
+#include "core/services/transferprotocol.h"
 
 #include <QObject>
 #include <QString>

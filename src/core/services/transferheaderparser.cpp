@@ -1,6 +1,6 @@
-#include "transferheaderparser.h"
+#include "core/services/transferheaderparser.h"
 
-#include "transferprotocol.h"
+#include "core/services/transferprotocol.h"
 
 #include <QStringDecoder>
 #include <QtEndian>

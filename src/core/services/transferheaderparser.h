@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/fileentry.h"
+#include "core/models/fileentry.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

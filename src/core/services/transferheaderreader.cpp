@@ -1,6 +1,6 @@
-#include "transferheaderreader.h"
+#include "core/services/transferheaderreader.h"
 
-#include "transferprotocol.h"
+#include "core/services/transferprotocol.h"
 
 TransferHeaderReader::TransferHeaderReader(QTcpSocket *socket, const TransferLimits &limits,
                                            QObject *parent)

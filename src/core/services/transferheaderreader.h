@@ -1,9 +1,9 @@
 #pragma once
 
-#include "models/fileentry.h"
-#include "models/transfererror.h"
-#include "transferheaderparser.h"
-#include "transferlimits.h"
+#include "core/models/fileentry.h"
+#include "core/models/transfererror.h"
+#include "core/services/transferheaderparser.h"
+#include "core/services/transferlimits.h"
 
 #include <QObject>
 #include <QTcpSocket>

@@ -1,9 +1,10 @@
-#include "transferhistory.h"
+#include "core/services/transferhistory.h"
 
-#include "models/transferitem.h"
-#include "services/keyvaluestore.h"
-#include "services/settingskeys.h"
-#include "utils/printable.h"
+#include "core/models/transferitem.h"
+#include "core/services/keyvaluestore.h"
+#include "core/services/settingskeys.h"
+#include "core/utils/logcategories.h"
+#include "core/utils/printable.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -41,8 +42,8 @@ QList<TransferItem *> TransferHistory::load(QObject *parent) const
         QString error;
         std::unique_ptr<TransferItem> item = decode(text, &error);
         if (!item) {
-            qInfo().noquote() << QStringLiteral("[History] error decoding item ") + printable(text)
-                    + QStringLiteral(" \n ") + error;
+            qCWarning(lcHistory).noquote() << QStringLiteral("[History] error decoding item ")
+                    + printable(text) + QStringLiteral(" \n ") + error;
             continue;
         }
         item->setParent(parent);
@@ -61,5 +62,6 @@ void TransferHistory::persist(const QList<TransferItem *> &transfers) const
             texts.append(QString::fromUtf8(item->toJsonText()));
     }
     if (!m_store.setTextList(SettingsKeys::TransferHistory, texts))
-        qInfo().noquote() << "[History] persist error: the key-value store could not be written";
+        qCWarning(lcHistory).noquote()
+            << "[History] persist error: the key-value store could not be written";
 }

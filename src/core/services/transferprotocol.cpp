@@ -1,4 +1,4 @@
-#include "transferprotocol.h"
+#include "core/services/transferprotocol.h"
 
 #include <QtEndian>
 

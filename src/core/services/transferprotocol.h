@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/fileentry.h"
-#include "models/transfererror.h"
+#include "core/models/fileentry.h"
+#include "core/models/transfererror.h"
 
 #include <QAbstractSocket>
 #include <QByteArray>

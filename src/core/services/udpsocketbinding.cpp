@@ -1,4 +1,4 @@
-#include "udpsocketbinding.h"
+#include "core/services/udpsocketbinding.h"
 
 #ifdef Q_OS_WIN
 #include <winsock2.h>

@@ -1,4 +1,4 @@
-#include "fixedpoint.h"
+#include "core/utils/fixedpoint.h"
 
 #include <array>
 #include <charconv>

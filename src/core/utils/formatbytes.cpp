@@ -1,6 +1,6 @@
-#include "utils/formatbytes.h"
+#include "core/utils/formatbytes.h"
 
-#include "utils/fixedpoint.h"
+#include "core/utils/fixedpoint.h"
 
 namespace {
 

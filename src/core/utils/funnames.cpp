@@ -1,4 +1,4 @@
-#include "funnames.h"
+#include "core/utils/funnames.h"
 
 namespace FunNames {
 

@@ -1,4 +1,4 @@
-#include "jsonreader.h"
+#include "core/utils/jsonreader.h"
 
 #include <QVariant>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "orderedjson.h"
+#include "core/utils/orderedjson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

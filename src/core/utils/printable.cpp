@@ -1,4 +1,4 @@
-#include "printable.h"
+#include "core/utils/printable.h"
 
 QString printable(const QString &text)
 {

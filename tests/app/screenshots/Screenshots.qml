@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Pebblecast
 import PebblecastTest
+import "../fixtures"
 import ".."
 
 // Pictures of the splash, of each onboarding page, of the home screen's tabs, the request dialog

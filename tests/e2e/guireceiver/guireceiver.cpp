@@ -10,7 +10,7 @@
 // Done on each receive screen, prints "Home" each time the home screen is back, and exits 0 once
 // it is back after the last.
 
-#include "services/settingskeys.h"
+#include "core/services/settingskeys.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

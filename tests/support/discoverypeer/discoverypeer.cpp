@@ -2,7 +2,7 @@
 // It runs a DiscoveryService and writes one JSON line to stdout at start and at every change of
 // its peer table; with --send-hex it instead sends one raw datagram and exits.
 
-#include "services/discoveryservice.h"
+#include "core/services/discoveryservice.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,0 +1,9 @@
+#include "core/utils/logcategories.h"
+
+Q_LOGGING_CATEGORY(lcAddress, "pebblecast.address")
+Q_LOGGING_CATEGORY(lcDiscovery, "pebblecast.discovery")
+Q_LOGGING_CATEGORY(lcHistory, "pebblecast.history")
+Q_LOGGING_CATEGORY(lcServer, "pebblecast.server")
+Q_LOGGING_CATEGORY(lcStartup, "pebblecast.startup")
+Q_LOGGING_CATEGORY(lcStore, "pebblecast.store")
+Q_LOGGING_CATEGORY(lcTransfer, "pebblecast.transfer")

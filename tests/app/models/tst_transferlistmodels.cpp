@@ -1,0 +1,248 @@
+// The list models behind the home and receive screens: which records and peers they pick, how
+// they follow the service's list row by row, that a burst of notifications costs one read, and
+// that a record's change redraws its own row only.
+
+#include "app/fixtures/transferlistfixture.h"
+#include "app/models/incomingtransfersmodel.h"
+#include "app/models/readypeersmodel.h"
+#include "app/models/receivebatchmodel.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class TestTransferListModels : public QObject
+{
+    Q_OBJECT
+
+private:
+    static TransferItem *record(TransferListFixture &list, const QString &direction,
+                                const QString &status)
+    {
+        return list.add({{QStringLiteral("fileName"), QStringLiteral("f.bin")},
+                         {QStringLiteral("fileSize"), 10},
+                         {QStringLiteral("direction"), direction},
+                         {QStringLiteral("status"), status}});
+    }
+
+    static DeviceInfo peer(const QString &id, const QString &name, bool receiving)
+    {
+        return DeviceInfo(id, name, QStringLiteral("10.0.0.9"), 45679, {}, receiving,
+                          QStringLiteral("linux"));
+    }
+
+private Q_SLOTS:
+    void incomingPicksReceivingTransfersThatAreWaitingOrRunning_data()
+    {
+        QTest::addColumn<QString>("direction");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("listed");
+        const QString in = QStringLiteral("receiving");
+        const QString out = QStringLiteral("sending");
+        QTest::newRow("receiving pending") << in << QStringLiteral("pending") << true;
+        QTest::newRow("receiving inProgress") << in << QStringLiteral("inProgress") << true;
+        QTest::newRow("receiving completed") << in << QStringLiteral("completed") << false;
+        QTest::newRow("receiving failed") << in << QStringLiteral("failed") << false;
+        QTest::newRow("receiving cancelled") << in << QStringLiteral("cancelled") << false;
+        QTest::newRow("sending inProgress") << out << QStringLiteral("inProgress") << false;
+        QTest::newRow("sending pending") << out << QStringLiteral("pending") << false;
+    }
+
+    void incomingPicksReceivingTransfersThatAreWaitingOrRunning()
+    {
+        QFETCH(QString, direction);
+        QFETCH(QString, status);
+        QFETCH(bool, listed);
+        TransferListFixture list;
+        record(list, direction, status);
+        IncomingTransfersModel model;
+        model.setSource(&list);
+        QCOMPARE(model.count(), listed ? 1 : 0);
+    }
+
+    // New records come in at the front without touching the rows that stay, and a record that
+    // ends leaves its row alone: views keep the delegates (and their timers) of the others.
+    void rowsFollowTheListOneByOne()
+    {
+        TransferListFixture list;
+        TransferItem *first = record(list, QStringLiteral("receiving"), QStringLiteral("pending"));
+        TransferItem *second =
+            record(list, QStringLiteral("receiving"), QStringLiteral("inProgress"));
+        IncomingTransfersModel model;
+        model.setSource(&list);
+        QCOMPARE(model.records(), (QList<TransferItem *> {second, first}));
+
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        TransferItem *third = record(list, QStringLiteral("receiving"), QStringLiteral("pending"));
+        model.refresh();
+        QCOMPARE(model.records(), (QList<TransferItem *> {third, second, first}));
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(inserted.first().at(1).toInt(), 0);
+        QCOMPARE(removed.size(), 0);
+
+        list.setStatus(second, QStringLiteral("completed"));
+        model.refresh();
+        QCOMPARE(model.records(), (QList<TransferItem *> {third, first}));
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(removed.first().at(1).toInt(), 1);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(model.data(model.index(1), TransferListModel::TransferIdRole).toString(),
+                 first->id());
+    }
+
+    // A sender may notify on every progress record; the model reads the list once per frame.
+    void aBurstOfNotificationsIsReadOnce()
+    {
+        TransferListFixture list;
+        IncomingTransfersModel model;
+        model.setSource(&list);
+        const int readsBefore = list.reads();
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        record(list, QStringLiteral("receiving"), QStringLiteral("inProgress"));
+        for (int i = 0; i < 1000; ++i)
+            list.notify();
+        QCOMPARE(inserted.size(), 0);
+        QVERIFY(inserted.wait(1000));
+        QTest::qWait(3 * FrameThrottle::frameIntervalMs);
+        QCOMPARE(list.reads(), readsBefore + 1);
+        QCOMPARE(model.count(), 1);
+    }
+
+    // However often a record changes within a frame, its row gets one dataChanged after the
+    // frame, for that row alone, and the list is not read again.
+    void aRecordChangeRedrawsItsOwnRowOnce()
+    {
+        TransferListFixture list;
+        QList<TransferItem *> records;
+        for (int i = 0; i < 3; ++i)
+            records.prepend(
+                record(list, QStringLiteral("receiving"), QStringLiteral("inProgress")));
+        IncomingTransfersModel model;
+        model.setSource(&list);
+        const int reads = list.reads();
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        for (int bytes = 1; bytes <= 5; ++bytes)
+            list.setBytes(records.at(1), bytes);
+        QCOMPARE(changed.size(), 0);
+        QVERIFY(changed.wait(1000));
+        QTest::qWait(3 * FrameThrottle::frameIntervalMs);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 1);
+        QCOMPARE(changed.first().at(1).toModelIndex().row(), 1);
+        QCOMPARE(changed.first().at(2).value<QList<int>>(),
+                 QList<int> {TransferListModel::RecordRole});
+        QCOMPARE(list.reads(), reads);
+    }
+
+    // A record that ends leaves the home screen's list at the next frame by itself, the rows
+    // around it untouched.
+    void anEndedRecordLeavesWithoutTheListChanging()
+    {
+        TransferListFixture list;
+        TransferItem *first = record(list, QStringLiteral("receiving"), QStringLiteral("pending"));
+        TransferItem *second =
+            record(list, QStringLiteral("receiving"), QStringLiteral("inProgress"));
+        IncomingTransfersModel model;
+        model.setSource(&list);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        list.setStatus(second, QStringLiteral("completed"));
+        QVERIFY(removed.wait(1000));
+        QCOMPARE(model.records(), QList<TransferItem *> {first});
+        QCOMPARE(changed.size(), 0);
+    }
+
+    // A batch given its records directly follows them without any list, and sums them up.
+    void aBatchGivenItsRecordsSumsThemUp()
+    {
+        TransferListFixture list;
+        TransferItem *other =
+            record(list, QStringLiteral("receiving"), QStringLiteral("inProgress"));
+        TransferItem *a = record(list, QStringLiteral("receiving"), QStringLiteral("inProgress"));
+        TransferItem *b = record(list, QStringLiteral("receiving"), QStringLiteral("pending"));
+        ReceiveBatchModel batch;
+        QSignalSpy summary(&batch, &ReceiveBatchModel::summaryChanged);
+        batch.setRecords({a, b});
+        QCOMPARE(batch.records(), (QList<TransferItem *> {a, b}));
+        QCOMPARE(batch.total(), 2);
+        QCOMPARE(batch.completed(), 0);
+
+        summary.clear();
+        list.setBytes(a, 10);
+        list.setStatus(a, QStringLiteral("completed"));
+        list.setStatus(other, QStringLiteral("completed"));
+        QVERIFY(summary.wait(1000));
+        QCOMPARE(summary.size(), 1);
+        QCOMPARE(batch.completed(), 1);
+        QCOMPARE(batch.overallProgress(), 0.5);
+        QVERIFY(!batch.allDone());
+
+        list.setStatus(b, QStringLiteral("cancelled"));
+        QTRY_VERIFY(batch.allDone());
+        QCOMPARE(batch.phase(), ReceiveBatchModel::Phase::Interrupted);
+        QCOMPARE(batch.count(), 2);
+    }
+
+    void readyPeersAreThoseReceivingInTheirOrder()
+    {
+        ReadyPeersModel model;
+        model.setPeers({peer(QStringLiteral("a"), QStringLiteral("Alder"), true),
+                        peer(QStringLiteral("b"), QStringLiteral("Birch"), false),
+                        peer(QStringLiteral("c"), QStringLiteral("Cedar"), true)});
+        QCOMPARE(model.count(), 2);
+        QCOMPARE(model.data(model.index(0), ReadyPeersModel::NameRole).toString(),
+                 QStringLiteral("Alder"));
+        QCOMPARE(model.data(model.index(1), ReadyPeersModel::NameRole).toString(),
+                 QStringLiteral("Cedar"));
+
+        // A peer that stops receiving leaves; one that starts joins in its place by name.
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        model.setPeers({peer(QStringLiteral("a"), QStringLiteral("Alder"), false),
+                        peer(QStringLiteral("b"), QStringLiteral("Birch"), true),
+                        peer(QStringLiteral("c"), QStringLiteral("Cedar"), true)});
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(model.count(), 2);
+        QCOMPARE(model.data(model.index(0), ReadyPeersModel::NameRole).toString(),
+                 QStringLiteral("Birch"));
+        QCOMPARE(model.data(model.index(0), ReadyPeersModel::DeviceRole).value<DeviceInfo>().id(),
+                 QStringLiteral("b"));
+    }
+
+    // Neighbouring rows that leave or arrive together do so in one step each, and the rows
+    // that stay keep their order.
+    void neighbouringRowsChangeInRuns()
+    {
+        const auto ready = [](const QString &id) {
+            return peer(id, id, true);
+        };
+        ReadyPeersModel model;
+        model.setPeers({ready(QStringLiteral("a")), ready(QStringLiteral("b")),
+                        ready(QStringLiteral("c")), ready(QStringLiteral("d")),
+                        ready(QStringLiteral("e"))});
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        model.setPeers({ready(QStringLiteral("a")), ready(QStringLiteral("x")),
+                        ready(QStringLiteral("y")), ready(QStringLiteral("e")),
+                        ready(QStringLiteral("z"))});
+
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(removed.first().at(1).toInt(), 1);
+        QCOMPARE(removed.first().at(2).toInt(), 3);
+        QCOMPARE(inserted.size(), 2);
+        QCOMPARE(inserted.at(0).at(1).toInt(), 1);
+        QCOMPARE(inserted.at(0).at(2).toInt(), 2);
+        QCOMPARE(inserted.at(1).at(1).toInt(), 4);
+        QCOMPARE(inserted.at(1).at(2).toInt(), 4);
+        QStringList names;
+        for (int row = 0; row < model.count(); ++row)
+            names << model.data(model.index(row), ReadyPeersModel::NameRole).toString();
+        QCOMPARE(names,
+                 (QStringList {QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("y"),
+                               QStringLiteral("e"), QStringLiteral("z")}));
+    }
+};
+
+QTEST_MAIN(TestTransferListModels)
+#include "tst_transferlistmodels.moc"

@@ -1,0 +1,130 @@
+// The way from an incoming request to the receive screen, and the receiving-mode rule, without a
+// window: real requests and records, the discovery side recorded by a small double.
+
+#include "app/models/peersource.h"
+#include "app/screens/incomingrequestflow.h"
+#include "app/screens/receivingmode.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// Records every setReceivingMode call, as the discovery service would receive it.
+class DiscoveryDouble : public PeerSource
+{
+    Q_OBJECT
+
+public:
+    QList<bool> calls;
+
+    QList<DeviceInfo> peers() const override { return {}; }
+    void setReceivingMode(bool receiving) override { calls.append(receiving); }
+};
+
+} // namespace
+
+class TestIncomingRequestFlow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void acceptOpensTheReceiveScreenWithTheBatch_data()
+    {
+        QTest::addColumn<bool>("reportedDuringAccept");
+        QTest::newRow("batch reported while the accept runs") << true;
+        QTest::newRow("batch reported later") << false;
+    }
+
+    void acceptOpensTheReceiveScreenWithTheBatch()
+    {
+        QFETCH(bool, reportedDuringAccept);
+        IncomingRequestFlow flow;
+        IncomingRequest request(QStringLiteral("Alder"), {{QStringLiteral("a.txt"), 1}});
+        TransferItem record({.id = QStringLiteral("id-1"), .fileName = QStringLiteral("a.txt")});
+        QSignalSpy asked(&flow, &IncomingRequestFlow::askUser);
+        QSignalSpy opened(&flow, &IncomingRequestFlow::receiveScreenWanted);
+        if (reportedDuringAccept) {
+            connect(&request, &IncomingRequest::decided, &request,
+                    [&] { request.reportBatch({&record}); });
+        }
+
+        flow.offer(&request);
+        QCOMPARE(asked.count(), 1);
+        flow.answer(&request, true);
+        if (!reportedDuringAccept) {
+            QCOMPARE(opened.count(), 0);
+            request.reportBatch({&record});
+        }
+
+        QCOMPARE(request.decision(), IncomingRequest::Decision::accepted);
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(opened.first().at(0).toString(), QStringLiteral("Alder"));
+        QCOMPARE(opened.first().at(1).value<QList<TransferItem *>>(), {&record});
+    }
+
+    void declineOrAnEmptyBatchOpensNothing()
+    {
+        IncomingRequestFlow flow;
+        QSignalSpy opened(&flow, &IncomingRequestFlow::receiveScreenWanted);
+        IncomingRequest declined(QStringLiteral("Alder"), {});
+        flow.offer(&declined);
+        flow.answer(&declined, false);
+        declined.reportBatch({});
+        QCOMPARE(declined.decision(), IncomingRequest::Decision::declined);
+
+        IncomingRequest empty(QStringLiteral("Birch"), {});
+        flow.offer(&empty);
+        flow.answer(&empty, true);
+        empty.reportBatch({});
+        QCOMPARE(opened.count(), 0);
+    }
+
+    // The sender gives up: the question goes away with a notice, and an answer given after
+    // that changes nothing. A request already settled is never asked about.
+    void withdrawnRequestIsNoLongerAsked()
+    {
+        IncomingRequestFlow flow;
+        QSignalSpy asked(&flow, &IncomingRequestFlow::askUser);
+        QSignalSpy withdrawn(&flow, &IncomingRequestFlow::withdrawn);
+        QSignalSpy opened(&flow, &IncomingRequestFlow::receiveScreenWanted);
+        IncomingRequest request(QStringLiteral("Alder"), {});
+        flow.offer(&request);
+
+        request.withdraw();
+        QCOMPARE(withdrawn.count(), 1);
+        QCOMPARE(withdrawn.first().at(1).toString(),
+                 QStringLiteral("Alder cancelled the request."));
+        flow.answer(&request, true);
+        QCOMPARE(request.decision(), IncomingRequest::Decision::withdrawn);
+        QCOMPARE(opened.count(), 0);
+
+        flow.offer(&request);
+        QCOMPARE(asked.count(), 1);
+    }
+
+    // On exactly while the home screen is up with its Receive tab current; told only on a
+    // change; off once the rule is gone.
+    void receivingModeFollowsTheHomeScreenAndTab()
+    {
+        DiscoveryDouble discovery;
+        {
+            ReceivingMode mode;
+            mode.setDiscovery(&discovery);
+            mode.setReceiveTabCurrent(false);
+            mode.setReceiveTabCurrent(true);
+            QCOMPARE(discovery.calls, QList<bool> {});
+
+            mode.setStarted(true);
+            QCOMPARE(discovery.calls, QList<bool> {true});
+            mode.setReceiveTabCurrent(false);
+            mode.setReceiveTabCurrent(false);
+            mode.setReceiveTabCurrent(true);
+            QCOMPARE(discovery.calls, (QList<bool> {true, false, true}));
+        }
+        QCOMPARE(discovery.calls, (QList<bool> {true, false, true, false}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIncomingRequestFlow)
+#include "tst_incomingrequestflow.moc"

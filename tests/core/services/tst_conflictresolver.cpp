@@ -1,0 +1,221 @@
+#include "core/services/conflictresolver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestConflictResolver : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void touch(const QString &path, const QByteArray &content = {})
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+
+private Q_SLOTS:
+    void resolvesNamesInOneBatch_data()
+    {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QStringList>("announced");
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("free name") << QStringList {} << QStringList {QStringLiteral("photo.jpg")}
+                                   << QStringList {QStringLiteral("photo.jpg")};
+        QTest::newRow("counter before the extension")
+            << QStringList {QStringLiteral("photo.jpg")}
+            << QStringList {QStringLiteral("photo.jpg"), QStringLiteral("photo.jpg")}
+            << QStringList {QStringLiteral("photo(1).jpg"), QStringLiteral("photo(2).jpg")};
+        QTest::newRow("only the last extension")
+            << QStringList {QStringLiteral("archive.tar.gz")}
+            << QStringList {QStringLiteral("archive.tar.gz")}
+            << QStringList {QStringLiteral("archive.tar(1).gz")};
+        QTest::newRow("no extension")
+            << QStringList {QStringLiteral("README")} << QStringList {QStringLiteral("README")}
+            << QStringList {QStringLiteral("README(1)")};
+        QTest::newRow("leading dot is no extension")
+            << QStringList {QStringLiteral(".profile")} << QStringList {QStringLiteral(".profile")}
+            << QStringList {QStringLiteral(".profile(1)")};
+        QTest::newRow("trailing dot")
+            << QStringList {QStringLiteral("notes.")} << QStringList {QStringLiteral("notes.")}
+            << QStringList {QStringLiteral("notes(1).")};
+        QTest::newRow("two equal names in a folder holding one")
+            << QStringList {QStringLiteral("a.txt")}
+            << QStringList {QStringLiteral("a.txt"), QStringLiteral("a.txt")}
+            << QStringList {QStringLiteral("a(1).txt"), QStringLiteral("a(2).txt")};
+        QTest::newRow("first free counter")
+            << QStringList {QStringLiteral("a.txt"), QStringLiteral("a(1).txt"),
+                            QStringLiteral("a(3).txt")}
+            << QStringList {QStringLiteral("a.txt"), QStringLiteral("a.txt")}
+            << QStringList {QStringLiteral("a(2).txt"), QStringLiteral("a(4).txt")};
+        QTest::newRow("counted name announced as such")
+            << QStringList {}
+            << QStringList {QStringLiteral("a.txt"), QStringLiteral("a(1).txt"),
+                            QStringLiteral("a.txt")}
+            << QStringList {QStringLiteral("a.txt"), QStringLiteral("a(1).txt"),
+                            QStringLiteral("a(2).txt")};
+        QTest::newRow("folders in the name are dropped")
+            << QStringList {}
+            << QStringList {QStringLiteral("..\\..\\x.bin"), QStringLiteral("sub/x.bin"),
+                            QStringLiteral("/abs/x.bin"), QStringLiteral("mixed\\dir/y.bin")}
+            << QStringList {QStringLiteral("x.bin"), QStringLiteral("x(1).bin"),
+                            QStringLiteral("x(2).bin"), QStringLiteral("y.bin")};
+        QTest::newRow("an existing folder takes the name")
+            << QStringList {QStringLiteral("dir/")} << QStringList {QStringLiteral("dir")}
+            << QStringList {QStringLiteral("dir(1)")};
+    }
+
+    void resolvesNamesInOneBatch()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(QStringList, announced);
+        QFETCH(QStringList, expected);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        for (const QString &name : existing) {
+            if (name.endsWith(QLatin1Char('/')))
+                QVERIFY(QDir(folder.path()).mkdir(name));
+            else
+                touch(folder.filePath(name));
+        }
+
+        ConflictResolver resolver(folder.path());
+        QStringList resolved;
+        for (const QString &name : announced)
+            resolved << resolver.resolveConflict(name).path;
+
+        QStringList expectedPaths;
+        for (const QString &name : expected)
+            expectedPaths << folder.path() + QDir::separator() + name;
+        QCOMPARE(resolved, expectedPaths);
+    }
+
+    // Files that exist, or appear between two files of a batch, are never truncated: their
+    // names are skipped.
+    void createsEmptyFilesUnderFreeNames()
+    {
+        QTemporaryDir folder;
+        touch(folder.filePath(QStringLiteral("a.txt")), "keep me");
+        ConflictResolver resolver(folder.path());
+
+        const ConflictResolver::Resolved first = resolver.resolveConflict(QStringLiteral("a.txt"));
+        touch(folder.filePath(QStringLiteral("a(2).txt")), "appeared");
+        const ConflictResolver::Resolved second =
+            resolver.resolveConflict(QStringLiteral("..\\a.txt"));
+
+        QVERIFY(first.created);
+        QVERIFY(second.created);
+        QCOMPARE(QFileInfo(first.path).fileName(), QStringLiteral("a(1).txt"));
+        QCOMPARE(QFileInfo(second.path).fileName(), QStringLiteral("a(3).txt"));
+        QCOMPARE(QFileInfo(first.path).size(), 0);
+        QCOMPARE(QFileInfo(second.path).size(), 0);
+        QCOMPARE(readFile(folder.filePath(QStringLiteral("a.txt"))), QByteArray("keep me"));
+        QCOMPARE(readFile(folder.filePath(QStringLiteral("a(2).txt"))), QByteArray("appeared"));
+    }
+
+    void danglingLinkIsNeverWrittenThrough()
+    {
+        QTemporaryDir folder;
+        const QString target = folder.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QFile::link(target, folder.filePath(QStringLiteral("a.txt"))));
+
+        ConflictResolver resolver(folder.path());
+        const ConflictResolver::Resolved created =
+            resolver.resolveConflict(QStringLiteral("a.txt"));
+
+        QVERIFY(created.created);
+        QCOMPARE(QFileInfo(created.path).fileName(), QStringLiteral("a(1).txt"));
+        QVERIFY(!QFileInfo::exists(target));
+    }
+
+    void unusableNamesFailToCreate_data()
+    {
+        QTest::addColumn<QString>("announced");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("folder separator only") << QStringLiteral("sub/");
+        QTest::newRow("dot") << QStringLiteral(".");
+        QTest::newRow("dot dot") << QStringLiteral("..");
+        QTest::newRow("dot dot after folders") << QStringLiteral("a\\b\\..");
+        // The system would cut the name at the NUL and create another file than the one named.
+        QTest::newRow("NUL inside") << QStringLiteral("cut") + QChar(0) + QStringLiteral(".txt");
+        QTest::newRow("NUL only") << QString(QChar(0));
+    }
+
+    void unusableNamesFailToCreate()
+    {
+        QFETCH(QString, announced);
+        QTemporaryDir folder;
+        ConflictResolver resolver(folder.path());
+
+        const ConflictResolver::Resolved created = resolver.resolveConflict(announced);
+
+        QVERIFY(!created.created);
+        QVERIFY(!created.errorString.isEmpty());
+        QVERIFY(
+            QDir(folder.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    }
+
+    // Windows strips trailing dots and spaces, opens a device for a reserved name whatever its
+    // extension, and writes an alternate stream for a name with a colon: such names would not
+    // create the file named, so they are refused there; elsewhere they are ordinary names.
+    void namesWindowsWouldChange_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("onWindows");
+        QTest::addColumn<bool>("elsewhere");
+        QTest::newRow("plain") << QStringLiteral("report.txt") << true << true;
+        QTest::newRow("device") << QStringLiteral("CON") << false << true;
+        QTest::newRow("device lower case") << QStringLiteral("nul") << false << true;
+        QTest::newRow("device with extension") << QStringLiteral("Aux.tar.gz") << false << true;
+        QTest::newRow("device with space") << QStringLiteral("prn .txt") << false << true;
+        QTest::newRow("numbered device") << QStringLiteral("com1") << false << true;
+        QTest::newRow("numbered device 9") << QStringLiteral("LPT9.log") << false << true;
+        QTest::newRow("device as a prefix") << QStringLiteral("console.txt") << true << true;
+        QTest::newRow("device number 0") << QStringLiteral("COM0") << true << true;
+        QTest::newRow("device number 10") << QStringLiteral("COM10.txt") << true << true;
+        QTest::newRow("colon") << QStringLiteral("notes:today.txt") << false << true;
+        QTest::newRow("stream") << QStringLiteral("a.txt:hidden") << false << true;
+        QTest::newRow("trailing dot") << QStringLiteral("a.txt.") << false << true;
+        QTest::newRow("trailing space") << QStringLiteral("a.txt ") << false << true;
+        QTest::newRow("leading dot") << QStringLiteral(".profile") << true << true;
+        QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) << false << false;
+    }
+
+    void namesWindowsWouldChange()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, onWindows);
+        QFETCH(bool, elsewhere);
+
+        QCOMPARE(ConflictResolver::isFileName(name, ConflictResolver::NameRules::Windows),
+                 onWindows);
+        QCOMPARE(ConflictResolver::isFileName(name, ConflictResolver::NameRules::Posix), elsewhere);
+    }
+
+    void folderThatIsAFileFailsToCreate()
+    {
+        QTemporaryDir parent;
+        const QString notAFolder = parent.filePath(QStringLiteral("plain"));
+        touch(notAFolder);
+        ConflictResolver resolver(notAFolder);
+
+        const ConflictResolver::Resolved created =
+            resolver.resolveConflict(QStringLiteral("a.txt"));
+
+        QVERIFY(!created.created);
+        QVERIFY(!created.errorString.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConflictResolver)
+#include "tst_conflictresolver.moc"

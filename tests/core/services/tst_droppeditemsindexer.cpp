@@ -1,0 +1,96 @@
+#include "core/services/droppeditemsindexer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+class TestDroppedItemsIndexer : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    QString path(const QString &relative) const { return m_dir.filePath(relative); }
+
+    void write(const QString &relative, qint64 size)
+    {
+        QDir().mkpath(QFileInfo(path(relative)).path());
+        QFile file(path(relative));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(size, 'x'));
+    }
+
+    static QStringList describe(const QList<FileSource> &sources)
+    {
+        QStringList lines;
+        for (const FileSource &source : sources) {
+            lines.append(QStringLiteral("%1 %2 %3")
+                             .arg(source.name)
+                             .arg(source.size)
+                             .arg(source.path.value_or(QString())));
+        }
+        return lines;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        write(QStringLiteral("tree/b.txt"), 2);
+        write(QStringLiteral("tree/a.txt"), 0);
+        write(QStringLiteral("tree/.hidden"), 3);
+        write(QStringLiteral("tree/sub/deep/c.bin"), 5);
+        write(QStringLiteral("tree/sub/a.txt"), 4);
+        write(QStringLiteral("outside/target.txt"), 7);
+        QVERIFY(QDir().mkpath(path(QStringLiteral("tree/empty"))));
+        QVERIFY(QFile::link(path(QStringLiteral("outside/target.txt")),
+                            path(QStringLiteral("tree/link.txt"))));
+        QVERIFY(QFile::link(path(QStringLiteral("outside")), path(QStringLiteral("tree/linkdir"))));
+        QVERIFY(QFile::link(path(QStringLiteral("missing")), path(QStringLiteral("tree/broken"))));
+        QCOMPARE(::mkfifo(QFile::encodeName(path(QStringLiteral("tree/pipe"))).constData(), 0600),
+                 0);
+    }
+
+    // Every regular file of the tree, named by its own name; links, pipes and empty folders
+    // add nothing; files before subfolders, by name.
+    void scanDirTakesRegularFilesOnly()
+    {
+        const QString tree = path(QStringLiteral("tree"));
+        QCOMPARE(describe(DroppedItemsIndexer::scanDir(tree)),
+                 (QStringList {
+                     QStringLiteral(".hidden 3 ") + tree + QStringLiteral("/.hidden"),
+                     QStringLiteral("a.txt 0 ") + tree + QStringLiteral("/a.txt"),
+                     QStringLiteral("b.txt 2 ") + tree + QStringLiteral("/b.txt"),
+                     QStringLiteral("a.txt 4 ") + tree + QStringLiteral("/sub/a.txt"),
+                     QStringLiteral("c.bin 5 ") + tree + QStringLiteral("/sub/deep/c.bin"),
+                 }));
+    }
+
+    void indexKeepsArgumentOrderAndFollowsGivenLinks()
+    {
+        const QStringList given {
+            path(QStringLiteral("tree/link.txt")), path(QStringLiteral("does-not-exist")),
+            path(QStringLiteral("tree/pipe")),     path(QStringLiteral("tree/sub")),
+            path(QStringLiteral("tree/b.txt")),
+        };
+        QCOMPARE(describe(DroppedItemsIndexer::indexDroppedItems(given)),
+                 (QStringList {
+                     QStringLiteral("link.txt 7 ") + given[0],
+                     QStringLiteral("a.txt 4 ") + given[3] + QStringLiteral("/a.txt"),
+                     QStringLiteral("c.bin 5 ") + given[3] + QStringLiteral("/deep/c.bin"),
+                     QStringLiteral("b.txt 2 ") + given[4],
+                 }));
+    }
+
+    void emptyFolderGivesNothing()
+    {
+        QVERIFY(
+            DroppedItemsIndexer::indexDroppedItems({path(QStringLiteral("tree/empty"))}).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDroppedItemsIndexer)
+#include "tst_droppeditemsindexer.moc"

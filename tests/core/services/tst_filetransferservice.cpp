@@ -1,0 +1,452 @@
+#include "core/models/incomingrequest.h"
+#include "core/models/transferitem.h"
+#include "core/services/discoveryservice.h"
+#include "core/services/filetransferservice.h"
+#include "core/services/keyvaluestore.h"
+#include "core/services/settingskeys.h"
+#include "core/services/settingsservice.h"
+#include "core/services/transferheaderparser.h"
+#include "core/services/transferprotocol.h"
+
+#include <QCryptographicHash>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <chrono>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// One instance of the program in this process: its own store file, save folder, discovery on a
+// port of its own choosing (no beacon leaves the test's network namespace) and transfer port.
+class Peer
+{
+public:
+    Peer(const QString &folder, const QString &name)
+        : m_folder(folder)
+        , m_name(name)
+        , settings(std::make_unique<KeyValueStore>(folder + QStringLiteral("/store.ini")))
+        , discovery(discoveryLimits(), [] { return NetworkInterfaceList(); })
+        , service(&discovery, &settings)
+    {
+        service.setLimits(limits());
+        service.setSaveDirectoryOverride(saveDirectory());
+    }
+
+    static TransferServiceLimits limits()
+    {
+        TransferServiceLimits limits;
+        limits.port = 0;
+        limits.receive.header = 500ms;
+        limits.send.decision = 2s;
+        return limits;
+    }
+
+    bool initialize()
+    {
+        QSignalSpy initialized(&service, &FileTransferService::initialized);
+        service.initialize(device());
+        return QTest::qWaitFor([&initialized] { return initialized.size() == 1; }, 5000);
+    }
+
+    DeviceInfo device() const
+    {
+        return {QStringLiteral("id-") + m_name, m_name,
+                QStringLiteral("127.0.0.1"),    service.listeningPort(),
+                QDateTime::currentDateTime(),   true,
+                QStringLiteral("linux")};
+    }
+
+    QString saveDirectory() const { return m_folder + QStringLiteral("/received"); }
+    QStringList storedHistory() { return settings.store().textList(SettingsKeys::TransferHistory); }
+
+private:
+    static DiscoveryLimits discoveryLimits()
+    {
+        DiscoveryLimits limits;
+        limits.port = 0;
+        limits.bindAttempts = 1;
+        return limits;
+    }
+
+    QString m_folder;
+    QString m_name;
+
+public:
+    SettingsService settings;
+    DiscoveryService discovery;
+    FileTransferService service;
+};
+
+QStringList fileNames(const QList<TransferItem *> &items)
+{
+    QStringList names;
+    for (const TransferItem *item : items)
+        names.append(item->fileName());
+    return names;
+}
+
+QString finishedItemText(int number)
+{
+    TransferItem item({
+        .id = TransferItem::newId(),
+        .fileName = QStringLiteral("old%1.bin").arg(number),
+        .fileSize = number,
+        .direction = TransferDirection::receiving,
+        .peerName = QStringLiteral("Old peer"),
+        .peerIp = QStringLiteral("10.0.0.2"),
+        .status = TransferStatus::completed,
+        .savePath = QStringLiteral("/tmp/old%1.bin").arg(number),
+    });
+    return QString::fromUtf8(item.toJsonText());
+}
+
+} // namespace
+
+class TestFileTransferService : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void initializeRunsOnce();
+    void historyKeepsTheHundredNewest();
+    void removeUnknownIdStillNotifiesAndWrites();
+    void transfersIsASnapshot();
+    void sendListsBatchInOrderWithUnknownSender();
+    void receiveListsBatchNewestFirst();
+    void wholeTransferBetweenServices();
+    void requestWithoutListenerIsDeclined();
+    void notSendingAfterCancel();
+    void endOfEarlierSendKeepsLaterOneCancellable();
+    void clearAllDuringReceive();
+    void deviceNameChangeUpdatesSelf();
+
+private:
+    FileSource writeFile(const QString &name, const QByteArray &content);
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestFileTransferService::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+FileSource TestFileTransferService::writeFile(const QString &name, const QByteArray &content)
+{
+    QFile file(m_dir->filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qFatal("cannot write the test file");
+    FileSource source;
+    source.name = name;
+    source.size = content.size();
+    source.path = file.fileName();
+    return source;
+}
+
+void TestFileTransferService::initializeRunsOnce()
+{
+    Peer peer(m_dir->path(), QStringLiteral("Alpha"));
+    QVERIFY(peer.settings.store().setTextList(SettingsKeys::TransferHistory,
+                                              {finishedItemText(1), finishedItemText(2)}));
+    QSignalSpy initialized(&peer.service, &FileTransferService::initialized);
+    QSignalSpy failed(&peer.service, &FileTransferService::initializeFailed);
+
+    peer.service.initialize(peer.device());
+    peer.service.initialize(peer.device());
+
+    QTRY_COMPARE(initialized.size(), 1);
+    QTest::qWait(100);
+    QCOMPARE(initialized.size(), 1);
+    QCOMPARE(failed.size(), 0);
+    QCOMPARE(fileNames(peer.service.transfers()),
+             (QStringList {QStringLiteral("old1.bin"), QStringLiteral("old2.bin")}));
+    QVERIFY(peer.service.listeningPort() != 0);
+}
+
+void TestFileTransferService::historyKeepsTheHundredNewest()
+{
+    QStringList stored;
+    for (int i = 0; i < 150; ++i)
+        stored.append(finishedItemText(i));
+    {
+        Peer peer(m_dir->path(), QStringLiteral("Alpha"));
+        QVERIFY(peer.settings.store().setTextList(SettingsKeys::TransferHistory, stored));
+        QVERIFY(peer.initialize());
+        QCOMPARE(peer.service.transfers().size(), 150);
+        peer.service.removeTransfer(peer.service.transfers().constLast()->id());
+        QCOMPARE(peer.storedHistory(), stored.first(100));
+    }
+    Peer restarted(m_dir->path(), QStringLiteral("Alpha"));
+    QVERIFY(restarted.initialize());
+    const QList<TransferItem *> loaded = restarted.service.transfers();
+    QCOMPARE(loaded.size(), 100);
+    QCOMPARE(loaded.first()->fileName(), QStringLiteral("old0.bin"));
+    QCOMPARE(loaded.last()->fileName(), QStringLiteral("old99.bin"));
+}
+
+void TestFileTransferService::removeUnknownIdStillNotifiesAndWrites()
+{
+    Peer peer(m_dir->path(), QStringLiteral("Alpha"));
+    const QStringList stored {finishedItemText(1), finishedItemText(2)};
+    QVERIFY(peer.settings.store().setTextList(SettingsKeys::TransferHistory, stored));
+    QVERIFY(peer.initialize());
+    QVERIFY(peer.settings.store().setTextList(SettingsKeys::TransferHistory, {}));
+    QSignalSpy changed(&peer.service, &FileTransferService::changed);
+
+    peer.service.removeTransfer(QStringLiteral("no-such-id"));
+
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(peer.service.transfers().size(), 2);
+    QCOMPARE(peer.storedHistory(), stored);
+}
+
+void TestFileTransferService::transfersIsASnapshot()
+{
+    Peer peer(m_dir->path(), QStringLiteral("Alpha"));
+    QTcpServer closedPort;
+    QVERIFY(closedPort.listen(QHostAddress::LocalHost));
+    const DeviceInfo target(QStringLiteral("t"), QStringLiteral("Target"),
+                            QStringLiteral("127.0.0.1"), closedPort.serverPort(), {}, true, {});
+    closedPort.close();
+
+    const QList<TransferItem *> before = peer.service.transfers();
+    QSignalSpy finished(&peer.service, &FileTransferService::sendFinished);
+    peer.service.sendFiles(target, {writeFile(QStringLiteral("x.bin"), "x")});
+
+    QVERIFY(before.isEmpty());
+    QCOMPARE(peer.service.transfers().size(), 1);
+    QVERIFY(finished.wait());
+    const TransferItem *item = peer.service.transfers().first();
+    QCOMPARE(item->status(), TransferStatus::failed);
+    QCOMPARE(item->errorMessage(), std::optional(QStringLiteral("Receiver is not available.")));
+    // The end of a send writes the history.
+    QCOMPARE(peer.storedHistory().size(), 1);
+}
+
+void TestFileTransferService::sendListsBatchInOrderWithUnknownSender()
+{
+    Peer peer(m_dir->path(), QStringLiteral("Alpha"));
+    QTcpServer receiver;
+    QVERIFY(receiver.listen(QHostAddress::LocalHost));
+    const DeviceInfo target(QStringLiteral("t"), QStringLiteral("Target"),
+                            QStringLiteral("127.0.0.1"), receiver.serverPort(), {}, true, {});
+
+    QStringList announced;
+    bool connectedBeforeCallback = true;
+    peer.service.sendFiles(target,
+                           {writeFile(QStringLiteral("A"), "a"),
+                            writeFile(QStringLiteral("B"), "b"),
+                            writeFile(QStringLiteral("C"), "c")},
+                           [&](const QList<TransferItem *> &items) {
+                               announced = fileNames(items);
+                               connectedBeforeCallback = receiver.hasPendingConnections();
+                           });
+
+    const QStringList batch {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    QCOMPARE(announced, batch);
+    QVERIFY(!connectedBeforeCallback);
+    QCOMPARE(fileNames(peer.service.transfers()), batch);
+    QVERIFY(peer.service.isSending());
+
+    QVERIFY(receiver.waitForNewConnection(5000));
+    std::unique_ptr<QTcpSocket> socket(receiver.nextPendingConnection());
+    TransferHeaderParser header;
+    QVERIFY(QTest::qWaitFor(
+        [&] { return header.feed(socket->readAll()) == TransferHeaderParser::State::Complete; }));
+    QCOMPARE(header.senderName(), QStringLiteral("Unknown"));
+    socket->write(QByteArray(1, TransferProtocol::declineByte));
+    QSignalSpy finished(&peer.service, &FileTransferService::sendFinished);
+    QVERIFY(finished.wait());
+    QVERIFY(!peer.service.isSending());
+}
+
+void TestFileTransferService::receiveListsBatchNewestFirst()
+{
+    Peer sender(m_dir->path() + QStringLiteral("/s"), QStringLiteral("Sender"));
+    Peer receiver(m_dir->path() + QStringLiteral("/r"), QStringLiteral("Receiver"));
+    QVERIFY(receiver.initialize());
+    QObject::connect(&receiver.service, &FileTransferService::incomingRequest,
+                     [](IncomingRequest *request) { request->accept(); });
+    QSignalSpy received(&receiver.service, &FileTransferService::receiveFinished);
+
+    sender.service.sendFiles(receiver.device(),
+                             {writeFile(QStringLiteral("A"), "a"),
+                              writeFile(QStringLiteral("B"), "b"),
+                              writeFile(QStringLiteral("C"), "c")});
+
+    QVERIFY(received.wait());
+    QCOMPARE(fileNames(receiver.service.transfers()),
+             (QStringList {QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A")}));
+}
+
+void TestFileTransferService::wholeTransferBetweenServices()
+{
+    Peer sender(m_dir->path() + QStringLiteral("/s"), QStringLiteral("Sender"));
+    Peer receiver(m_dir->path() + QStringLiteral("/r"), QStringLiteral("Receiver"));
+    QVERIFY(sender.initialize());
+    QVERIFY(receiver.initialize());
+    QString announcedBy;
+    QObject::connect(&receiver.service, &FileTransferService::incomingRequest,
+                     [&announcedBy](IncomingRequest *request) {
+                         announcedBy = request->senderName();
+                         request->accept();
+                     });
+    QByteArray big(5 * 1024 * 1024 + 17, Qt::Uninitialized);
+    for (qsizetype i = 0; i < big.size(); ++i)
+        big[i] = char((i * 7919) >> 3);
+    const QList<FileSource> files {writeFile(QStringLiteral("big.bin"), big),
+                                   writeFile(QStringLiteral("empty.txt"), {}),
+                                   writeFile(QStringLiteral("small.txt"), "small")};
+    QSignalSpy sent(&sender.service, &FileTransferService::sendFinished);
+    QSignalSpy received(&receiver.service, &FileTransferService::receiveFinished);
+
+    sender.service.sendFiles(receiver.device(), files);
+
+    QVERIFY(sent.wait(10000));
+    QTRY_COMPARE(received.size(), 1);
+    QCOMPARE(announcedBy, QStringLiteral("Sender"));
+    for (const Peer *peer : {&sender, &receiver}) {
+        for (const TransferItem *item : peer->service.transfers())
+            QCOMPARE(item->status(), TransferStatus::completed);
+    }
+    for (const FileSource &file : files) {
+        QFile copy(receiver.saveDirectory() + QLatin1Char('/') + file.name);
+        QVERIFY2(copy.open(QIODevice::ReadOnly), qPrintable(copy.fileName()));
+        QFile original(*file.path);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QVERIFY(copy.readAll() == original.readAll());
+    }
+    QCOMPARE(sender.storedHistory().size(), 3);
+    QCOMPARE(receiver.storedHistory().size(), 3);
+}
+
+void TestFileTransferService::requestWithoutListenerIsDeclined()
+{
+    Peer sender(m_dir->path() + QStringLiteral("/s"), QStringLiteral("Sender"));
+    Peer receiver(m_dir->path() + QStringLiteral("/r"), QStringLiteral("Receiver"));
+    QVERIFY(receiver.initialize());
+    QSignalSpy sent(&sender.service, &FileTransferService::sendFinished);
+    QSignalSpy received(&receiver.service, &FileTransferService::receiveFinished);
+
+    sender.service.sendFiles(receiver.device(), {writeFile(QStringLiteral("a.txt"), "a")});
+
+    // Well within the sender's decision time-out: the decline comes at once.
+    QVERIFY(sent.wait(1500));
+    const TransferItem *item = sender.service.transfers().first();
+    QCOMPARE(item->status(), TransferStatus::failed);
+    QCOMPARE(item->errorMessage(), std::optional(QStringLiteral("Receiver declined the request.")));
+    QTRY_COMPARE(received.size(), 1);
+    QVERIFY(receiver.service.transfers().isEmpty());
+}
+
+void TestFileTransferService::notSendingAfterCancel()
+{
+    Peer sender(m_dir->path() + QStringLiteral("/s"), QStringLiteral("Sender"));
+    Peer receiver(m_dir->path() + QStringLiteral("/r"), QStringLiteral("Receiver"));
+    QVERIFY(receiver.initialize());
+    IncomingRequest *pending = nullptr;
+    QObject::connect(&receiver.service, &FileTransferService::incomingRequest,
+                     [&pending](IncomingRequest *request) { pending = request; });
+    QSignalSpy sent(&sender.service, &FileTransferService::sendFinished);
+
+    sender.service.sendFiles(
+        receiver.device(),
+        {writeFile(QStringLiteral("a.txt"), "a"), writeFile(QStringLiteral("b.txt"), "b")});
+    QTRY_VERIFY(pending);
+    QVERIFY(sender.service.isSending());
+
+    sender.service.cancelCurrentSend();
+
+    QVERIFY(!sender.service.isSending());
+    QTRY_COMPARE(sent.size(), 1);
+    for (const TransferItem *item : sender.service.transfers()) {
+        QCOMPARE(item->status(), TransferStatus::cancelled);
+        QVERIFY(!item->errorMessage());
+    }
+}
+
+void TestFileTransferService::endOfEarlierSendKeepsLaterOneCancellable()
+{
+    Peer peer(m_dir->path(), QStringLiteral("Alpha"));
+    QTcpServer first;
+    QTcpServer second;
+    QVERIFY(first.listen(QHostAddress::LocalHost));
+    QVERIFY(second.listen(QHostAddress::LocalHost));
+    const auto target = [](const QTcpServer &server) {
+        return DeviceInfo(QStringLiteral("t%1").arg(server.serverPort()), QStringLiteral("Target"),
+                          QStringLiteral("127.0.0.1"), server.serverPort(), {}, true, {});
+    };
+    QSignalSpy finished(&peer.service, &FileTransferService::sendFinished);
+    peer.service.sendFiles(target(first), {writeFile(QStringLiteral("1.txt"), "1")});
+    peer.service.sendFiles(target(second), {writeFile(QStringLiteral("2.txt"), "2")});
+    QVERIFY(first.waitForNewConnection(5000));
+    QVERIFY(second.waitForNewConnection(5000));
+
+    // The earlier send ends first, declined; the later one still waits for its answer.
+    std::unique_ptr<QTcpSocket>(first.nextPendingConnection())->abort();
+    QVERIFY(finished.wait());
+    QVERIFY(peer.service.isSending());
+
+    peer.service.cancelCurrentSend();
+    QTRY_COMPARE(finished.size(), 2);
+    QCOMPARE(peer.service.transfers().first()->fileName(), QStringLiteral("2.txt"));
+    QCOMPARE(peer.service.transfers().first()->status(), TransferStatus::cancelled);
+}
+
+void TestFileTransferService::clearAllDuringReceive()
+{
+    Peer receiver(m_dir->path(), QStringLiteral("Receiver"));
+    QVERIFY(receiver.initialize());
+    QObject::connect(&receiver.service, &FileTransferService::incomingRequest,
+                     [](IncomingRequest *request) { request->accept(); });
+    QSignalSpy received(&receiver.service, &FileTransferService::receiveFinished);
+
+    // A sender that announces two files and delivers only part of the first.
+    QTcpSocket sender;
+    sender.connectToHost(QHostAddress::LocalHost, receiver.service.listeningPort());
+    QVERIFY(sender.waitForConnected());
+    sender.write(TransferProtocol::buildHeader(
+        QStringLiteral("Raw"),
+        {{QStringLiteral("one.bin"), 100}, {QStringLiteral("two.bin"), 100}}));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return sender.bytesAvailable() > 0 || sender.waitForReadyRead(10); }));
+    QCOMPARE(sender.read(1), QByteArray(1, TransferProtocol::acceptByte));
+    sender.write(QByteArray(40, 'x'));
+    QTRY_COMPARE(receiver.service.transfers().size(), 2);
+    QList<TransferItem *> items = receiver.service.transfers();
+
+    receiver.service.clearAll();
+
+    QVERIFY(receiver.service.transfers().isEmpty());
+    QVERIFY(receiver.storedHistory().isEmpty());
+    sender.close();
+    QVERIFY(received.wait());
+    // The receive finished its own items, which stayed alive, without bringing them back.
+    QCOMPARE(items.first()->status(), TransferStatus::failed);
+    QVERIFY(receiver.service.transfers().isEmpty());
+    QVERIFY(receiver.storedHistory().isEmpty());
+}
+
+void TestFileTransferService::deviceNameChangeUpdatesSelf()
+{
+    Peer peer(m_dir->path(), QStringLiteral("Alpha"));
+    QVERIFY(peer.initialize());
+    QCOMPARE(peer.service.selfDevice()->name(), QStringLiteral("Alpha"));
+
+    QVERIFY(peer.settings.setDeviceName(QStringLiteral("Alpha")));
+    QCOMPARE(peer.service.selfDevice()->name(), QStringLiteral("Alpha"));
+
+    QVERIFY(peer.settings.setDeviceName(QStringLiteral("  Beta ")));
+    QCOMPARE(peer.service.selfDevice()->name(), QStringLiteral("Beta"));
+    QCOMPARE(peer.service.selfDevice()->id(), QStringLiteral("id-Alpha"));
+}
+
+QTEST_GUILESS_MAIN(TestFileTransferService)
+#include "tst_filetransferservice.moc"

@@ -1,0 +1,623 @@
+#include "support/logcapture.h"
+#include "support/loopbackpair.h"
+#include "support/rawsender.h"
+
+#include "core/models/incomingrequest.h"
+#include "core/models/transferitem.h"
+#include "core/services/receivesession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
+
+#include <memory>
+
+namespace {
+
+using File = RawSender::File;
+
+constexpr quint8 progressStatus = 0;
+constexpr quint8 completedStatus = 1;
+constexpr quint8 failedStatus = 2;
+
+QByteArray randomBytes(qsizetype size)
+{
+    QList<quint32> words((size + 3) / 4);
+    QRandomGenerator {quint32(size)}.fillRange(words.data(), words.size());
+    return QByteArray(reinterpret_cast<const char *>(words.constData()), size);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                  QDir::Name);
+}
+
+QList<TransferStatus> statusesOf(const QList<TransferItem *> &items)
+{
+    QList<TransferStatus> statuses;
+    for (const TransferItem *item : items)
+        statuses << item->status();
+    return statuses;
+}
+
+// One receive over a real loopback connection: the session under test on one end, a sender
+// written out by hand on the other, and a real save folder.
+class ReceiveRun
+{
+public:
+    explicit ReceiveRun(ReceiveLimits limits = {})
+        : saveDirectory(folder.path())
+    {
+        LoopbackPair pair = LoopbackPair::open();
+        Q_ASSERT(pair.isValid());
+        sender = std::make_unique<RawSender>(std::move(pair.client));
+        session = new ReceiveSession(
+            pair.server.release(), QStringLiteral("127.0.0.1"), [this] { return saveDirectory; },
+            std::move(limits), &owner);
+        QObject::connect(session, &ReceiveSession::requestReady, &owner,
+                         [this](IncomingRequest *request) { requests << request; });
+        QObject::connect(session, &ReceiveSession::itemsCreated, &owner,
+                         [this](const QList<TransferItem *> &items) {
+                             created = items;
+                             ++itemsCreatedCount;
+                         });
+        QObject::connect(session, &ReceiveSession::finished, &owner, [this] { ++finishedCount; });
+        session->start();
+    }
+
+    // Offers the batch and answers it; true once the sender has the decision byte.
+    bool offer(const QList<File> &files, bool accept = true)
+    {
+        sender->sendHeader(QStringLiteral("Sender"), files);
+        if (!QTest::qWaitFor([this] { return !requests.isEmpty(); }))
+            return false;
+        if (accept)
+            requests.first()->accept();
+        else
+            requests.first()->reject();
+        return QTest::qWaitFor([this] { return sender->decision().has_value(); });
+    }
+
+    // True once the session has finished, exactly once, and closed the connection.
+    bool waitFinished()
+    {
+        if (!QTest::qWaitFor([this] { return finishedCount > 0 && sender->closedByPeer(); }))
+            return false;
+        QCoreApplication::processEvents();
+        return finishedCount == 1;
+    }
+
+    QString pathOf(const QString &name) const { return folder.filePath(name); }
+
+    QTemporaryDir folder;
+    QString saveDirectory;
+    QObject owner;
+    std::unique_ptr<RawSender> sender;
+    QPointer<ReceiveSession> session;
+    QList<IncomingRequest *> requests;
+    QList<TransferItem *> created;
+    int itemsCreatedCount = 0;
+    int finishedCount = 0;
+};
+
+} // namespace
+
+class TestReceiveSession : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void acceptedBatchIsWrittenByteForByte()
+    {
+        const QByteArray first = randomBytes(3 * 1024 * 1024 + 17);
+        const QByteArray second = randomBytes(1000);
+        const QByteArray third = randomBytes(70000);
+        ReceiveRun run;
+        QVERIFY(run.offer({{QStringLiteral("a.bin"), first.size()},
+                           {QStringLiteral("sub/b.txt"), second.size()},
+                           {QStringLiteral("..\\..\\c.dat"), third.size()}}));
+        QCOMPARE(run.requests.first()->senderName(), QStringLiteral("Sender"));
+        QCOMPARE(*run.sender->decision(), char(1));
+
+        run.sender->send(first + second + third);
+        QVERIFY(run.waitFinished());
+
+        QCOMPARE(run.finishedCount, 1);
+        QCOMPARE(run.itemsCreatedCount, 1);
+        QCOMPARE(run.created, run.session->items());
+        QCOMPARE(run.created.size(), 3);
+        const QStringList announced {QStringLiteral("a.bin"), QStringLiteral("sub/b.txt"),
+                                     QStringLiteral("..\\..\\c.dat")};
+        const QStringList written {QStringLiteral("a.bin"), QStringLiteral("b.txt"),
+                                   QStringLiteral("c.dat")};
+        const QList<QByteArray> contents {first, second, third};
+        for (int index = 0; index < 3; ++index) {
+            const TransferItem *item = run.created[index];
+            QCOMPARE(item->fileName(), announced[index]);
+            QCOMPARE(item->status(), TransferStatus::completed);
+            QCOMPARE(item->direction(), TransferDirection::receiving);
+            QCOMPARE(item->bytesTransferred(), contents[index].size());
+            QCOMPARE(item->peerName(), QStringLiteral("Sender"));
+            QCOMPARE(item->peerIp(), QStringLiteral("127.0.0.1"));
+            QCOMPARE(*item->savePath(), run.pathOf(written[index]));
+            QVERIFY(item->endTime().isValid());
+            QVERIFY(readFile(run.pathOf(written[index])) == contents[index]);
+        }
+        QCOMPARE(entriesOf(run.folder.path()), written);
+        QCOMPARE(*run.requests.first()->batch(), run.created);
+        QList<RawSender::Record> completions;
+        for (const RawSender::Record &record : run.sender->records()) {
+            if (record.status != progressStatus)
+                completions << record;
+        }
+        QCOMPARE(completions,
+                 (QList<RawSender::Record> {{0, first.size(), completedStatus},
+                                            {1, second.size(), completedStatus},
+                                            {2, third.size(), completedStatus}}));
+    }
+
+    // A program may end as soon as it sees the last file complete, from its next turn of the
+    // event loop: by then the completion records must have left, or the sender would report
+    // a batch that arrived whole as failed.
+    void recordsLeaveBeforeTheEventLoopTurns()
+    {
+        ReceiveRun run;
+        QVERIFY(run.offer({{QStringLiteral("a.txt"), 3},
+                           {QStringLiteral("b.txt"), 4},
+                           {QStringLiteral("c.txt"), 0}}));
+        QObject::connect(
+            run.session, &ReceiveSession::itemsChanged, &run.owner,
+            [&run] {
+                const QList<TransferItem *> items =
+                    run.session ? run.session->items() : QList<TransferItem *>();
+                if (!items.isEmpty() && statusesOf(items).count(TransferStatus::completed) == 3)
+                    delete run.session.data();
+            },
+            Qt::QueuedConnection);
+        run.sender->send("abcdefg");
+
+        QVERIFY(QTest::qWaitFor([&run] { return run.sender->closedByPeer(); }));
+        QVERIFY(!run.session);
+        QCOMPARE(run.sender->counts(completedStatus), (QList<qint64> {3, 4, 0}));
+    }
+
+    void declineSendsOneZeroByteAndCreatesNothing()
+    {
+        ReceiveRun run;
+        QVERIFY(run.offer({{QStringLiteral("a.txt"), 5}}, false));
+        QVERIFY(run.waitFinished());
+
+        QCOMPARE(run.sender->received(), QByteArray(1, '\0'));
+        QCOMPARE(run.itemsCreatedCount, 0);
+        QVERIFY(run.session->items().isEmpty());
+        QVERIFY(entriesOf(run.folder.path()).isEmpty());
+    }
+
+    void unreadableHeaderPublishesNoRequest_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("errorContains");
+        QTest::newRow("incomplete header runs out of time")
+            << RawSender::header("Sender", {{QStringLiteral("a.txt"), 5}}).chopped(3)
+            << QStringLiteral("timeout");
+        QTest::newRow("name that is not UTF-8")
+            << RawSender::header("Sender", {{QStringLiteral("ab"), 5}}).replace("ab", "\xff\xfe")
+            << QString();
+    }
+
+    void unreadableHeaderPublishesNoRequest()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, errorContains);
+        LogCapture log;
+        ReceiveLimits limits;
+        limits.header = std::chrono::milliseconds(200);
+        ReceiveRun run(limits);
+
+        run.sender->send(bytes);
+        QVERIFY(run.waitFinished());
+
+        QVERIFY(run.requests.isEmpty());
+        QCOMPARE(run.itemsCreatedCount, 0);
+        QVERIFY(run.sender->received().isEmpty());
+        const QStringList errors = log.texts(QStringLiteral("[FileTransfer]"));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors.first().startsWith(QStringLiteral("[FileTransfer] Receive error: ")));
+        QVERIFY2(errors.first().contains(errorContains, Qt::CaseInsensitive),
+                 qPrintable(errors.first()));
+    }
+
+    // While the user decides, the connection is not read beyond a bounded buffer: a sender
+    // that pushes data before the decision is held back by TCP instead of filling memory.
+    void undecidedRequestHoldsTheSenderBack()
+    {
+        constexpr qint64 mebibyte = 1024 * 1024;
+        QByteArray data(48 * mebibyte, Qt::Uninitialized);
+        for (qsizetype at = 0; at < data.size(); ++at)
+            data[at] = char(at % 251);
+        ReceiveRun run;
+
+        run.sender->send(RawSender::header("Sender", {{QStringLiteral("big"), data.size()}})
+                         + data);
+        QTRY_VERIFY(!run.requests.isEmpty());
+        // Until the bytes in flight stop moving; an unbounded reader would take them all.
+        for (qint64 before = -1; before != run.sender->socket()->bytesToWrite();) {
+            before = run.sender->socket()->bytesToWrite();
+            QTest::qWait(100);
+        }
+
+        QVERIFY2(run.sender->socket()->bytesToWrite() > 16 * mebibyte,
+                 qPrintable(QString::number(run.sender->socket()->bytesToWrite())));
+        run.requests.first()->accept();
+        QVERIFY(run.waitFinished());
+        QCOMPARE(run.created.first()->status(), TransferStatus::completed);
+        QVERIFY(readFile(run.pathOf(QStringLiteral("big"))) == data);
+    }
+
+    // A sender that gives up while the user decides withdraws its request: nothing can be
+    // accepted any more, nothing is created, and the session ends.
+    void senderGivingUpWithdrawsTheRequest()
+    {
+        ReceiveRun run;
+        run.sender->sendHeader(QStringLiteral("Sender"), {{QStringLiteral("a.txt"), 5}});
+        QTRY_VERIFY(!run.requests.isEmpty());
+        QPointer<IncomingRequest> request = run.requests.first();
+        QSignalSpy decided(request, &IncomingRequest::decided);
+
+        run.sender->close();
+        QVERIFY(QTest::qWaitFor([&] { return run.finishedCount > 0; }));
+
+        QCOMPARE(decided.count(), 1);
+        QCOMPARE(decided.first().first().value<IncomingRequest::Decision>(),
+                 IncomingRequest::Decision::withdrawn);
+        QVERIFY(!request || !request->accept());
+        QCOMPARE(run.itemsCreatedCount, 0);
+        QVERIFY(entriesOf(run.folder.path()).isEmpty());
+    }
+
+    void senderClosingEarlyFailsTheRest()
+    {
+        LogCapture log;
+        ReceiveRun run;
+        QVERIFY(run.offer({{QStringLiteral("a.txt"), 10},
+                           {QStringLiteral("b.txt"), 10},
+                           {QStringLiteral("c.txt"), 10}}));
+
+        run.sender->send(randomBytes(15));
+        QTRY_COMPARE(run.created.value(1)->bytesTransferred(), 5);
+        run.sender->close();
+        QVERIFY(QTest::qWaitFor([&] { return run.finishedCount > 0; }));
+
+        QCOMPARE(statusesOf(run.created),
+                 (QList<TransferStatus> {TransferStatus::completed, TransferStatus::failed,
+                                         TransferStatus::failed}));
+        QVERIFY(!run.created[0]->errorMessage());
+        for (int index = 1; index < 3; ++index) {
+            QCOMPARE(run.created[index]->errorMessage(),
+                     QStringLiteral("Sender disconnected or cancelled."));
+        }
+        QCOMPARE(entriesOf(run.folder.path()), QStringList {QStringLiteral("a.txt")});
+        QVERIFY(log.texts(QStringLiteral("[FileTransfer]")).isEmpty());
+    }
+
+    void cancelWhileTheThirdOfFiveIsWritten()
+    {
+        LogCapture log;
+        ReceiveRun run;
+        QList<File> files;
+        for (const char *name : {"1.txt", "2.txt", "3.txt", "4.txt", "5.txt"})
+            files.append({QString::fromLatin1(name), 100});
+        QVERIFY(run.offer(files));
+
+        run.sender->send(randomBytes(250));
+        QTRY_COMPARE(run.created.value(2)->bytesTransferred(), 50);
+        run.session->cancel();
+
+        QCOMPARE(run.finishedCount, 1);
+        QCOMPARE(statusesOf(run.created),
+                 (QList<TransferStatus> {TransferStatus::completed, TransferStatus::completed,
+                                         TransferStatus::cancelled, TransferStatus::cancelled,
+                                         TransferStatus::cancelled}));
+        for (int index = 2; index < 5; ++index)
+            QCOMPARE(run.created[index]->errorMessage(), QStringLiteral("Transfer cancelled."));
+        QCOMPARE(entriesOf(run.folder.path()),
+                 (QStringList {QStringLiteral("1.txt"), QStringLiteral("2.txt")}));
+        QTRY_VERIFY(run.sender->closedByPeer());
+        QVERIFY(run.sender->counts(failedStatus).isEmpty());
+        QVERIFY(log.texts(QStringLiteral("[FileTransfer]")).isEmpty());
+        run.session->cancel();
+        QCOMPARE(run.finishedCount, 1);
+    }
+
+    void saveFolderThatCannotBeCreated()
+    {
+        LogCapture log;
+        ReceiveRun run;
+        run.saveDirectory = run.pathOf(QStringLiteral("plain"));
+        QFile plain(run.saveDirectory);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+
+        QVERIFY(run.offer({{QStringLiteral("a.txt"), 3}, {QStringLiteral("b.txt"), 0}}));
+        QVERIFY(run.waitFinished());
+
+        QCOMPARE(run.itemsCreatedCount, 1);
+        QVERIFY(run.created.isEmpty());
+        QCOMPARE(run.sender->records(),
+                 (QList<RawSender::Record> {{0, 0, failedStatus}, {1, 0, failedStatus}}));
+        const QStringList lines = log.texts(QStringLiteral("[FileTransfer]"));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines.first().startsWith(QStringLiteral("[FileTransfer] Receive error: ")));
+    }
+
+    void fileThatCannotBeCreatedFailsTheBatch()
+    {
+        LogCapture log;
+        ReceiveRun run;
+        QVERIFY(run.offer({{QStringLiteral("good.txt"), 3},
+                           {QStringLiteral(".."), 3},
+                           {QStringLiteral("late.txt"), 3}}));
+        QVERIFY(run.waitFinished());
+
+        QCOMPARE(statusesOf(run.created),
+                 (QList<TransferStatus> {TransferStatus::failed, TransferStatus::failed}));
+        QVERIFY(entriesOf(run.folder.path()).isEmpty());
+        QCOMPARE(run.sender->records(),
+                 (QList<RawSender::Record> {
+                     {0, 0, failedStatus}, {1, 0, failedStatus}, {2, 0, failedStatus}}));
+        QCOMPARE(log.texts(QStringLiteral("[FileTransfer]")).size(), 2);
+        QCOMPARE(log.texts(QStringLiteral("[FileTransfer] Deleted partial file: ")),
+                 QStringList {QStringLiteral("[FileTransfer] Deleted partial file: ")
+                              + run.pathOf(QStringLiteral("good.txt"))});
+    }
+
+    // The system would cut a name at a NUL byte; the file created must be the file removed.
+    void nameWithNulLeavesNothingBehind()
+    {
+        ReceiveRun run;
+        QVERIFY(run.offer({{QStringLiteral("cut") + QChar(0) + QStringLiteral("name.bin"), 10}}));
+        run.sender->send(randomBytes(5));
+        run.sender->close();
+        QVERIFY(run.waitFinished());
+
+        QCOMPARE(run.created.size(), 1);
+        QCOMPARE(run.created.first()->status(), TransferStatus::failed);
+        QVERIFY(entriesOf(run.folder.path()).isEmpty());
+    }
+
+    // A name from the sender reaches the log with its control characters made harmless: no
+    // escape sequence for the terminal, no line break that would forge a second log line.
+    void peerNamesInLogLinesAreMadeSafe()
+    {
+        LogCapture log;
+        ReceiveRun run;
+        const QString name =
+            QStringLiteral("\x1b[2J\n[FileTransfer] forged\r") + QString(300, u'a');
+        QVERIFY(run.offer({{name, 3}}));
+        QVERIFY(run.waitFinished());
+
+        const QStringList lines = log.texts(QStringLiteral("[FileTransfer]"));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines.first().startsWith(QStringLiteral("[FileTransfer] Receive error: ")));
+        QVERIFY2(lines.first().contains(QStringLiteral("?[2J?[FileTransfer] forged?aaa")),
+                 qPrintable(lines.first()));
+    }
+
+    // A file that can no longer be opened when its data begins (here it was replaced by a
+    // folder) fails the batch: the files before it stay, the rest are removed.
+    void fileThatCannotBeWrittenFailsTheRest()
+    {
+        LogCapture log;
+        ReceiveRun run;
+        QVERIFY(run.offer({{QStringLiteral("a.txt"), 4},
+                           {QStringLiteral("b.txt"), 4},
+                           {QStringLiteral("c.txt"), 4}}));
+        QTRY_COMPARE(run.created.size(), 3);
+        QVERIFY(QFile::remove(run.pathOf(QStringLiteral("b.txt"))));
+        QVERIFY(QDir(run.folder.path()).mkdir(QStringLiteral("b.txt")));
+
+        run.sender->send(randomBytes(12));
+        QVERIFY(run.waitFinished());
+
+        QCOMPARE(statusesOf(run.created),
+                 (QList<TransferStatus> {TransferStatus::completed, TransferStatus::failed,
+                                         TransferStatus::failed}));
+        QCOMPARE(run.sender->records(),
+                 (QList<RawSender::Record> {{0, 4, progressStatus},
+                                            {0, 4, completedStatus},
+                                            {1, 0, failedStatus},
+                                            {2, 0, failedStatus}}));
+        const QStringList lines = log.texts(QStringLiteral("[FileTransfer]"));
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[0].startsWith(QStringLiteral("[FileTransfer] Receive error: ")));
+        QVERIFY(
+            lines[1].startsWith(QStringLiteral("[FileTransfer] Could not delete partial file: ")));
+        QCOMPARE(lines[2],
+                 QStringLiteral("[FileTransfer] Deleted partial file: ")
+                     + run.pathOf(QStringLiteral("c.txt")));
+        QCOMPARE(entriesOf(run.folder.path()),
+                 (QStringList {QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+    }
+
+    void emptyFilesComplete_data()
+    {
+        QTest::addColumn<QList<qint64>>("sizes");
+        QTest::newRow("last file empty") << QList<qint64> {3, 0};
+        QTest::newRow("only empty files") << QList<qint64> {0, 0, 0};
+        QTest::newRow("empty around data") << QList<qint64> {0, 5, 0, 0, 2, 0};
+    }
+
+    void emptyFilesComplete()
+    {
+        QFETCH(QList<qint64>, sizes);
+        ReceiveRun run;
+        QList<File> files;
+        qint64 total = 0;
+        for (qint64 size : sizes) {
+            files.append({QStringLiteral("f%1").arg(files.size()), size});
+            total += size;
+        }
+        QVERIFY(run.offer(files));
+
+        run.sender->send(randomBytes(total));
+        QVERIFY(run.waitFinished());
+
+        QList<qint64> completed;
+        for (int index = 0; index < sizes.size(); ++index) {
+            QCOMPARE(run.created[index]->status(), TransferStatus::completed);
+            QCOMPARE(QFileInfo(run.pathOf(files[index].name)).size(), sizes[index]);
+        }
+        QCOMPARE(run.sender->counts(completedStatus), sizes);
+    }
+
+    void chunkSpanningThreeFiles()
+    {
+        ReceiveRun run;
+        QVERIFY(run.offer(
+            {{QStringLiteral("a"), 10}, {QStringLiteral("b"), 20}, {QStringLiteral("c"), 30}}));
+        const QByteArray data = randomBytes(60);
+
+        run.sender->send(data.left(35));
+        QTRY_COMPARE(run.created.value(2)->bytesTransferred(), 5);
+
+        QCOMPARE(statusesOf(run.created),
+                 (QList<TransferStatus> {TransferStatus::completed, TransferStatus::completed,
+                                         TransferStatus::inProgress}));
+        QTRY_COMPARE(run.sender->records(),
+                     (QList<RawSender::Record> {{0, 10, progressStatus},
+                                                {0, 10, completedStatus},
+                                                {1, 20, progressStatus},
+                                                {1, 20, completedStatus},
+                                                {2, 5, progressStatus}}));
+        run.sender->send(data.mid(35));
+        QVERIFY(run.waitFinished());
+        QCOMPARE(readFile(run.pathOf(QStringLiteral("c"))), data.mid(30));
+    }
+
+    void dataAfterTheLastFileIsNotRead()
+    {
+        ReceiveRun run;
+        QVERIFY(run.offer({{QStringLiteral("a"), 10}}));
+        const QByteArray data = randomBytes(10);
+
+        run.sender->send(data + QByteArray(1000, 'x'));
+        QVERIFY(run.waitFinished());
+
+        QCOMPARE(run.created.first()->status(), TransferStatus::completed);
+        QCOMPARE(readFile(run.pathOf(QStringLiteral("a"))), data);
+        QCOMPARE(run.sender->counts(completedStatus), QList<qint64> {10});
+    }
+
+    // Status 0 records go out for the first slice of a file, then whenever the file has grown
+    // by 64 KiB or 120 ms have passed since the last one. The clock is driven by the test.
+    void progressRecordsArePaced_data()
+    {
+        QTest::addColumn<int>("chunkSize");
+        QTest::addColumn<int>("msecsBetweenChunks");
+        QTest::addColumn<int>("chunks");
+        QTest::addColumn<QList<int>>("reportedAfterChunks");
+        QTest::newRow("16 KiB every 10 ms") << 16384 << 10 << 13 << QList<int> {1, 5, 9, 13};
+        QTest::newRow("1 KiB every 50 ms") << 1024 << 50 << 10 << QList<int> {1, 4, 7, 10};
+        QTest::newRow("1 KiB with no time passing") << 1024 << 0 << 70 << QList<int> {1, 65};
+    }
+
+    void progressRecordsArePaced()
+    {
+        QFETCH(int, chunkSize);
+        QFETCH(int, msecsBetweenChunks);
+        QFETCH(int, chunks);
+        QFETCH(QList<int>, reportedAfterChunks);
+        qint64 now = 1'000'000;
+        ReceiveLimits limits;
+        limits.clock = [&now] {
+            return now;
+        };
+        ReceiveRun run(limits);
+        QVERIFY(run.offer({{QStringLiteral("big"), qint64(chunkSize) * (chunks + 1)}}));
+
+        for (int chunk = 1; chunk <= chunks; ++chunk) {
+            run.sender->send(randomBytes(chunkSize));
+            QTRY_COMPARE(run.created.first()->bytesTransferred(), qint64(chunk) * chunkSize);
+            now += msecsBetweenChunks;
+        }
+
+        QList<qint64> expected;
+        for (int chunk : reportedAfterChunks)
+            expected << qint64(chunk) * chunkSize;
+        QTRY_COMPARE(run.sender->counts(progressStatus), expected);
+        run.sender->close();
+        QVERIFY(QTest::qWaitFor([&] { return run.finishedCount > 0; }));
+    }
+
+    void conflictingNamesGetCounters()
+    {
+        ReceiveRun run;
+        QFile existing(run.pathOf(QStringLiteral("a.txt")));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write("old");
+        existing.close();
+
+        QVERIFY(run.offer({{QStringLiteral("a.txt"), 1}, {QStringLiteral("x/a.txt"), 1}}));
+        run.sender->send("12");
+        QVERIFY(run.waitFinished());
+
+        QCOMPARE(readFile(run.pathOf(QStringLiteral("a.txt"))), QByteArray("old"));
+        QCOMPARE(readFile(run.pathOf(QStringLiteral("a(1).txt"))), QByteArray("1"));
+        QCOMPARE(readFile(run.pathOf(QStringLiteral("a(2).txt"))), QByteArray("2"));
+    }
+
+    // Every file is created at acceptance, but only the one being written is open: a batch far
+    // larger than the process's descriptor limit is received.
+    void manyFilesNeedOneDescriptor()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("The descriptor limit is lowered with setrlimit, which only Unix has.");
+#else
+        constexpr int fileCount = 2000;
+        rlimit original {};
+        QCOMPARE(getrlimit(RLIMIT_NOFILE, &original), 0);
+        rlimit lowered = original;
+        lowered.rlim_cur = 256;
+        QCOMPARE(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+        auto restore = qScopeGuard([&] { setrlimit(RLIMIT_NOFILE, &original); });
+
+        ReceiveRun run;
+        QList<File> files;
+        QByteArray data;
+        for (int index = 0; index < fileCount; ++index) {
+            files.append({QStringLiteral("file%1.txt").arg(index), 8});
+            data += QStringLiteral("%1").arg(index, 8, 10, QLatin1Char('0')).toLatin1();
+        }
+        QVERIFY(run.offer(files));
+        run.sender->send(data);
+        QVERIFY(run.waitFinished());
+
+        QCOMPARE(run.sender->counts(completedStatus).size(), fileCount);
+        QCOMPARE(entriesOf(run.folder.path()).size(), fileCount);
+        for (int index : {0, 999, 1999}) {
+            QCOMPARE(run.created[index]->status(), TransferStatus::completed);
+            QCOMPARE(readFile(run.pathOf(files[index].name)),
+                     QStringLiteral("%1").arg(index, 8, 10, QLatin1Char('0')).toLatin1());
+        }
+#endif
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReceiveSession)
+#include "tst_receivesession.moc"
