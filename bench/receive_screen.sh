@@ -6,6 +6,8 @@
 #   bench/receive_screen.sh [ROUNDS]     (default 3 rounds after one warm-up round)
 #
 # Environment: PEBBLECAST_BUILD_DIR (default build), BENCH_TMP (default /tmp), BIG_MIB (2048).
+# SMALL_FILES=N sends N files of 4 KiB instead of one big file, and reports files per second.
+# Each window round also prints the share of its time that the window's main thread was busy.
 # One round runs each receiver once, in turn; the figures are medians over the rounds. The
 # window's time runs from the moment its Accept button is pressed (before that the sender waits
 # for the user), the headless receiver's from the start of the send (it accepts at once); both
@@ -17,12 +19,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:-3}
 build=${PEBBLECAST_BUILD_DIR:-$root/build}
 big_mib=${BIG_MIB:-2048}
+small_files=${SMALL_FILES:-0}
 
 if [ "${PEBBLECAST_BENCH_INSIDE:-}" != 1 ]; then
     sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     exec "${sudo[@]}" env PEBBLECAST_BENCH_INSIDE=1 PEBBLECAST_BUILD_DIR="$build" \
-        BENCH_TMP="${BENCH_TMP:-/tmp}" BIG_MIB="$big_mib" \
+        BENCH_TMP="${BENCH_TMP:-/tmp}" BIG_MIB="$big_mib" SMALL_FILES="$small_files" \
         unshare -n -- "$0" "$rounds"
 fi
 
@@ -37,10 +40,29 @@ command -v ss >/dev/null || { echo "missing ss (iproute2)" >&2; exit 1; }
 work=$(mktemp -d "${BENCH_TMP:-/tmp}/pebblecast-screen-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/src" "$work/cli-home" "$work/log"
-big=$work/src/big.bin
-echo "Preparing a ${big_mib} MiB file in $work ..."
-head -c $((big_mib * 1024 * 1024)) /dev/urandom >"$big"
-big_bytes=$(stat -c %s "$big")
+# What is sent: one big file, or a folder of small files (sent as its files).
+if ((small_files > 0)); then
+    big=$work/src/small
+    echo "Preparing $small_files files of 4 KiB in $work ..."
+    mkdir -p "$big"
+    head -c $((small_files * 4096)) /dev/urandom | (cd "$big" && split -a 6 -d -b 4096 - f)
+    unit=files
+    amount=$small_files
+else
+    big=$work/src/big.bin
+    echo "Preparing a ${big_mib} MiB file in $work ..."
+    head -c $((big_mib * 1024 * 1024)) /dev/urandom >"$big"
+    unit=MiB
+    amount=$(calc "$(stat -c %s "$big") / 1048576")
+fi
+# Whether what arrived in folder $1 is what was sent.
+same() {
+    if ((small_files > 0)); then
+        diff -rq "$1" "$big" >/dev/null
+    else
+        cmp -s "$1/big.bin" "$big"
+    fi
+}
 
 source "$root/bench/common.sh"
 send() { # $1 = port
@@ -64,7 +86,7 @@ run_headless() {
     send "$port"
     seconds=$(calc "$(now) - $start")
     wait "$receiver" || fail "pebblecast receive failed"
-    cmp -s "$work/out/big.bin" "$big" || fail "the headless receiver's file differs"
+    same "$work/out" || fail "the headless receiver's files differ"
     rm -rf "$work/out"
 }
 
@@ -91,7 +113,8 @@ run_window() {
     accepted=$(awk '$1 == "Accepted" { print $2 }' "$work/log/window.out")
     seconds=$(calc "$end - $accepted")
     grep -qx "Transfer Complete" "$work/log/window.out" || fail "the window did not complete"
-    cmp -s "$home/Documents/WrenRelay/received/big.bin" "$big" || fail "the window's file differs"
+    same "$home/Documents/WrenRelay/received" || fail "the window's files differ"
+    busy=$(awk '$1 == "MainThreadBusy" { print $2 }' "$work/log/window.err")
     rm -rf "$home"
 }
 
@@ -105,15 +128,18 @@ for round in $(seq 0 "$rounds"); do
         echo "warm-up done"
         continue
     fi
-    printf 'round %d: headless %.2fs (%.0f MiB/s)  window %.2fs (%.0f MiB/s)\n' "$round" \
-        "$th" "$(calc "$big_bytes / $th / 1048576")" "$tw" "$(calc "$big_bytes / $tw / 1048576")"
+    printf 'round %d: headless %.2fs (%.0f %s/s)  window %.2fs (%.0f %s/s, main thread busy %.0f%%)\n' \
+        "$round" "$th" "$(calc "$amount / $th")" "$unit" "$tw" "$(calc "$amount / $tw")" "$unit" \
+        "$(calc "$busy * 100")"
     t_headless+=("$th") t_window+=("$tw")
 done
 
 med() { printf '%s\n' "$@" | median; }
 m_h=$(med "${t_headless[@]}") m_w=$(med "${t_window[@]}")
 echo
-echo "Medians over $rounds rounds (one ${big_mib} MiB file over loopback):"
-printf '  pebblecast receive (headless)  %8.1f MiB/s\n' "$(calc "$big_bytes / $m_h / 1048576")"
-printf '  window, receive screen open    %8.1f MiB/s\n' "$(calc "$big_bytes / $m_w / 1048576")"
-printf '  window / headless  %.2f  (goal >= 0.9)\n' "$(calc "$m_h / $m_w")"
+echo "Medians over $rounds rounds ($(basename "$big"), $amount $unit over loopback):"
+printf '  pebblecast receive (headless)  %8.1f %s/s\n' "$(calc "$amount / $m_h")" "$unit"
+printf '  window, receive screen open    %8.1f %s/s\n' "$(calc "$amount / $m_w")" "$unit"
+# Small files weigh on the window's main thread, one record each: its floor there is lower.
+goal=$( ((small_files > 0)) && echo 0.83 || echo 0.9)
+printf '  window / headless  %.2f  (goal >= %s)\n' "$(calc "$m_h / $m_w")" "$goal"

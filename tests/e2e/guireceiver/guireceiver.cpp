@@ -8,7 +8,9 @@
 // within the time given (milliseconds, first argument). With a batch count above one as second
 // argument it answers that many requests in one run of the window, as a person would: it presses
 // Done on each receive screen, prints "Home" each time the home screen is back, and exits 0 once
-// it is back after the last.
+// it is back after the last. With each final title it prints on standard error "MainThreadBusy"
+// and the share of the time since the Accept press that the window's main thread spent on a
+// processor.
 
 #include "core/services/settingskeys.h"
 
@@ -25,6 +27,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 
 extern "C" bool pebblecastAppMain(QQmlEngine *engine, QQuickWindow *window,
                                   const QStringList &arguments);
@@ -49,6 +52,14 @@ void click(QQuickWindow *window, QQuickItem *item)
 {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+// Processor time this thread has used, in seconds.
+double threadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 void say(const QString &line)
@@ -83,6 +94,8 @@ int main(int argc, char *argv[])
     bool accepted = false;
     int ended = 0;
     QElapsedTimer doneSince;
+    QElapsedTimer sinceAccept;
+    double busyAtAccept = 0;
     QElapsedTimer elapsed;
     elapsed.start();
     QTimer poll;
@@ -107,6 +120,8 @@ int main(int argc, char *argv[])
                     findVisible(window.contentItem(), QStringLiteral("acceptButton"))) {
                 click(&window, button);
                 accepted = true;
+                sinceAccept.start();
+                busyAtAccept = threadSeconds();
                 say(QStringLiteral("Accepted %1")
                         .arg(QDateTime::currentMSecsSinceEpoch() / 1000.0, 0, 'f', 3));
             }
@@ -121,6 +136,9 @@ int main(int argc, char *argv[])
         if (!doneSince.isValid()) {
             doneSince.start();
             say(title->property("text").toString());
+            std::fprintf(stderr, "MainThreadBusy %.3f\n",
+                         (threadSeconds() - busyAtAccept) * 1000.0
+                             / double(qMax<qint64>(1, sinceAccept.elapsed())));
             ++ended;
             if (batches == 1)
                 app.exit(0);
