@@ -46,6 +46,12 @@ bool TransferHeaderParser::_parseField()
     case Field::FileCount:
         if (!_takeLength(&m_filesLeft) || !_expectAtLeast(m_filesLeft * minimumEntryLength))
             return false;
+        if (m_filesLeft > TransferProtocol::maxFileCount) {
+            _fail(QStringLiteral("it declares %1 files, more than the %2 one batch may hold")
+                      .arg(m_filesLeft)
+                      .arg(TransferProtocol::maxFileCount));
+            return false;
+        }
         break;
     case Field::FileNameLength:
         if (!_takeLength(&m_textLength) || !_expectAtLeast(m_textLength))

@@ -12,8 +12,9 @@
 // in small chunks costs no more than one arriving whole.
 //
 // The header comes from a peer nobody vouched for, so it is unreadable (Invalid) as soon as it
-// shows one of: a name that is not valid UTF-8, a length beyond maxHeaderLength, a negative
-// declared size, or declared sizes whose sum does not fit in 64 bits.
+// shows one of: a name that is not valid UTF-8, a length beyond maxHeaderLength, more files
+// than maxFileCount, a negative declared size, or declared sizes whose sum does not fit in
+// 64 bits.
 class TransferHeaderParser
 {
 public:
