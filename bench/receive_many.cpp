@@ -78,6 +78,9 @@ int main(int argc, char **argv)
         lastTick = now;
     });
 
+    // Built before the clock starts, so that the sender's own work is not counted as a block.
+    const QByteArray firstHeader = header(QStringLiteral("First"), fileCount);
+    const QByteArray secondHeader = header(QStringLiteral("Second"), 1);
     QTcpSocket first;
     QTcpSocket second;
     qint64 secondStarted = -1;
@@ -103,7 +106,7 @@ int main(int argc, char **argv)
                 request->accept();
                 secondStarted = clock.elapsed();
                 second.connectToHost(QStringLiteral("127.0.0.1"), service.listeningPort());
-                second.write(header(QStringLiteral("Second"), 1));
+                second.write(secondHeader);
                 return;
             }
             secondWaited = clock.elapsed() - secondStarted;
@@ -118,7 +121,7 @@ int main(int argc, char **argv)
         clock.start();
         probe.start();
         first.connectToHost(QStringLiteral("127.0.0.1"), service.listeningPort());
-        first.write(header(QStringLiteral("First"), fileCount));
+        first.write(firstHeader);
     });
     service.initialize(DeviceInfo(QStringLiteral("bench"), QStringLiteral("Bench"),
                                   QStringLiteral("127.0.0.1"), 0, QDateTime::currentDateTime(),
