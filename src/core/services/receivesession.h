@@ -64,6 +64,7 @@ private:
         Created,
         ReadingHeader,
         WaitingForDecision,
+        Creating,
         Receiving,
         Closing,
         Finished,
@@ -75,7 +76,9 @@ private:
     void _onSenderGaveUp();
     void _decline();
     void _accept();
-    QString _createItems(const QString &folder);
+    void _createSlice();
+    void _reportItems();
+    void _startReceiving();
     TransferItem *_createItem(const FileEntry &file, const QString &savePath);
     void _onReadyRead();
     void _writeAvailable();
@@ -97,6 +100,7 @@ private:
     void _closeConnection();
     void _emitFinished();
     bool _receiving() const { return m_phase == Phase::Receiving; }
+    bool _accepted() const { return m_phase == Phase::Creating || _receiving(); }
     bool _allFilesDone() const { return m_current >= m_files.size(); }
     qint64 _now() const;
 
