@@ -4,6 +4,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
+
+#include <chrono>
 
 #include <functional>
 
@@ -12,7 +15,9 @@ class QTcpSocket;
 
 // Listens for transfer connections on every IPv4 interface and hands each accepted connection,
 // with the peer's dotted IPv4 address, to the connection handler. The listener lives until its
-// owner ends; there is no stop.
+// owner ends; there is no stop. When a connection cannot be taken for want of descriptors or
+// memory, the listener pauses and tries again after acceptRetryDelay, neither spinning nor
+// giving up; the connections wait in the system's queue meanwhile.
 class TcpServerService : public QObject
 {
     Q_OBJECT
@@ -21,6 +26,8 @@ class TcpServerService : public QObject
 public:
     // The handler takes ownership of the socket.
     using ConnectionHandler = std::function<void(QTcpSocket *socket, const QString &peerIp)>;
+
+    static constexpr std::chrono::milliseconds acceptRetryDelay {200};
 
     explicit TcpServerService(QObject *parent = nullptr);
     ~TcpServerService() override;
@@ -34,8 +41,12 @@ public:
 
 private:
     void acceptPending();
+    void _onAcceptError();
 
     QTcpServer *m_server = nullptr;
+    QTimer m_acceptRetry;
+    // Whether the current pause has been logged: one line per pause, not one per retry.
+    bool m_pauseLogged = false;
     ConnectionHandler m_handler;
     QString m_errorString;
 };
