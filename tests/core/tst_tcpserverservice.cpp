@@ -117,8 +117,13 @@ private Q_SLOTS:
                 accepted.push_back({std::unique_ptr<QTcpSocket>(socket), peerIp});
             },
             0));
+        // A first connection served as usual: afterwards the listener has met "no connection
+        // waiting" once, which Qt keeps as the reason of every later failed accept.
         std::vector<std::unique_ptr<QTcpSocket>> clients;
-        for (int index = 0; index < clientCount; ++index) {
+        clients.push_back(std::make_unique<QTcpSocket>());
+        clients.back()->connectToHost(QHostAddress::LocalHost, server.port());
+        QTRY_COMPARE(accepted.size(), 1u);
+        for (int index = 1; index < clientCount; ++index) {
             clients.push_back(std::make_unique<QTcpSocket>());
             clients.back()->connectToHost(QHostAddress::LocalHost, server.port());
             QVERIFY(clients.back()->waitForConnected(5000));
@@ -134,6 +139,8 @@ private Q_SLOTS:
         QCOMPARE(setrlimit(RLIMIT_NOFILE, &lowered), 0);
         auto restore = qScopeGuard([&] { setrlimit(RLIMIT_NOFILE, &original); });
 
+        // Out of descriptors, the listener tries again only after a pause each time: a few
+        // tries in this wait, not a busy loop of thousands.
         QElapsedTimer elapsed;
         elapsed.start();
         const qint64 processorBefore = processorMsecs();
@@ -143,7 +150,9 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 ms of processor time in %2 ms")
                                 .arg(processorUsed)
                                 .arg(elapsed.elapsed())));
-        QVERIFY(accepted.size() <= 2u);
+        QVERIFY2(server.acceptPauses() >= 1 && server.acceptPauses() <= 5,
+                 qPrintable(QString::number(server.acceptPauses())));
+        QVERIFY(accepted.size() <= 3u);
 
         restore.dismiss();
         setrlimit(RLIMIT_NOFILE, &original);

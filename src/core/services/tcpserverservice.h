@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QSocketNotifier;
 class QTcpServer;
 class QTcpSocket;
 
@@ -38,15 +39,20 @@ public:
     // The bound port, or 0 before a successful start.
     quint16 port() const;
     QString errorString() const;
+    // How often the listener has paused because a connection could not be taken.
+    int acceptPauses() const { return m_acceptPauses; }
 
 private:
     void acceptPending();
-    void _onAcceptError();
+    void _handOver(qintptr descriptor);
+    void _pause(const QString &error);
 
     QTcpServer *m_server = nullptr;
+    QSocketNotifier *m_notifier = nullptr;
     QTimer m_acceptRetry;
     // Whether the current pause has been logged: one line per pause, not one per retry.
     bool m_pauseLogged = false;
+    int m_acceptPauses = 0;
     ConnectionHandler m_handler;
     QString m_errorString;
 };
