@@ -95,7 +95,7 @@ void ReceiveSession::cancel()
         _finalSteps();
 }
 
-void ReceiveSession::_onHeaderRead(const QString &senderName, const QList<FileEntry> &files,
+void ReceiveSession::_onHeaderRead(const QString &senderName, const FileEntryList &files,
                                    const QByteArray &leftover)
 {
     m_phase = Phase::WaitingForDecision;
@@ -174,7 +174,7 @@ void ReceiveSession::_createSlice()
     }
     const qsizetype end = std::min(m_files.size(), m_items.size() + creationSliceFiles);
     while (m_items.size() < end) {
-        const FileEntry &file = m_files[m_items.size()];
+        const FileEntry file = m_files.at(m_items.size());
         const ConflictResolver::Resolved created = m_resolver->resolveConflict(file.name);
         m_items << _createItem(file, created.path);
         m_createdPaths << (created.created ? created.path : QString());
@@ -245,7 +245,7 @@ void ReceiveSession::_onReadyRead()
 void ReceiveSession::_writeAvailable()
 {
     while (!_allFilesDone()) {
-        const qint64 wanted = std::min(m_files[m_current].size - m_written, sliceSize);
+        const qint64 wanted = std::min(m_files.fileSize(m_current) - m_written, sliceSize);
         const qint64 got = _take(m_buffer.data(), wanted);
         if (got <= 0)
             return;
@@ -285,7 +285,7 @@ bool ReceiveSession::_writeSlice(const char *data, qint64 length)
     Q_EMIT progressed();
     if (!_receiving())
         return false;
-    if (m_written < m_files[m_current].size)
+    if (m_written < m_files.fileSize(m_current))
         return true;
     return _completeCurrentFile() && _completeEmptyFiles();
 }
@@ -327,7 +327,7 @@ bool ReceiveSession::_completeCurrentFile()
         }
     }
     TransferItem *item = m_items[m_current];
-    const qint64 size = m_files[m_current].size;
+    const qint64 size = m_files.fileSize(m_current);
     item->setStatus(TransferStatus::completed);
     item->setEndTime(QDateTime::currentDateTime());
     item->setBytesTransferred(size);
@@ -347,7 +347,7 @@ bool ReceiveSession::_completeCurrentFile()
 
 bool ReceiveSession::_completeEmptyFiles()
 {
-    while (_receiving() && !_allFilesDone() && m_files[m_current].size == 0) {
+    while (_receiving() && !_allFilesDone() && m_files.fileSize(m_current) == 0) {
         if (!_completeCurrentFile())
             return false;
     }

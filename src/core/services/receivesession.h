@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/canceltoken.h"
-#include "models/fileentry.h"
+#include "models/fileentrylist.h"
 #include "services/conflictresolver.h"
 #include "services/receivelimits.h"
 #include "services/transferprotocol.h"
@@ -70,7 +70,7 @@ private:
         Finished,
     };
 
-    void _onHeaderRead(const QString &senderName, const QList<FileEntry> &files,
+    void _onHeaderRead(const QString &senderName, const FileEntryList &files,
                        const QByteArray &leftover);
     void _onDecided();
     void _onSenderGaveUp();
@@ -113,7 +113,7 @@ private:
     TransferHeaderReader *m_reader = nullptr;
     IncomingRequest *m_request = nullptr;
     QString m_senderName;
-    QList<FileEntry> m_files;
+    FileEntryList m_files;
     QList<TransferItem *> m_items;
     std::optional<ConflictResolver> m_resolver;
     // Per item: the path of the file this receive created for it, or empty when it created

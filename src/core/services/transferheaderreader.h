@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/fileentry.h"
+#include "models/fileentrylist.h"
 #include "models/transfererror.h"
 #include "transferheaderparser.h"
 #include "transferlimits.h"
@@ -30,7 +30,7 @@ public:
     void start();
 
 Q_SIGNALS:
-    void headerRead(const QString &senderName, const QList<FileEntry> &files,
+    void headerRead(const QString &senderName, const FileEntryList &files,
                     const QByteArray &leftover);
     void failed(const TransferError &error);
 
