@@ -62,7 +62,7 @@ void ReceiveCommand::_onRequest(IncomingRequest *request)
     m_sawRequest = true;
     auto batch = std::make_shared<Batch>();
     batch->senderName = request->senderName();
-    batch->fileCount = request->files().size();
+    batch->fileCount = request->fileCount();
     connect(request, &IncomingRequest::decided, this,
             [this, batch](IncomingRequest::Decision decision) {
                 if (decision == IncomingRequest::Decision::accepted) {

@@ -12,8 +12,8 @@ NamespacePair::NamespacePair()
     m_names[1] = QStringLiteral("pebblecast-%1-b").arg(tag);
     // Interface names have at most 15 characters, and must not look virtual (tun, vpn, br-...)
     // to the address choice.
-    const QString links[2] = {QStringLiteral("pc%1a").arg(tag.right(11)),
-                              QStringLiteral("pc%1b").arg(tag.right(11))};
+    m_links[0] = QStringLiteral("pc%1a").arg(tag.right(11));
+    m_links[1] = QStringLiteral("pc%1b").arg(tag.right(11));
 
     for (; m_created < 2; ++m_created) {
         if (!ip({QStringLiteral("netns"), QStringLiteral("add"), m_names[m_created]})) {
@@ -21,25 +21,25 @@ NamespacePair::NamespacePair()
         }
     }
     m_valid =
-        ip({QStringLiteral("link"), QStringLiteral("add"), links[0], QStringLiteral("netns"),
+        ip({QStringLiteral("link"), QStringLiteral("add"), m_links[0], QStringLiteral("netns"),
             m_names[0], QStringLiteral("type"), QStringLiteral("veth"), QStringLiteral("peer"),
-            QStringLiteral("name"), links[1], QStringLiteral("netns"), m_names[1]});
+            QStringLiteral("name"), m_links[1], QStringLiteral("netns"), m_names[1]});
     for (int host = 0; host < 2 && m_valid; ++host) {
         const QStringList in {QStringLiteral("-n"), m_names[host]};
         m_valid =
             ip(in
                + QStringList {QStringLiteral("addr"), QStringLiteral("add"),
                               address(host) + QStringLiteral("/24"), QStringLiteral("broadcast"),
-                              QStringLiteral("10.231.0.255"), QStringLiteral("dev"), links[host]})
+                              QStringLiteral("10.231.0.255"), QStringLiteral("dev"), m_links[host]})
             && ip(in
                   + QStringList {QStringLiteral("link"), QStringLiteral("set"),
                                  QStringLiteral("lo"), QStringLiteral("up")})
             && ip(in
-                  + QStringList {QStringLiteral("link"), QStringLiteral("set"), links[host],
+                  + QStringList {QStringLiteral("link"), QStringLiteral("set"), m_links[host],
                                  QStringLiteral("up")})
             && ip(in
                   + QStringList {QStringLiteral("route"), QStringLiteral("add"),
-                                 QStringLiteral("default"), QStringLiteral("dev"), links[host]});
+                                 QStringLiteral("default"), QStringLiteral("dev"), m_links[host]});
     }
 }
 

@@ -23,11 +23,14 @@ public:
     QStringList wrapper(int host) const;
     // 10.231.0.1 for host 0, 10.231.0.2 for host 1.
     static QString address(int host);
+    // The name of host 0's or host 1's end of the link, inside that host.
+    QString link(int host) const { return m_links[host]; }
 
 private:
     bool ip(const QStringList &arguments);
 
     QString m_names[2];
+    QString m_links[2];
     int m_created = 0;
     bool m_valid = false;
     QString m_error;

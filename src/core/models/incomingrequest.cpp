@@ -3,11 +3,16 @@
 #include <QtNumeric>
 #include <limits>
 
-IncomingRequest::IncomingRequest(const QString &senderName, const QList<FileEntry> &files,
+IncomingRequest::IncomingRequest(const QString &senderName, const FileEntryList &files,
                                  QObject *parent)
     : QObject(parent)
     , m_senderName(senderName)
     , m_files(files)
+{ }
+
+IncomingRequest::IncomingRequest(const QString &senderName, const QList<FileEntry> &files,
+                                 QObject *parent)
+    : IncomingRequest(senderName, FileEntryList(files), parent)
 { }
 
 qint64 IncomingRequest::totalSize() const
@@ -15,8 +20,8 @@ qint64 IncomingRequest::totalSize() const
     // The sizes come from the peer: a sum beyond 64 bits stays at the largest value instead of
     // wrapping round to a small or negative one.
     qint64 total = 0;
-    for (const FileEntry &file : m_files) {
-        if (qAddOverflow(total, file.size, &total))
+    for (qsizetype index = 0; index < m_files.size(); ++index) {
+        if (qAddOverflow(total, m_files.fileSize(index), &total))
             return std::numeric_limits<qint64>::max();
     }
     return total;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/fileentry.h"
+#include "core/models/fileentrylist.h"
 #include "core/models/transferitem.h"
 
 #include <QList>
@@ -29,11 +30,16 @@ public:
     };
     Q_ENUM(Decision)
 
+    // The parent is required here only so that a call with a braced list of files is not
+    // ambiguous; the receiving engine always gives one.
+    IncomingRequest(const QString &senderName, const FileEntryList &files, QObject *parent);
     IncomingRequest(const QString &senderName, const QList<FileEntry> &files,
                     QObject *parent = nullptr);
 
     QString senderName() const { return m_senderName; }
-    QList<FileEntry> files() const { return m_files; }
+    // Makes a text of every name: for a batch of many files, ask for fileCount() alone.
+    QList<FileEntry> files() const { return m_files.toList(); }
+    qsizetype fileCount() const { return m_files.size(); }
     qint64 totalSize() const;
 
     Decision decision() const { return m_decision; }
@@ -57,7 +63,7 @@ private:
     bool settle(Decision decision);
 
     const QString m_senderName;
-    const QList<FileEntry> m_files;
+    const FileEntryList m_files;
     Decision m_decision = Decision::open;
     std::optional<QList<TransferItem *>> m_batch;
 };

@@ -23,17 +23,18 @@ ConflictResolver::Resolved ConflictResolver::resolveConflict(const QString &anno
     const QString extension = dot >= 1 ? name.mid(dot) : QString();
     // Counters below the one last given for this name were all taken then, and the given ones
     // stay taken, so the search resumes there: a batch of many equal names stays linear.
-    quint64 &counter = m_lastCounter[name];
-    for (;; ++counter) {
-        const QString path = counter == 0
-            ? pathOf(name)
-            : pathOf(base + QLatin1Char('(') + QString::number(counter) + QLatin1Char(')')
-                     + extension);
-        if (m_given.contains(path))
+    for (quint64 counter = m_lastCounter.value(name);; ++counter) {
+        const QString candidate = counter == 0
+            ? name
+            : base + QLatin1Char('(') + QString::number(counter) + QLatin1Char(')') + extension;
+        if (m_given.contains(candidate))
             continue;
+        const QString path = pathOf(candidate);
         QFile file(path);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            m_given.insert(path);
+            m_given.insert(candidate);
+            if (counter > 0)
+                m_lastCounter.insert(name, counter);
             return {path, true, {}};
         }
         if (!existsOnDisk(path))

@@ -54,7 +54,9 @@ private:
     QString pathOf(const QString &name) const;
 
     QString m_folder;
+    // The names given in this batch, without the folder: a name that needs no change shares
+    // its text with the announced one, so a batch of many files costs little here.
     QSet<QString> m_given;
-    // Per name, the counter last given to it (0 for the plain name).
+    // Per name that needed a counter, the counter last given to it.
     QHash<QString, quint64> m_lastCounter;
 };

@@ -129,9 +129,8 @@ void FileTransferService::_handleIncomingConnection(QTcpSocket *socket, const QS
     connect(session, &ReceiveSession::requestReady, this, &FileTransferService::_publishRequest);
     connect(session, &ReceiveSession::itemsCreated, this,
             [this](const QList<TransferItem *> &items) {
-                // Inserted one by one in batch order, so the batch's last file ends up first.
-                for (TransferItem *item : items)
-                    _insertAtFront({item});
+                // As if inserted one by one in batch order: the batch's last file ends up first.
+                _insertAtFront(QList<TransferItem *>(items.crbegin(), items.crend()));
                 Q_EMIT changed();
             });
     connect(session, &ReceiveSession::progressed, this, &FileTransferService::_notifyRateLimited);

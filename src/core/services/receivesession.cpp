@@ -26,6 +26,10 @@ constexpr qint64 progressRecordMsecs = 120;
 // which made a large file arrive about twice as fast here as slices of 1 MiB did.
 constexpr qint64 sliceSize = 64 * 1024;
 
+// The files of an accepted batch are created this many at a time between turns of the event
+// loop: a few milliseconds of work, so that other connections and the screens go on meanwhile.
+constexpr qsizetype creationSliceFiles = 256;
+
 QString cancelledMessage()
 {
     return QStringLiteral("Transfer cancelled.");
@@ -89,13 +93,15 @@ void ReceiveSession::cancel()
         m_reader->disconnect(this);
     m_socket->disconnect(this);
     m_socket->abort();
-    if (_receiving())
+    if (m_phase == Phase::Creating)
+        _reportItems();
+    if (_accepted())
         _endUnfinished();
     else
         _finalSteps();
 }
 
-void ReceiveSession::_onHeaderRead(const QString &senderName, const QList<FileEntry> &files,
+void ReceiveSession::_onHeaderRead(const QString &senderName, const FileEntryList &files,
                                    const QByteArray &leftover)
 {
     m_phase = Phase::WaitingForDecision;
@@ -144,24 +150,68 @@ void ReceiveSession::_accept()
 {
     _send(QByteArray(1, TransferProtocol::acceptByte));
     m_socket->flush();
+    m_phase = Phase::Creating;
+    const QString folder = m_saveDirectory();
+    if (!QDir().mkpath(folder)) {
+        _reportItems();
+        _fail(QStringLiteral("Could not create the save folder %1").arg(folder));
+        return;
+    }
+    m_resolver.emplace(folder);
+    m_items.reserve(m_files.size());
+    m_createdPaths.reserve(m_files.size());
+    _createSlice();
+}
+
+// Every file is created now, under a free name, so the names are reserved and the files are
+// present while the data flows; each is closed again at once and reopened only when its data
+// begins, so that a batch of any number of files holds one file descriptor at a time. The files
+// are made a slice at a time, with the event loop running in between, so that a batch of very
+// many files does not hold up other connections or the screens meanwhile.
+void ReceiveSession::_createSlice()
+{
+    if (m_phase != Phase::Creating)
+        return;
+    // The sender never closes before its files are confirmed: it gave up, the rest will not come.
+    if (m_socket->state() != QAbstractSocket::ConnectedState) {
+        _reportItems();
+        _endUnfinished();
+        return;
+    }
+    const qsizetype end = std::min(m_files.size(), m_items.size() + creationSliceFiles);
+    while (m_items.size() < end) {
+        const FileEntry file = m_files.at(m_items.size());
+        const ConflictResolver::Resolved created = m_resolver->resolveConflict(file.name);
+        m_items << _createItem(file, created.path);
+        m_createdPaths << (created.created ? created.path : QString());
+        if (!created.created) {
+            _reportItems();
+            _fail(created.errorString);
+            return;
+        }
+    }
+    if (m_items.size() < m_files.size()) {
+        QTimer::singleShot(0, this, &ReceiveSession::_createSlice);
+        return;
+    }
+    _reportItems();
+    // A listener may have cancelled the receive meanwhile.
+    if (m_phase == Phase::Creating)
+        _startReceiving();
+}
+
+void ReceiveSession::_reportItems()
+{
+    Q_EMIT itemsCreated(m_items);
+    m_request->reportBatch(m_items);
+}
+
+void ReceiveSession::_startReceiving()
+{
     m_phase = Phase::Receiving;
     connect(m_socket, &QTcpSocket::readyRead, this, &ReceiveSession::_onReadyRead);
     connect(m_socket, &QTcpSocket::disconnected, this, &ReceiveSession::_onConnectionEnded);
     connect(m_socket, &QTcpSocket::errorOccurred, this, &ReceiveSession::_onSocketError);
-
-    const QString folder = m_saveDirectory();
-    const QString error = QDir().mkpath(folder)
-        ? _createItems(folder)
-        : QStringLiteral("Could not create the save folder %1").arg(folder);
-    Q_EMIT itemsCreated(m_items);
-    m_request->reportBatch(m_items);
-    if (!_receiving())
-        return;
-    if (!error.isEmpty()) {
-        _fail(error);
-        return;
-    }
-
     m_buffer.resize(sliceSize);
     if (!_completeEmptyFiles())
         return;
@@ -169,22 +219,6 @@ void ReceiveSession::_accept()
     _onReadyRead();
     if (_receiving() && m_socket->state() != QAbstractSocket::ConnectedState)
         _onConnectionEnded();
-}
-
-// Every file is created now, under a free name, so the names are reserved and the files are
-// present while the data flows; each is closed again at once and reopened only when its data
-// begins, so that a batch of any number of files holds one file descriptor at a time.
-QString ReceiveSession::_createItems(const QString &folder)
-{
-    m_resolver.emplace(folder);
-    for (const FileEntry &file : std::as_const(m_files)) {
-        const ConflictResolver::Resolved created = m_resolver->resolveConflict(file.name);
-        m_items << _createItem(file, created.path);
-        m_createdPaths << (created.created ? created.path : QString());
-        if (!created.created)
-            return created.errorString;
-    }
-    return {};
 }
 
 TransferItem *ReceiveSession::_createItem(const FileEntry &file, const QString &savePath)
@@ -217,7 +251,7 @@ void ReceiveSession::_onReadyRead()
 void ReceiveSession::_writeAvailable()
 {
     while (!_allFilesDone()) {
-        const qint64 wanted = std::min(m_files[m_current].size - m_written, sliceSize);
+        const qint64 wanted = std::min(m_files.fileSize(m_current) - m_written, sliceSize);
         const qint64 got = _take(m_buffer.data(), wanted);
         if (got <= 0)
             return;
@@ -257,7 +291,7 @@ bool ReceiveSession::_writeSlice(const char *data, qint64 length)
     Q_EMIT progressed();
     if (!_receiving())
         return false;
-    if (m_written < m_files[m_current].size)
+    if (m_written < m_files.fileSize(m_current))
         return true;
     return _completeCurrentFile() && _completeEmptyFiles();
 }
@@ -299,7 +333,7 @@ bool ReceiveSession::_completeCurrentFile()
         }
     }
     TransferItem *item = m_items[m_current];
-    const qint64 size = m_files[m_current].size;
+    const qint64 size = m_files.fileSize(m_current);
     item->setStatus(TransferStatus::completed);
     item->setEndTime(QDateTime::currentDateTime());
     item->setBytesTransferred(size);
@@ -319,7 +353,7 @@ bool ReceiveSession::_completeCurrentFile()
 
 bool ReceiveSession::_completeEmptyFiles()
 {
-    while (_receiving() && !_allFilesDone() && m_files[m_current].size == 0) {
+    while (_receiving() && !_allFilesDone() && m_files.fileSize(m_current) == 0) {
         if (!_completeCurrentFile())
             return false;
     }
@@ -363,7 +397,7 @@ void ReceiveSession::_fail(const QString &error)
     logWarning(QStringLiteral("[FileTransfer] Receive error: ") + error);
     // Closed before anything is deleted: an open file cannot be deleted everywhere.
     m_file.close();
-    const bool tellSender = _receiving() && !m_token.isCancelled();
+    const bool tellSender = _accepted() && !m_token.isCancelled();
     m_phase = Phase::Closing;
     for (int index = 0; index < m_files.size(); ++index) {
         TransferItem *item = index < m_items.size() ? m_items[index] : nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/models/canceltoken.h"
-#include "core/models/fileentry.h"
+#include "core/models/fileentrylist.h"
 #include "core/services/conflictresolver.h"
 #include "core/services/receivelimits.h"
 #include "core/services/transferprotocol.h"
@@ -64,18 +64,21 @@ private:
         Created,
         ReadingHeader,
         WaitingForDecision,
+        Creating,
         Receiving,
         Closing,
         Finished,
     };
 
-    void _onHeaderRead(const QString &senderName, const QList<FileEntry> &files,
+    void _onHeaderRead(const QString &senderName, const FileEntryList &files,
                        const QByteArray &leftover);
     void _onDecided();
     void _onSenderGaveUp();
     void _decline();
     void _accept();
-    QString _createItems(const QString &folder);
+    void _createSlice();
+    void _reportItems();
+    void _startReceiving();
     TransferItem *_createItem(const FileEntry &file, const QString &savePath);
     void _onReadyRead();
     void _writeAvailable();
@@ -97,6 +100,7 @@ private:
     void _closeConnection();
     void _emitFinished();
     bool _receiving() const { return m_phase == Phase::Receiving; }
+    bool _accepted() const { return m_phase == Phase::Creating || _receiving(); }
     bool _allFilesDone() const { return m_current >= m_files.size(); }
     qint64 _now() const;
 
@@ -109,7 +113,7 @@ private:
     TransferHeaderReader *m_reader = nullptr;
     IncomingRequest *m_request = nullptr;
     QString m_senderName;
-    QList<FileEntry> m_files;
+    FileEntryList m_files;
     QList<TransferItem *> m_items;
     std::optional<ConflictResolver> m_resolver;
     // Per item: the path of the file this receive created for it, or empty when it created

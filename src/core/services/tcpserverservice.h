@@ -4,15 +4,21 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
+
+#include <chrono>
 
 #include <functional>
 
+class QSocketNotifier;
 class QTcpServer;
 class QTcpSocket;
 
 // Listens for transfer connections on every IPv4 interface and hands each accepted connection,
 // with the peer's dotted IPv4 address, to the connection handler. The listener lives until its
-// owner ends; there is no stop.
+// owner ends; there is no stop. When a connection cannot be taken for want of descriptors or
+// memory, the listener pauses and tries again after acceptRetryDelay, neither spinning nor
+// giving up; the connections wait in the system's queue meanwhile.
 class TcpServerService : public QObject
 {
     Q_OBJECT
@@ -21,6 +27,8 @@ class TcpServerService : public QObject
 public:
     // The handler takes ownership of the socket.
     using ConnectionHandler = std::function<void(QTcpSocket *socket, const QString &peerIp)>;
+
+    static constexpr std::chrono::milliseconds acceptRetryDelay {200};
 
     explicit TcpServerService(QObject *parent = nullptr);
     ~TcpServerService() override;
@@ -31,11 +39,20 @@ public:
     // The bound port, or 0 before a successful start.
     quint16 port() const;
     QString errorString() const;
+    // How often the listener has paused because a connection could not be taken.
+    int acceptPauses() const { return m_acceptPauses; }
 
 private:
     void acceptPending();
+    void _handOver(qintptr descriptor);
+    void _pause(const QString &error);
 
     QTcpServer *m_server = nullptr;
+    QSocketNotifier *m_notifier = nullptr;
+    QTimer m_acceptRetry;
+    // Whether the current pause has been logged: one line per pause, not one per retry.
+    bool m_pauseLogged = false;
+    int m_acceptPauses = 0;
     ConnectionHandler m_handler;
     QString m_errorString;
 };

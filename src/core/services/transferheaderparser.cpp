@@ -39,24 +39,32 @@ bool TransferHeaderParser::_parseField()
         m_field = Field::SenderName;
         return true;
     case Field::SenderName:
-        if (!_takeText(&m_senderName, "sender name"))
+        if (!_takeText(nullptr, &m_senderName, "sender name"))
             return false;
         m_field = Field::FileCount;
         return true;
     case Field::FileCount:
         if (!_takeLength(&m_filesLeft) || !_expectAtLeast(m_filesLeft * minimumEntryLength))
             return false;
+        if (m_filesLeft > TransferProtocol::maxFileCount) {
+            _fail(QStringLiteral("it declares %1 files, more than the %2 one batch may hold")
+                      .arg(m_filesLeft)
+                      .arg(TransferProtocol::maxFileCount));
+            return false;
+        }
         break;
     case Field::FileNameLength:
         if (!_takeLength(&m_textLength) || !_expectAtLeast(m_textLength))
             return false;
         m_field = Field::FileName;
         return true;
-    case Field::FileName:
-        if (!_takeText(&m_fileName, "file name"))
+    case Field::FileName: {
+        QString checked;
+        if (!_takeText(&m_fileName, &checked, "file name"))
             return false;
         m_field = Field::FileSize;
         return true;
+    }
     case Field::FileSize:
         if (!_takeFileSize())
             return false;
@@ -82,7 +90,8 @@ bool TransferHeaderParser::_takeLength(quint32 *length)
     return true;
 }
 
-bool TransferHeaderParser::_takeText(QString *text, const char *what)
+// Takes a text field and checks that it is valid UTF-8; its bytes go to *bytes when given.
+bool TransferHeaderParser::_takeText(QByteArray *bytes, QString *text, const char *what)
 {
     if (m_buffer.size() - m_position < qsizetype(m_textLength))
         return false;
@@ -91,11 +100,14 @@ bool TransferHeaderParser::_takeText(QString *text, const char *what)
     QStringDecoder decoder(QStringDecoder::Utf8,
                            QStringDecoder::Flag::Stateless
                                | QStringDecoder::Flag::ConvertInitialBom);
-    *text = decoder.decode(QByteArrayView(m_buffer).sliced(m_position, m_textLength));
+    const QByteArrayView field = QByteArrayView(m_buffer).sliced(m_position, m_textLength);
+    *text = decoder.decode(field);
     if (decoder.hasError()) {
         _fail(QStringLiteral("the %1 is not valid UTF-8").arg(QLatin1String(what)));
         return false;
     }
+    if (bytes)
+        *bytes = field.toByteArray();
     m_position += m_textLength;
     return true;
 }
@@ -114,7 +126,7 @@ bool TransferHeaderParser::_takeFileSize()
         _fail(QStringLiteral("the file sizes add up to more than 64 bits hold"));
         return false;
     }
-    m_files.append({m_fileName, size});
+    m_files.append(m_fileName, size);
     return true;
 }
 

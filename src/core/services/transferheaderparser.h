@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/fileentry.h"
+#include "core/models/fileentrylist.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -12,8 +13,9 @@
 // in small chunks costs no more than one arriving whole.
 //
 // The header comes from a peer nobody vouched for, so it is unreadable (Invalid) as soon as it
-// shows one of: a name that is not valid UTF-8, a length beyond maxHeaderLength, a negative
-// declared size, or declared sizes whose sum does not fit in 64 bits.
+// shows one of: a name that is not valid UTF-8, a length beyond maxHeaderLength, more files
+// than maxFileCount, a negative declared size, or declared sizes whose sum does not fit in
+// 64 bits.
 class TransferHeaderParser
 {
 public:
@@ -31,7 +33,9 @@ public:
     // Valid once Complete.
     qint64 headerLength() const { return m_headerLength; }
     const QString &senderName() const { return m_senderName; }
-    const QList<FileEntry> &files() const { return m_files; }
+    // The announced files, compactly; files() makes the plain list of them.
+    const FileEntryList &entries() const { return m_files; }
+    QList<FileEntry> files() const { return m_files.toList(); }
     // The bytes fed after the header's last byte, once Complete.
     QByteArray leftover() const { return m_buffer.mid(m_position); }
     // Why the header is unreadable, once Invalid.
@@ -50,7 +54,7 @@ private:
 
     bool _parseField();
     bool _takeLength(quint32 *length);
-    bool _takeText(QString *text, const char *what);
+    bool _takeText(QByteArray *bytes, QString *text, const char *what);
     bool _takeFileSize();
     bool _expectAtLeast(qint64 moreBytes);
     void _fail(const QString &text);
@@ -66,7 +70,8 @@ private:
     quint32 m_filesLeft = 0;
     qint64 m_totalSize = 0;
     QString m_senderName;
-    QString m_fileName;
-    QList<FileEntry> m_files;
+    // The UTF-8 bytes of the name of the file being read.
+    QByteArray m_fileName;
+    FileEntryList m_files;
     QString m_errorText;
 };

@@ -44,7 +44,7 @@ void TransferHeaderReader::_onReadyRead()
         return;
     case TransferHeaderParser::State::Complete:
         _finish();
-        Q_EMIT headerRead(m_parser.senderName(), m_parser.files(), m_parser.leftover());
+        Q_EMIT headerRead(m_parser.senderName(), m_parser.entries(), m_parser.leftover());
         return;
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/models/fileentry.h"
+#include "core/models/fileentrylist.h"
 #include "core/models/transfererror.h"
 #include "core/services/transferheaderparser.h"
 #include "core/services/transferlimits.h"
@@ -30,7 +30,7 @@ public:
     void start();
 
 Q_SIGNALS:
-    void headerRead(const QString &senderName, const QList<FileEntry> &files,
+    void headerRead(const QString &senderName, const FileEntryList &files,
                     const QByteArray &leftover);
     void failed(const TransferError &error);
 

@@ -29,6 +29,9 @@ enum class RecordStatus : quint8 {
 // A header comes from a peer we have not checked, so its length is bounded: a longer one is
 // unreadable instead of a reason to buffer without end.
 constexpr qint64 maxHeaderLength = 64 * 1024 * 1024;
+// The most files one batch may declare: far more than anyone sends at once, and it bounds the
+// records, files and memory that one header can make the receiver set up.
+constexpr quint32 maxFileCount = 1000000;
 
 // The sender hands the connection one block of at most sendChunkSize bytes at a time, and only
 // while fewer than maxUnsentBytes wait to go out, so its memory stays flat whatever the size of

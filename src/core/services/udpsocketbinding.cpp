@@ -13,6 +13,17 @@
 namespace {
 
 #ifdef Q_OS_WIN
+// Winsock must be started before the first native socket call. Qt starts it only when it makes
+// its first socket of its own, which at program start comes after the discovery socket, so the
+// process takes its own reference here, once, for its whole life (Winsock counts references).
+void startWinsock()
+{
+    static const bool started = [] {
+        WSADATA data;
+        return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    }();
+    Q_UNUSED(started)
+}
 using NativeSocket = SOCKET;
 const NativeSocket invalidSocket = INVALID_SOCKET;
 int lastSocketError()
@@ -65,6 +76,9 @@ bool configureAndBind(NativeSocket socket, quint16 port, bool reusePort)
 
 std::unique_ptr<QUdpSocket> bindUdpSocket(quint16 port, bool reusePort, QString *error)
 {
+#ifdef Q_OS_WIN
+    startWinsock();
+#endif
 #ifdef SOCK_CLOEXEC
     // Child processes must not inherit the discovery socket.
     const NativeSocket native = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);

@@ -617,6 +617,70 @@ private Q_SLOTS:
         }
 #endif
     }
+
+    // The files of a large batch are created a slice at a time: a second sender arriving
+    // meanwhile has its request published before the first batch's files are all made.
+    void secondSenderIsServedWhileManyFilesAreCreated()
+    {
+        ReceiveRun many;
+        ReceiveRun other;
+        many.sender->sendHeader(QStringLiteral("Many"), manyFiles());
+        QVERIFY(QTest::qWaitFor([&] { return !many.requests.isEmpty(); }));
+
+        many.requests.first()->accept();
+        other.sender->sendHeader(QStringLiteral("Other"), {{QStringLiteral("a.txt"), 1}});
+        QVERIFY(QTest::qWaitFor([&] { return !other.requests.isEmpty(); }));
+
+        QCOMPARE(many.itemsCreatedCount, 0);
+        QVERIFY(QTest::qWaitFor([&] { return many.itemsCreatedCount == 1; }, 60000));
+        QCOMPARE(many.created.size(), manyFileCount);
+        QCOMPARE(entriesOf(many.folder.path()).size(), manyFileCount);
+    }
+
+    // A batch that ends while its files are still being created removes the files made so
+    // far, settles every item it reported, and ends once.
+    void endingWhileFilesAreCreated_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<TransferStatus>("status");
+        QTest::newRow("sender closes") << false << TransferStatus::failed;
+        QTest::newRow("receive cancelled") << true << TransferStatus::cancelled;
+    }
+
+    void endingWhileFilesAreCreated()
+    {
+        QFETCH(bool, cancel);
+        QFETCH(TransferStatus, status);
+        ReceiveRun run;
+        QVERIFY(run.offer(manyFiles()));
+        QVERIFY(!entriesOf(run.folder.path()).isEmpty());
+        QCOMPARE(run.itemsCreatedCount, 0);
+
+        if (cancel)
+            run.session->cancel();
+        else
+            run.sender->socket()->abort();
+        QVERIFY(QTest::qWaitFor([&] { return run.finishedCount > 0; }));
+
+        QCOMPARE(run.finishedCount, 1);
+        QCOMPARE(run.itemsCreatedCount, 1);
+        QVERIFY(!run.created.isEmpty());
+        QVERIFY(run.created.size() < manyFileCount);
+        for (const TransferItem *item : std::as_const(run.created))
+            QCOMPARE(item->status(), status);
+        QCOMPARE(entriesOf(run.folder.path()), QStringList());
+    }
+
+private:
+    static constexpr int manyFileCount = 10000;
+
+    static QList<File> manyFiles()
+    {
+        QList<File> files;
+        for (int index = 0; index < manyFileCount; ++index)
+            files.append({QStringLiteral("file%1.txt").arg(index), 1});
+        return files;
+    }
 };
 
 QTEST_GUILESS_MAIN(TestReceiveSession)

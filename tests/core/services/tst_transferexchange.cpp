@@ -36,8 +36,8 @@ public:
         , m_reader(socket, TransferLimits())
     {
         QObject::connect(&m_reader, &TransferHeaderReader::headerRead, &m_reader,
-                         [this](const QString &, const QList<FileEntry> &files,
-                                const QByteArray &leftover) { _accept(files, leftover); });
+                         [this](const QString &, const FileEntryList &files,
+                                const QByteArray &leftover) { _accept(files.toList(), leftover); });
         m_reader.start();
     }
 

@@ -111,6 +111,9 @@ private Q_SLOTS:
         QTest::newRow("sender name longer than the bound") << u32(0xFFFFFFFF) << "longer than";
         QTest::newRow("header one byte over the bound") << u32(quint32(bound - 7)) << "longer than";
         QTest::newRow("too many files for the bound") << u32(0) + u32(6000000) << "longer than";
+        QTest::newRow("one file more than a batch may hold")
+            << u32(0) + u32(TransferProtocol::maxFileCount + 1)
+            << "declares 1000001 files, more than the 1000000 one batch may hold";
         QTest::newRow("file name longer than the bound")
             << u32(0) + u32(1) + u32(quint32(bound)) << "longer than";
         QTest::newRow("negative size")
@@ -131,10 +134,14 @@ private Q_SLOTS:
     }
 
     // A header of exactly the bound is still read: the name length alone does not reject it.
+    // Nor does a file count of exactly the most a batch may hold.
     void acceptsAHeaderOfExactlyTheBound()
     {
         TransferHeaderParser parser;
         QCOMPARE(parser.feed(u32(quint32(TransferProtocol::maxHeaderLength - 8))),
+                 TransferHeaderParser::State::Incomplete);
+        TransferHeaderParser manyFiles;
+        QCOMPARE(manyFiles.feed(u32(0) + u32(TransferProtocol::maxFileCount)),
                  TransferHeaderParser::State::Incomplete);
     }
 };

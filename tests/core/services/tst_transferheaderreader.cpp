@@ -30,8 +30,8 @@ std::unique_ptr<TransferHeaderReader> startReader(LoopbackPair &pair, ReaderResu
     auto reader = std::make_unique<TransferHeaderReader>(pair.server.get(), limits);
     QObject::connect(
         reader.get(), &TransferHeaderReader::headerRead,
-        [&result](const QString &name, const QList<FileEntry> &files, const QByteArray &leftover) {
-            result = {true, name, files, leftover, std::nullopt};
+        [&result](const QString &name, const FileEntryList &files, const QByteArray &leftover) {
+            result = {true, name, files.toList(), leftover, std::nullopt};
         });
     QObject::connect(reader.get(), &TransferHeaderReader::failed,
                      [&result](const TransferError &error) {

@@ -1,0 +1,35 @@
+#include "core/models/fileentrylist.h"
+
+#include <QStringDecoder>
+
+FileEntryList::FileEntryList(const QList<FileEntry> &files)
+{
+    m_entries.reserve(files.size());
+    for (const FileEntry &file : files)
+        append(file.name.toUtf8(), file.size);
+}
+
+void FileEntryList::append(QByteArrayView nameUtf8, qint64 size)
+{
+    m_entries.append({m_names.size(), nameUtf8.size(), size});
+    m_names.append(nameUtf8.data(), nameUtf8.size());
+}
+
+QString FileEntryList::name(qsizetype index) const
+{
+    const Entry &entry = m_entries.at(index);
+    // As the header was read: a leading byte-order mark is a character of the name.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless
+                               | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(m_names).sliced(entry.offset, entry.length));
+}
+
+QList<FileEntry> FileEntryList::toList() const
+{
+    QList<FileEntry> files;
+    files.reserve(size());
+    for (qsizetype index = 0; index < size(); ++index)
+        files.append(at(index));
+    return files;
+}

@@ -1,0 +1,287 @@
+#include "core/services/keyvaluestore.h"
+#include "core/services/settingskeys.h"
+#include "support/clirunner.h"
+#include "support/namespacepair.h"
+#include "support/networkguard.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+// Faults during a transfer between two pebblecast processes on two hosts (network namespaces
+// joined by a veth pair; host 0 sends, host 1 receives): a side killed at each step, the link
+// cut, the disk full, a folder that cannot be written. After each, no partial file is left, the
+// history of each side that lived holds the outcome, and the next transfer works.
+class TestFaults : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Fault {
+        ReceiverGoneBeforeHeader,
+        SenderKilledWhileAsked,
+        ReceiverKilledWhileAsking,
+        SenderKilledMidData,
+        ReceiverStoppedMidData,
+        LinkCutMidData,
+        DiskFull,
+        UnwritableFolder,
+    };
+    Q_ENUM(Fault)
+
+private:
+    std::unique_ptr<NamespacePair> m_hosts;
+    CliRunner m_senderUser;
+    CliRunner m_receiverUser;
+    QTemporaryDir m_dir;
+
+    std::unique_ptr<QProcess> startReceiver(const QString &folder, bool ask)
+    {
+        QStringList arguments {QStringLiteral("receive"), QStringLiteral("--dir"), folder};
+        if (!ask)
+            arguments << QStringLiteral("--yes") << QStringLiteral("--once");
+        auto process = m_receiverUser.start(arguments, m_hosts->wrapper(1));
+        if (!CliRunner::waitForError(*process, "Waiting for files")) {
+            qWarning() << process->readAllStandardError();
+            return nullptr;
+        }
+        return process;
+    }
+
+    std::unique_ptr<QProcess> startSender(const QString &path)
+    {
+        return m_senderUser.start(
+            {QStringLiteral("send"), QStringLiteral("--to"), NamespacePair::address(1), path},
+            m_hosts->wrapper(0));
+    }
+
+    // A file of the size; sparse, so that a large one costs nothing to make.
+    QString makeFile(const QString &name, qint64 size)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
+            return {};
+        return path;
+    }
+
+    // Runs a command in host 0 (the sender's side); true when it succeeded.
+    bool inSenderHost(const QStringList &command)
+    {
+        const QStringList full = m_hosts->wrapper(0) + command;
+        return QProcess::execute(full.first(), full.mid(1)) == 0;
+    }
+
+    // The statuses of the history of a user, newest first.
+    static QStringList historyStatuses(const CliRunner &user)
+    {
+        QDirIterator it(user.home() + QStringLiteral("/.config"), {QStringLiteral("*.conf")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        if (!it.hasNext())
+            return {};
+        QStringList statuses;
+        for (const QString &text :
+             KeyValueStore(it.next()).textList(SettingsKeys::TransferHistory)) {
+            statuses << QJsonDocument::fromJson(text.toUtf8())
+                            .object()
+                            .value(QStringLiteral("status"))
+                            .toString();
+        }
+        return statuses;
+    }
+
+    static qint64 sizeOf(const QString &path) { return QFileInfo(path).size(); }
+
+    static QStringList entriesOf(const QString &folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+
+    static bool mount(const QStringList &options, const QString &folder)
+    {
+        return QDir().mkpath(folder)
+            && QProcess::execute(QStringLiteral("mount"),
+                                 QStringList {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                              QStringLiteral("-o"), options.join(u','),
+                                              QStringLiteral("tmpfs"), folder})
+            == 0;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!onlyLoopbackIsUp())
+            QSKIP("creates network namespaces: run inside `unshare -n` (scripts/test)");
+        QVERIFY(m_senderUser.isValid() && m_receiverUser.isValid() && m_dir.isValid());
+        m_hosts = std::make_unique<NamespacePair>();
+        if (!m_hosts->isValid())
+            QSKIP(qPrintable(QStringLiteral("no network namespaces here: ") + m_hosts->error()));
+    }
+
+    void cleanupTestCase() { m_hosts.reset(); }
+
+    void faultLeavesNothingBehind_data()
+    {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<QStringList>("receiverHistory");
+        QTest::addColumn<QStringList>("senderHistory");
+        const QStringList none;
+        const QStringList failed {QStringLiteral("failed")};
+        QTest::newRow("receiver gone before the header")
+            << Fault::ReceiverGoneBeforeHeader << none << failed;
+        QTest::newRow("sender killed while the receiver asks")
+            << Fault::SenderKilledWhileAsked << none << none;
+        QTest::newRow("receiver killed while it asks")
+            << Fault::ReceiverKilledWhileAsking << none << failed;
+        QTest::newRow("sender killed in the middle of the data")
+            << Fault::SenderKilledMidData << failed << none;
+        QTest::newRow("receiver stopped in the middle of the data")
+            << Fault::ReceiverStoppedMidData << QStringList {QStringLiteral("cancelled")} << failed;
+        QTest::newRow("link cut in the middle of the data, then back")
+            << Fault::LinkCutMidData << QStringList {QStringLiteral("completed")}
+            << QStringList {QStringLiteral("completed")};
+        QTest::newRow("disk full") << Fault::DiskFull << failed << failed;
+        QTest::newRow("folder that cannot be written")
+            << Fault::UnwritableFolder << failed << failed;
+    }
+
+    void faultLeavesNothingBehind()
+    {
+        QFETCH(Fault, fault);
+        QFETCH(QStringList, receiverHistory);
+        QFETCH(QStringList, senderHistory);
+        const QString tag = QString::number(int(fault));
+        const QString out = m_dir.filePath(QStringLiteral("out") + tag);
+        const qsizetype receiverBefore = historyStatuses(m_receiverUser).size();
+        const qsizetype senderBefore = historyStatuses(m_senderUser).size();
+
+        // Large enough to be still moving when the fault comes; over the slowed link, small
+        // enough to finish after it.
+        qint64 size = 1000;
+        if (fault == Fault::SenderKilledMidData || fault == Fault::ReceiverStoppedMidData)
+            size = qint64(16) * 1024 * 1024 * 1024;
+        if (fault == Fault::LinkCutMidData)
+            size = 8 * 1024 * 1024;
+        if (fault == Fault::DiskFull)
+            size = 4 * 1024 * 1024;
+        const QString file = makeFile(QStringLiteral("sent") + tag, size);
+        QVERIFY(!file.isEmpty());
+        const QString received = out + QStringLiteral("/sent") + tag;
+
+        if (fault == Fault::DiskFull)
+            QVERIFY(mount({QStringLiteral("size=1m")}, out));
+        if (fault == Fault::UnwritableFolder)
+            QVERIFY(mount({QStringLiteral("ro")}, out));
+        auto unmount = qScopeGuard([&] {
+            if (fault == Fault::DiskFull || fault == Fault::UnwritableFolder)
+                QProcess::execute(QStringLiteral("umount"), {out});
+        });
+        const QString link = m_hosts->link(0);
+        if (fault == Fault::LinkCutMidData) {
+            QVERIFY(inSenderHost(
+                {QStringLiteral("tc"), QStringLiteral("qdisc"), QStringLiteral("add"),
+                 QStringLiteral("dev"), link, QStringLiteral("root"), QStringLiteral("tbf"),
+                 QStringLiteral("rate"), QStringLiteral("20mbit"), QStringLiteral("burst"),
+                 QStringLiteral("32kbit"), QStringLiteral("latency"), QStringLiteral("400ms")}));
+        }
+        auto unslow = qScopeGuard([&] {
+            if (fault == Fault::LinkCutMidData)
+                inSenderHost({QStringLiteral("tc"), QStringLiteral("qdisc"), QStringLiteral("del"),
+                              QStringLiteral("dev"), link, QStringLiteral("root")});
+        });
+
+        const bool ask =
+            fault == Fault::SenderKilledWhileAsked || fault == Fault::ReceiverKilledWhileAsking;
+        std::unique_ptr<QProcess> receiver = startReceiver(out, ask);
+        QVERIFY(receiver);
+        if (fault == Fault::ReceiverGoneBeforeHeader) {
+            receiver->kill();
+            CliRunner::wait(*receiver);
+        }
+        std::unique_ptr<QProcess> sender = startSender(file);
+        auto prompted = [&receiver] {
+            return receiver->peek(receiver->bytesAvailable()).contains("Accept? [y/N] ");
+        };
+        auto dataFlows = [&] {
+            return sizeOf(received) > 0;
+        };
+
+        switch (fault) {
+        case Fault::ReceiverGoneBeforeHeader:
+        case Fault::DiskFull:
+        case Fault::UnwritableFolder:
+            break;
+        case Fault::SenderKilledWhileAsked:
+            QTRY_VERIFY_WITH_TIMEOUT(prompted(), 20000);
+            sender->kill();
+            QTRY_VERIFY_WITH_TIMEOUT(
+                receiver->peek(receiver->bytesAvailable()).contains("The sender gave up"), 20000);
+            receiver->terminate();
+            break;
+        case Fault::ReceiverKilledWhileAsking:
+            QTRY_VERIFY_WITH_TIMEOUT(prompted(), 20000);
+            receiver->kill();
+            break;
+        case Fault::SenderKilledMidData:
+            QTRY_VERIFY_WITH_TIMEOUT(dataFlows(), 20000);
+            sender->kill();
+            break;
+        case Fault::ReceiverStoppedMidData:
+            QTRY_VERIFY_WITH_TIMEOUT(dataFlows(), 20000);
+            receiver->terminate();
+            break;
+        case Fault::LinkCutMidData: {
+            QTRY_VERIFY_WITH_TIMEOUT(dataFlows(), 20000);
+            QVERIFY(inSenderHost({QStringLiteral("ip"), QStringLiteral("link"),
+                                  QStringLiteral("set"), link, QStringLiteral("down")}));
+            // Until the file stops growing: nothing gets through any more.
+            for (qint64 before = -1; before != sizeOf(received);) {
+                before = sizeOf(received);
+                QTest::qWait(300);
+            }
+            QVERIFY(sizeOf(received) < size);
+            QVERIFY(inSenderHost({QStringLiteral("ip"), QStringLiteral("link"),
+                                  QStringLiteral("set"), link, QStringLiteral("up")}));
+            break;
+        }
+        }
+
+        const CliRunner::Ended sent = CliRunner::wait(*sender);
+        const CliRunner::Ended ended = CliRunner::wait(*receiver);
+        QVERIFY2(sent.exitStatus == QProcess::CrashExit || sent.exitCode != 0
+                     || fault == Fault::LinkCutMidData,
+                 sent.err.constData());
+        if (fault == Fault::LinkCutMidData) {
+            QVERIFY2(sent.exitCode == 0, sent.err.constData());
+            QVERIFY2(ended.exitCode == 0, ended.err.constData());
+            QCOMPARE(sizeOf(received), size);
+        } else {
+            QVERIFY2(entriesOf(out).isEmpty(), qPrintable(entriesOf(out).join(u',')));
+        }
+        QCOMPARE(historyStatuses(m_receiverUser).mid(0, receiverHistory.size()), receiverHistory);
+        QCOMPARE(historyStatuses(m_receiverUser).size(), receiverBefore + receiverHistory.size());
+        QCOMPARE(historyStatuses(m_senderUser).mid(0, senderHistory.size()), senderHistory);
+        QCOMPARE(historyStatuses(m_senderUser).size(), senderBefore + senderHistory.size());
+
+        // The next transfer works.
+        const QString next = m_dir.filePath(QStringLiteral("next") + tag);
+        const QString small = makeFile(QStringLiteral("small") + tag, 10);
+        receiver = startReceiver(next, false);
+        QVERIFY(receiver);
+        sender = startSender(small);
+        const CliRunner::Ended nextSent = CliRunner::wait(*sender);
+        QVERIFY2(nextSent.exitCode == 0, nextSent.err.constData());
+        QCOMPARE(CliRunner::wait(*receiver).exitCode, 0);
+        QCOMPARE(entriesOf(next), QStringList {QStringLiteral("small") + tag});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFaults)
+#include "tst_faults.moc"
