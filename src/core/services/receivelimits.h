@@ -11,6 +11,9 @@ struct ReceiveLimits
 {
     // From the start of reading until the transfer header is complete.
     std::chrono::milliseconds header = std::chrono::seconds(15);
+    // While the data comes: how long the sender may send nothing before the receive fails. A
+    // link that went down for good shows no error, and the files would stay open and partial.
+    std::chrono::milliseconds dataStall = std::chrono::seconds(60);
     // How long a closing connection may take to hand its last progress records to the
     // network before it is cut.
     std::chrono::milliseconds closeLinger = std::chrono::seconds(5);

@@ -70,6 +70,13 @@ ReceiveSession::ReceiveSession(QTcpSocket *socket, QString peerIp,
         m_socket->abort();
         _emitFinished();
     });
+    m_stallTimer.setSingleShot(true);
+    m_stallTimer.setInterval(m_limits.dataStall);
+    connect(&m_stallTimer, &QTimer::timeout, this, [this] {
+        if (_receiving())
+            _fail(QStringLiteral("No data from the sender for %1 s")
+                      .arg(std::chrono::duration<double>(m_limits.dataStall).count()));
+    });
 }
 
 ReceiveSession::~ReceiveSession() = default;
@@ -213,6 +220,7 @@ void ReceiveSession::_startReceiving()
     connect(m_socket, &QTcpSocket::disconnected, this, &ReceiveSession::_onConnectionEnded);
     connect(m_socket, &QTcpSocket::errorOccurred, this, &ReceiveSession::_onSocketError);
     m_buffer.resize(sliceSize);
+    m_stallTimer.start();
     if (!_completeEmptyFiles())
         return;
     // The data that came with the header and what the socket buffered meanwhile.
@@ -241,6 +249,7 @@ void ReceiveSession::_onReadyRead()
 {
     if (!_receiving())
         return;
+    m_stallTimer.start();
     _writeAvailable();
     // Before the event loop runs again, and with it whatever shows a file complete or ends the
     // program, the records of what was just written are handed to the connection: in one
@@ -456,6 +465,7 @@ void ReceiveSession::_send(const QByteArray &bytes)
 
 void ReceiveSession::_finalSteps()
 {
+    m_stallTimer.stop();
     m_phase = Phase::Closing;
     m_file.close();
     if (m_reader)

@@ -129,4 +129,5 @@ private:
     qint64 m_lastReportBytes = 0;
     std::optional<qint64> m_lastReportTime;
     QTimer m_lingerTimer;
+    QTimer m_stallTimer;
 };

@@ -316,6 +316,27 @@ private Q_SLOTS:
         QVERIFY(log.texts(QStringLiteral("[FileTransfer]")).isEmpty());
     }
 
+    // A link that goes down for good shows no error: without a limit the files would stay
+    // open and partial for ever.
+    void senderFallingSilentFailsTheRest()
+    {
+        LogCapture log;
+        ReceiveLimits limits;
+        limits.dataStall = std::chrono::milliseconds(200);
+        ReceiveRun run(limits);
+        QVERIFY(run.offer({{QStringLiteral("a.txt"), 10}, {QStringLiteral("b.txt"), 10}}));
+
+        run.sender->send(randomBytes(15));
+        QVERIFY(run.waitFinished());
+
+        QCOMPARE(statusesOf(run.created),
+                 (QList<TransferStatus> {TransferStatus::completed, TransferStatus::failed}));
+        QCOMPARE(entriesOf(run.folder.path()), QStringList {QStringLiteral("a.txt")});
+        QCOMPARE(log.texts(QStringLiteral("[FileTransfer] Receive error")),
+                 QStringList {QStringLiteral(
+                     "[FileTransfer] Receive error: No data from the sender for 0.2 s")});
+    }
+
     void cancelWhileTheThirdOfFiveIsWritten()
     {
         LogCapture log;
