@@ -1,6 +1,7 @@
 #include "appfixture.h"
 
 #include "services/keyvaluestore.h"
+#include "services/settingskeys.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,12 @@ void AppFixture::resetSettings()
 {
     QFile::remove(m_dir.filePath(QStringLiteral("settings.ini")));
     m_settings->load();
+}
+
+void AppFixture::setFunName(const QString &name)
+{
+    if (m_settings->store().setText(SettingsKeys::DeviceFunName, name))
+        m_settings->load();
 }
 
 QString AppFixture::screenshotPath(const QString &name) const

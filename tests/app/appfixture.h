@@ -28,6 +28,8 @@ public:
 
     // A fresh installation's settings: dark theme, onboarding not seen.
     Q_INVOKABLE void resetSettings();
+    // The generated name an installation keeps, as start-up stores it; the store reloads.
+    Q_INVOKABLE void setFunName(const QString &name);
     // Where the screenshot called name is written: <build>/screenshots/<name>.png.
     Q_INVOKABLE QString screenshotPath(const QString &name) const;
     // Hands count files over to the share-intent holder, as the command line does.

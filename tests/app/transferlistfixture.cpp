@@ -83,3 +83,15 @@ void TransferListFixture::cancelCurrentReceive()
     Q_EMIT cancelled();
     Q_EMIT changed();
 }
+
+void TransferListFixture::removeTransfer(const QString &id)
+{
+    m_transfers.removeIf([&id](const TransferItem *item) { return item->id() == id; });
+    Q_EMIT changed();
+}
+
+void TransferListFixture::clearAll()
+{
+    m_transfers.clear();
+    Q_EMIT changed();
+}

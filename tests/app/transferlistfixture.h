@@ -9,8 +9,8 @@
 #include <QVariantMap>
 
 // A transfer list that a screen test fills and changes at will, in the transfer service's
-// shape: the transfers property, changed(), incomingRequest() and cancelCurrentReceive(). The
-// records and requests in it are the real ones.
+// shape: the transfers property, changed(), incomingRequest(), cancelCurrentReceive(),
+// removeTransfer() and clearAll(). The records and requests in it are the real ones.
 class TransferListFixture : public TransferRecordSource
 {
     Q_OBJECT
@@ -45,6 +45,9 @@ public:
 
     // Ends every unfinished record cancelled, as the receiving engine does when stopped.
     Q_INVOKABLE void cancelCurrentReceive();
+    // Drop records from the list, as the service does; both notify.
+    Q_INVOKABLE void removeTransfer(const QString &id);
+    Q_INVOKABLE void clearAll();
 
 Q_SIGNALS:
     void incomingRequest(IncomingRequest *request);
