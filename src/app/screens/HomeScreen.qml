@@ -158,6 +158,11 @@ Item {
         ReceiveScreen {}
     }
 
+    Component {
+        id: settingsScreen
+        SettingsScreen {}
+    }
+
     Rectangle {
         anchors.fill: parent
         color: AppTheme.bgOf(screen)
@@ -193,6 +198,9 @@ Item {
             flat: true
             ToolTip.visible: hovered
             ToolTip.text: "Settings"
+            onClicked: AppRoutes.push(screen, settingsScreen,
+                                      { ip: screen.own ? screen.own.ip : "",
+                                        name: screen.own ? screen.own.name : "" })
             contentItem: Glyph {
                 name: "settings"
                 outlined: true

@@ -15,6 +15,7 @@ QtObject {
     readonly property color success: "#00C48C"
     readonly property color warning: "#FFB547"
     readonly property color interrupted: "#FF9800"
+    readonly property color orange: "#FF8C00"
 
     // A transfer's status, the same in both themes.
     readonly property color statusInProgress: accent

@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import Pebblecast
 
 // The text button of the theme: a label in the primary colour, no background; a screen may
-// give it another colour or weight.
+// give it another colour or weight. Space, Enter and Return press it.
 Button {
     id: button
 
@@ -11,6 +11,9 @@ Button {
     property color foreground: AppTheme.colorOf(style.foreground)
 
     flat: true
+    focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
     font.family: AppFonts.sans
     font.pixelSize: style.label.size
     font.weight: style.label.weight
@@ -27,4 +30,6 @@ Button {
         color: button.foreground
         opacity: button.down ? 0.12 : (button.hovered ? 0.06 : 0)
     }
+
+    FocusRing { controlRadius: 8 }
 }

@@ -1,0 +1,80 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pebblecast
+
+// Asks whether to clear the whole history. answered(true) for "Clear all"; "Cancel", Escape
+// and a tap outside answer no.
+Popup {
+    id: dialog
+
+    signal answered(bool yes)
+
+    property bool _answered: false
+
+    function _answer(yes) {
+        _answered = true
+        answered(yes)
+        close()
+    }
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width - 48 : 400, 400)
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+    padding: 24
+    onOpened: cancelButton.forceActiveFocus()
+    onClosed: {
+        if (!_answered)
+            answered(false)
+        destroy()
+    }
+
+    background: Rectangle {
+        radius: 18
+        color: AppTheme.surfaceOf(dialog)
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 12
+
+        Text {
+            objectName: "clearTitle"
+            text: "Clear all history?"
+            font.family: AppFonts.sans
+            font.pixelSize: 16
+            font.weight: 700
+            color: AppTheme.text
+        }
+        Text {
+            Layout.fillWidth: true
+            text: "This will remove all transfer records. This cannot be undone."
+            font.family: AppFonts.sans
+            font.pixelSize: 13
+            color: AppTheme.secondaryOf(dialog)
+            wrapMode: Text.Wrap
+        }
+        RowLayout {
+            Layout.alignment: Qt.AlignRight
+            Layout.topMargin: 8
+            spacing: 4
+
+            TextLinkButton {
+                id: cancelButton
+                objectName: "cancelClearButton"
+                text: "Cancel"
+                foreground: AppTheme.secondaryOf(dialog)
+                onClicked: dialog._answer(false)
+            }
+            TextLinkButton {
+                objectName: "confirmClearButton"
+                text: "Clear all"
+                foreground: AppTheme.error
+                font.weight: 600
+                onClicked: dialog._answer(true)
+            }
+        }
+    }
+}

@@ -1,0 +1,8 @@
+import Pebblecast
+
+// The history with no finished transfer in it.
+EmptyState {
+    glyph: "history"
+    title: "No transfers yet"
+    hint: "Completed transfers will appear here."
+}

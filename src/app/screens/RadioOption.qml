@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Layouts
+import Pebblecast
+
+// One choice of a group: its glyph and label, and a check mark while it is the one chosen. A
+// tap runs its action, also when it is already chosen. A change of selection animates over
+// 200 ms.
+PressableBox {
+    id: option
+
+    property string glyph
+    property bool selected: false
+    readonly property int changeDuration: 200
+
+    implicitHeight: 60
+    outline: selected ? AppTheme.text : AppTheme.borderOf(option)
+    outlineWidth: selected ? 1.5 : 1
+    Behavior on outline { ColorAnimation { duration: option.changeDuration } }
+    Behavior on outlineWidth { NumberAnimation { duration: option.changeDuration } }
+
+    leftPadding: 18
+    rightPadding: 18
+    contentItem: RowLayout {
+        spacing: 14
+
+        Glyph {
+            objectName: "optionGlyph"
+            name: option.glyph
+            size: 22
+            color: option.selected ? AppTheme.text : AppTheme.secondaryOf(option)
+            Behavior on color { ColorAnimation { duration: option.changeDuration } }
+        }
+        Text {
+            Layout.fillWidth: true
+            text: option.text
+            color: AppTheme.text
+            font.family: AppFonts.sans
+            font.pixelSize: 16
+            font.weight: option.selected ? 600 : 400
+        }
+        Glyph {
+            objectName: "check"
+            name: "check"
+            size: 20
+            color: AppTheme.text
+            opacity: option.selected ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: option.changeDuration } }
+        }
+    }
+}

@@ -1,0 +1,12 @@
+import QtQuick
+import Pebblecast
+
+// The heading of one section of the settings screen.
+Text {
+    id: title
+
+    color: AppTheme.text
+    font.family: AppFonts.sans
+    font.pixelSize: 19
+    font.weight: 700
+}

@@ -1,0 +1,329 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Dialogs
+import Pebblecast
+
+// Where the user picks the theme, the folder received files go to and the device's name, reads
+// the device's address and transfer port, and reaches the history. Every change goes through
+// the settings store, and the screen shows what the store holds after its notifications.
+Item {
+    id: screen
+
+    // The device's address and name as the home screen's own record holds them.
+    property string ip
+    property string name
+    // The settings store; tests hand in their own.
+    property QtObject settings: SettingsService
+    // The transfer service the history screen shows.
+    property QtObject transferService: FileTransferService
+
+    // True while the device name is being edited.
+    property bool editing: false
+    // The name editor: filled once, when the screen is made, and keeps what the user types.
+    readonly property alias _nameCtrl: nameField
+    readonly property alias folderDialog: folderDialog
+
+    // The store's custom name, else its generated name, else the name given to the screen.
+    function _initialName() {
+        return settings.customName || settings.funName || name
+    }
+
+    function _editName() {
+        editing = true
+        nameField.forceActiveFocus()
+    }
+
+    // Hands the text as it stands to the store, which trims it (or drops the custom name when
+    // nothing is left), and returns the keyboard to the Edit button.
+    function _saveName() {
+        settings.setDeviceName(nameField.text)
+        _endEditing()
+    }
+
+    function _endEditing() {
+        editing = false
+        editButton.forceActiveFocus()
+    }
+
+    function _pickFolder(store) {
+        folderDialog.store = store
+        folderDialog.open()
+    }
+
+    // The tail of a long path: "…/" and its last two parts. Backslashes count as slashes; a
+    // path of at most three parts is shown as it is.
+    function _shortenPath(path) {
+        const parts = path.replace(/\\/g, "/").split("/")
+        if (parts.length <= 3)
+            return path
+        return "…/" + parts.slice(-2).join("/")
+    }
+
+    function _close() {
+        AppRoutes.pop(screen)
+    }
+
+    // Tab moves the keyboard through the list; the list scrolls so that the control reached
+    // shows whole.
+    function _reveal(item) {
+        let inside = item
+        while (inside && inside !== column)
+            inside = inside.parent
+        if (!inside)
+            return
+        const top = item.mapToItem(column, 0, 0).y
+        const bottom = top + item.height
+        if (top < list.contentY)
+            list.contentY = Math.max(0, top - 12)
+        else if (bottom > list.contentY + list.height)
+            list.contentY = Math.min(list.contentHeight - list.height, bottom - list.height + 12)
+    }
+
+    focus: true
+    Keys.onBackPressed: event => { event.accepted = true; screen._close() }
+    Keys.onEscapePressed: event => { event.accepted = true; screen._close() }
+    Component.onCompleted: nameField.text = _initialName()
+
+    Connections {
+        target: screen ? screen.Window.window : null
+        function onActiveFocusItemChanged() {
+            // The window reports once more while the screen is being taken down.
+            if (screen)
+                screen._reveal(screen.Window.activeFocusItem)
+        }
+    }
+
+    FolderDialog {
+        id: folderDialog
+
+        // The store the chosen folder goes to.
+        property QtObject store
+
+        onAccepted: store.setSavePath(LocalPaths.fromUrl(selectedFolder))
+        // The keyboard goes back to the button that opened the dialog.
+        onVisibleChanged: if (!visible) changeLocation.forceActiveFocus()
+    }
+
+    Component {
+        id: historyScreen
+        HistoryScreen {}
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: AppTheme.bgOf(screen)
+    }
+
+    RowLayout {
+        id: header
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.topMargin: 8
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+
+        IconButton {
+            objectName: "backButton"
+            glyph: "arrow_back"
+            glyphSize: 26
+            onClicked: screen._close()
+        }
+        Item { Layout.fillWidth: true }
+        IconButton {
+            objectName: "historyButton"
+            glyph: "history"
+            glyphSize: 26
+            tip: "History"
+            onClicked: AppRoutes.push(screen, historyScreen,
+                                      { transferService: screen.transferService })
+        }
+    }
+
+    Flickable {
+        id: list
+        objectName: "list"
+        anchors.top: header.bottom
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        contentHeight: column.implicitHeight + 32
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: column
+            x: 20
+            y: 8
+            width: list.width - 40
+            spacing: 12
+
+            SectionTitle { text: "Appearance" }
+            RadioOption {
+                objectName: "lightOption"
+                Layout.fillWidth: true
+                glyph: "light_mode"
+                text: "Light"
+                selected: screen.settings.themeMode === SettingsService.Light
+                onClicked: screen.settings.setThemeMode(SettingsService.Light)
+            }
+            RadioOption {
+                objectName: "darkOption"
+                Layout.fillWidth: true
+                glyph: "dark_mode"
+                text: "Dark"
+                selected: screen.settings.themeMode === SettingsService.Dark
+                onClicked: screen.settings.setThemeMode(SettingsService.Dark)
+            }
+
+            SectionTitle { Layout.topMargin: 12; text: "Save Location" }
+            Card {
+                Layout.fillWidth: true
+                contentItem: RowLayout {
+                    spacing: 14
+
+                    Glyph { name: "folder"; outlined: true }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+
+                        Text {
+                            text: "Current Saved Location"
+                            color: AppTheme.text
+                            font.family: AppFonts.sans
+                            font.pixelSize: 15
+                            font.weight: 600
+                        }
+                        Text {
+                            objectName: "savePath"
+                            Layout.fillWidth: true
+                            text: screen.settings.hasSavePath
+                                  ? screen._shortenPath(screen.settings.savePath)
+                                  : "Default downloads folder"
+                            color: AppTheme.mutedOf(screen)
+                            font.family: AppFonts.sans
+                            font.pixelSize: 13
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                        }
+                    }
+                }
+            }
+            OutlineButton {
+                id: changeLocation
+                objectName: "changeLocation"
+                Layout.fillWidth: true
+                glyph: "edit_location_alt"
+                outlinedGlyph: true
+                text: "Change Location"
+                onClicked: screen._pickFolder(screen.settings)
+            }
+            OutlineButton {
+                objectName: "resetLocation"
+                Layout.fillWidth: true
+                visible: screen.settings.hasSavePath
+                glyph: "restore"
+                destructive: true
+                text: "Reset to default"
+                onClicked: screen.settings.resetSavePath()
+            }
+
+            SectionTitle { Layout.topMargin: 12; text: "Advanced Options" }
+            Card {
+                Layout.fillWidth: true
+                contentItem: RowLayout {
+                    spacing: 12
+
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 6
+
+                        Text {
+                            text: "Device Name"
+                            color: AppTheme.text
+                            font.family: AppFonts.sans
+                            font.pixelSize: 15
+                            font.weight: 600
+                        }
+                        Text {
+                            objectName: "deviceName"
+                            Layout.fillWidth: true
+                            visible: !screen.editing
+                            text: screen.settings.deviceName
+                            color: AppTheme.secondaryOf(screen)
+                            font.family: AppFonts.sans
+                            font.pixelSize: 14
+                            elide: Text.ElideRight
+                        }
+                        ThemedTextField {
+                            id: nameField
+                            objectName: "nameField"
+                            Layout.fillWidth: true
+                            visible: screen.editing
+                            placeholderText: "Enter device name"
+                            background: Rectangle {
+                                implicitHeight: 44
+                                radius: nameField.style.radius
+                                color: AppTheme.bgOf(nameField)
+                                border.width: nameField.activeFocus ? 1.5 : 1
+                                border.color: nameField.activeFocus ? AppTheme.primary
+                                                                    : AppTheme.borderOf(nameField)
+                            }
+                            topPadding: 10
+                            bottomPadding: 10
+                            Keys.onReturnPressed: screen._saveName()
+                            Keys.onEnterPressed: screen._saveName()
+                            Keys.onEscapePressed: event => {
+                                event.accepted = true
+                                screen._endEditing()
+                            }
+                        }
+                    }
+                    SmallPillButton {
+                        id: editButton
+                        objectName: "editButton"
+                        visible: !screen.editing
+                        glyph: "edit"
+                        text: "Edit"
+                        fill: AppTheme.bgOf(editButton)
+                        foreground: AppTheme.secondaryOf(editButton)
+                        outline: AppTheme.borderOf(editButton)
+                        onClicked: screen._editName()
+                    }
+                    SmallPillButton {
+                        objectName: "saveButton"
+                        visible: screen.editing
+                        text: "Save"
+                        fill: AppTheme.primary
+                        foreground: AppTheme.white
+                        onClicked: screen._saveName()
+                    }
+                }
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 12
+
+                InfoBox {
+                    objectName: "ipBox"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    label: "IP:"
+                    value: screen.ip
+                }
+                InfoBox {
+                    objectName: "portBox"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    label: "Port:"
+                    value: String(TransferProtocol.port)
+                }
+            }
+
+            SectionTitle { Layout.topMargin: 12; text: "About" }
+            AboutSection { Layout.fillWidth: true }
+        }
+    }
+}

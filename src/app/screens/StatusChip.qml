@@ -1,0 +1,35 @@
+import QtQuick
+import Pebblecast
+
+// A transfer's status as a small pill: its label in its colour.
+Rectangle {
+    id: chip
+
+    property int status: TransferStatus.Pending
+
+    readonly property var _looks: ({
+        [TransferStatus.Pending]: { label: "Pending", color: AppTheme.statusPending },
+        [TransferStatus.InProgress]: { label: "Active", color: AppTheme.primary },
+        [TransferStatus.Completed]: { label: "Done", color: AppTheme.statusCompleted },
+        [TransferStatus.Failed]: { label: "Failed", color: AppTheme.statusFailed },
+        [TransferStatus.Cancelled]: { label: "Cancelled", color: AppTheme.statusCancelled }
+    })
+    readonly property string label: _looks[status].label
+    readonly property color tint: _looks[status].color
+
+    implicitWidth: labelText.implicitWidth + 20
+    implicitHeight: labelText.implicitHeight + 8
+    radius: 20
+    color: AppTheme.withAlpha(tint, 0.12)
+
+    Text {
+        id: labelText
+        anchors.centerIn: parent
+        text: chip.label
+        color: chip.tint
+        font.family: AppFonts.sans
+        font.pixelSize: 10
+        font.weight: 600
+        font.letterSpacing: 0.3
+    }
+}

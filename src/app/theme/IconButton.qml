@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Pebblecast
+
+// A round, flat button that holds one glyph, in the secondary text colour unless the screen
+// says otherwise, with its tooltip while hovered or reached with the keyboard. Space, Enter and
+// Return press it.
+RoundButton {
+    id: button
+
+    property string glyph
+    property bool outlined: false
+    property int glyphSize: 24
+    property color glyphColor: AppTheme.secondaryOf(button)
+    property string tip
+
+    flat: true
+    focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
+    ToolTip.visible: tip.length > 0 && (hovered || visualFocus)
+    ToolTip.text: tip
+
+    contentItem: Glyph {
+        name: button.glyph
+        outlined: button.outlined
+        size: button.glyphSize
+        color: button.glyphColor
+    }
+
+    FocusRing { controlRadius: button.width / 2 }
+}

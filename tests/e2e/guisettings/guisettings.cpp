@@ -1,0 +1,184 @@
+// The whole program as a user drives it through the settings and the history, for the
+// end-to-end test of those screens. It starts the application module in a window as wren_relay
+// does (past the onboarding pages) and then, one step after the other, prints a line as each
+// is reached:
+//   "Home"                 the home screen is up (again after every visit below)
+//   "Settings"             the settings screen opened from the home screen's button
+//   "Renamed NAME"         the device name was typed into the name field and saved with Enter
+//                          (first visit only; NAME is the second argument)
+//   "Received"             a batch offered by a peer was accepted and closed with Done
+//   "Row FROM | FILE"      the history screen, opened from the settings, shows one row: its
+//                          peer line's word and name, and its file line
+//   "Removed"              that row's remove button emptied the history
+// It visits the settings twice before the transfer, as a person would, and exits 0 once it is
+// home again after the history; 1 when a step is not reached within the time given
+// (milliseconds, first argument).
+
+#include "core/services/settingskeys.h"
+
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QTest>
+
+#include <cstdio>
+#include <functional>
+
+extern "C" bool pebblecastAppMain(QQmlEngine *engine, QQuickWindow *window,
+                                  const QStringList &arguments);
+
+namespace {
+
+QQuickWindow *s_window = nullptr;
+int s_limitMs = 60000;
+
+// The visible item named name inside parent, or null.
+QQuickItem *findVisible(QQuickItem *parent, const QString &name)
+{
+    for (QQuickItem *child : parent->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = findVisible(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QQuickItem *find(const QString &name)
+{
+    return findVisible(s_window->contentItem(), name);
+}
+
+void say(const QString &line)
+{
+    std::fprintf(stdout, "%s\n", qUtf8Printable(line));
+    std::fflush(stdout);
+}
+
+// Waits until ready() holds; ends the program with 1 when it does not in time.
+void waitFor(const QString &what, const std::function<bool()> &ready)
+{
+    if (!QTest::qWaitFor(ready, s_limitMs)) {
+        say(QStringLiteral("Timed out waiting for ") + what);
+        std::exit(1);
+    }
+}
+
+// The item named name once it shows and the screen holding it has settled; a person waits for
+// a screen to slide in before pressing on it.
+QQuickItem *waitForItem(const QString &name)
+{
+    QQuickItem *item = nullptr;
+    waitFor(name, [&] { return (item = find(name)) != nullptr; });
+    QTest::qWait(600);
+    return find(name);
+}
+
+void click(const QString &name)
+{
+    QQuickItem *item = waitForItem(name);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(s_window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+void backHome()
+{
+    click(QStringLiteral("backButton"));
+    waitFor(QStringLiteral("home"), [] {
+        return find(QStringLiteral("tabBar")) && !find(QStringLiteral("historyButton"));
+    });
+    say(QStringLiteral("Home"));
+}
+
+void openSettings()
+{
+    click(QStringLiteral("settings"));
+    waitForItem(QStringLiteral("historyButton"));
+    say(QStringLiteral("Settings"));
+}
+
+void rename(const QString &name)
+{
+    click(QStringLiteral("editButton"));
+    QQuickItem *field = waitForItem(QStringLiteral("nameField"));
+    QMetaObject::invokeMethod(field, "selectAll");
+    for (const QChar character : name)
+        QTest::keyClick(s_window, character.toLatin1());
+    QTest::keyClick(s_window, Qt::Key_Return);
+    waitFor(QStringLiteral("the saved name"), [&name] {
+        QQuickItem *shown = find(QStringLiteral("deviceName"));
+        return shown && shown->property("text").toString() == name;
+    });
+    say(QStringLiteral("Renamed ") + name);
+}
+
+void receiveOneBatch()
+{
+    click(QStringLiteral("acceptButton"));
+    waitFor(QStringLiteral("the end of the transfer"),
+            [] { return find(QStringLiteral("doneButton")) != nullptr; });
+    click(QStringLiteral("doneButton"));
+    waitFor(QStringLiteral("home"),
+            [] { return find(QStringLiteral("tabBar")) && !find(QStringLiteral("doneButton")); });
+    say(QStringLiteral("Received"));
+}
+
+void reviewHistory()
+{
+    click(QStringLiteral("historyButton"));
+    QQuickItem *row = waitForItem(QStringLiteral("fileLine"))->parentItem();
+    while (row && !row->property("prefix").isValid())
+        row = row->parentItem();
+    const QObject *record = row->property("record").value<QObject *>();
+    say(QStringLiteral("Row %1%2 | %3")
+            .arg(row->property("prefix").toString(), record->property("peerName").toString(),
+                 find(QStringLiteral("fileLine"))->property("text").toString()));
+    click(QStringLiteral("removeButton"));
+    waitForItem(QStringLiteral("emptyHistory"));
+    say(QStringLiteral("Removed"));
+    click(QStringLiteral("backButton"));
+    waitForItem(QStringLiteral("lightOption"));
+    backHome();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    s_limitMs = app.arguments().value(1, QStringLiteral("60000")).toInt();
+    const QString newName = app.arguments().value(2, QStringLiteral("Renamed Device"));
+
+    // A user who has seen the onboarding pages: the home screen follows the splash.
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Pebblecast"),
+              QStringLiteral("Pebblecast"))
+        .setValue(SettingsKeys::OnboardingSeen, true);
+
+    QQmlEngine engine;
+    QQuickWindow window;
+    s_window = &window;
+    window.resize(480, 860);
+    if (!pebblecastAppMain(&engine, &window, {}))
+        return 1;
+    window.show();
+
+    waitForItem(QStringLiteral("tabBar"));
+    say(QStringLiteral("Home"));
+    openSettings();
+    rename(newName);
+    backHome();
+    openSettings();
+    backHome();
+
+    receiveOneBatch();
+    openSettings();
+    reviewHistory();
+    return 0;
+}

@@ -1,0 +1,118 @@
+// The window's settings and history screens in a real run of the program (two network
+// namespaces joined by a veth pair): a user opens the settings from the home screen, renames
+// the device and goes back, twice over; `pebblecast peers` on the other host then hears the
+// new name. After a batch from that host is received, the history shows its row, and removing
+// the row empties the stored history.
+
+#include "core/services/keyvaluestore.h"
+#include "core/services/settingskeys.h"
+#include "support/clirunner.h"
+#include "support/namespacepair.h"
+#include "support/networkguard.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestSettingsScreen : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<NamespacePair> m_hosts;
+    CliRunner m_peer;
+    QTemporaryDir m_userHome;
+    QTemporaryDir m_files;
+
+    // What window has said so far; waits up to timeoutMs for it to hold `lines` lines.
+    static QList<QByteArray> linesSaid(QProcess *window, QByteArray &said, int lines,
+                                       int timeoutMs = 30000)
+    {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (said.count('\n') < lines && elapsed.elapsed() < timeoutMs
+               && window->state() == QProcess::Running) {
+            window->waitForReadyRead(100);
+            said += window->readAllStandardOutput();
+        }
+        return said.trimmed().split('\n');
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!onlyLoopbackIsUp())
+            QSKIP("creates network namespaces: run inside `unshare -n` (scripts/test)");
+        QVERIFY(m_peer.isValid() && m_userHome.isValid() && m_files.isValid());
+        m_hosts = std::make_unique<NamespacePair>();
+        if (!m_hosts->isValid())
+            QSKIP(qPrintable(QStringLiteral("no network namespaces here: ") + m_hosts->error()));
+    }
+
+    void cleanupTestCase() { m_hosts.reset(); }
+
+    void renameThenReviewHistory()
+    {
+        QProcess window;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), m_userHome.path());
+        const QString config = m_userHome.filePath(QStringLiteral("config"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_userHome.filePath(QStringLiteral("data")));
+        window.setProcessEnvironment(env);
+        window.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const QStringList command = m_hosts->wrapper(1)
+            + QStringList {QStringLiteral(GUI_SETTINGS_PATH), QStringLiteral("60000"),
+                           QStringLiteral("Study Desk")};
+        window.start(command.first(), command.mid(1));
+        QVERIFY(window.waitForStarted());
+
+        QByteArray said;
+        const QList<QByteArray> visits {"Home", "Settings", "Renamed Study Desk",
+                                        "Home", "Settings", "Home"};
+        QCOMPARE(linesSaid(&window, said, int(visits.size())), visits);
+
+        const CliRunner::Ended peers =
+            m_peer.run({QStringLiteral("peers"), QStringLiteral("--json"), QStringLiteral("--wait"),
+                        QStringLiteral("3")},
+                       {}, m_hosts->wrapper(0));
+        QCOMPARE(peers.exitCode, 0);
+        const QList<QByteArray> heard = peers.out.trimmed().split('\n');
+        QCOMPARE(heard.size(), 1);
+        QCOMPARE(QJsonDocument::fromJson(heard.first()).object()[QStringLiteral("name")].toString(),
+                 QStringLiteral("Study Desk"));
+
+        const QString notes = m_files.filePath(QStringLiteral("notes.txt"));
+        QFile file(notes);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(2048, 'n'));
+        file.close();
+        const CliRunner::Ended sent =
+            m_peer.run({QStringLiteral("send"), QStringLiteral("--to"), NamespacePair::address(1),
+                        QStringLiteral("--name"), QStringLiteral("Quiet Otter"), notes},
+                       {}, m_hosts->wrapper(0));
+        QVERIFY2(sent.exitCode == 0, sent.err.constData());
+
+        const QList<QByteArray> after {"Received", "Settings",
+                                       "Row from:  Quiet Otter | notes.txt  ·  2.0 KB", "Removed",
+                                       "Home"};
+        QCOMPARE(linesSaid(&window, said, int(visits.size() + after.size())).mid(visits.size()),
+                 after);
+        QVERIFY(window.waitForFinished(30000));
+        QCOMPARE(window.exitCode(), 0);
+
+        // The removal rewrote the stored history, and the new name was kept.
+        const KeyValueStore stored(config + QStringLiteral("/Pebblecast/Pebblecast.conf"));
+        QVERIFY(stored.contains(SettingsKeys::TransferHistory));
+        QCOMPARE(stored.textList(SettingsKeys::TransferHistory), QStringList());
+        QCOMPARE(stored.text(SettingsKeys::DeviceName), QStringLiteral("Study Desk"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsScreen)
+#include "tst_settingsscreen.moc"
