@@ -14,6 +14,8 @@ Button {
     font.family: AppFonts.sans
     font.pixelSize: style.label.size
     font.weight: style.label.weight
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     contentItem: Text {
         text: button.text
@@ -26,5 +28,10 @@ Button {
         radius: 8
         color: button.foreground
         opacity: button.down ? 0.12 : (button.hovered ? 0.06 : 0)
+    }
+
+    FocusRing {
+        shown: button.visualFocus
+        cornerRadius: 8
     }
 }
