@@ -25,4 +25,18 @@ Item {
             startup: AppStartup
         }
     }
+
+    // Above the bottom bar or main button that every screen keeps at the bottom.
+    SnackBar {
+        id: snackBar
+        objectName: "snackBar"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 84
+    }
+
+    Connections {
+        target: Notices
+        function onShown(text, duration) { snackBar.show(text, duration) }
+    }
 }

@@ -16,6 +16,8 @@ Button {
     font.family: AppFonts.sans
     font.pixelSize: 15
     font.weight: 600
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     contentItem: Item {
         Row {
@@ -42,5 +44,10 @@ Button {
         color: AppTheme.withAlpha(button.tint, button.down ? button.fillAlpha * 2 : button.fillAlpha)
         border.width: 1
         border.color: AppTheme.withAlpha(button.tint, 0.4)
+    }
+
+    FocusRing {
+        shown: button.visualFocus
+        cornerRadius: button.height / 2
     }
 }

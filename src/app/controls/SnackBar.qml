@@ -1,17 +1,19 @@
 import QtQuick
 import Pebblecast
 
-// A short notice at the bottom of the window: show(text) fades it in, and it fades out again
-// after duration milliseconds. A second notice replaces the first.
+// A short notice at the bottom of the window: show(text, duration) fades it in, and it fades out
+// again after duration milliseconds (the default one when not given). A second notice replaces
+// the first.
 Rectangle {
     id: bar
 
     property int duration: 2000
     property alias text: label.text
 
-    function show(notice) {
+    function show(notice, duration) {
         label.text = notice
         opacity = 1
+        hideTimer.interval = duration || bar.duration
         hideTimer.restart()
     }
 
@@ -30,7 +32,6 @@ Rectangle {
 
     Timer {
         id: hideTimer
-        interval: bar.duration
         onTriggered: bar.opacity = 0
     }
 

@@ -25,3 +25,12 @@ void FileSourceList::clear()
     m_sources.clear();
     Q_EMIT changed();
 }
+
+void FileSourceList::mergeFiles(const QList<FileSource> &incoming)
+{
+    const QList<FileSource> added = unlisted(m_sources, incoming);
+    if (added.isEmpty())
+        return;
+    m_sources.append(added);
+    Q_EMIT changed();
+}

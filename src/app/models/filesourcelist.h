@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/models/filesourcesink.h"
 #include "core/models/filesource.h"
 #include "core/services/shareintentservice.h"
 
@@ -9,7 +10,7 @@
 
 // Files a screen holds on to until the user sends them somewhere: the home screen keeps the
 // files handed over from outside in one and the dropped files in another.
-class FileSourceList : public QObject
+class FileSourceList : public QObject, public FileSourceSink
 {
     Q_OBJECT
     QML_ELEMENT
@@ -19,6 +20,9 @@ public:
     explicit FileSourceList(QObject *parent = nullptr);
 
     int count() const { return int(m_sources.size()); }
+    QList<FileSource> sources() const { return m_sources; }
+
+    void mergeFiles(const QList<FileSource> &incoming) override;
 
     // Takes every pending file of the holder. When there was at least one, they replace this
     // list's files (files taken earlier and not sent are let go) and the number is returned;

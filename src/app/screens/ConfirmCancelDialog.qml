@@ -3,14 +3,20 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Pebblecast
 
-// Asks whether to stop a receive. answered(true) for "Cancel Transfer"; "Continue Receiving"
-// and a tap outside answer no.
+// Asks whether to stop a transfer (a receive unless the screen says otherwise).
+// answered(true) for "Cancel Transfer"; the button that keeps it going, Escape and a tap
+// outside answer no.
 Popup {
     id: dialog
+
+    property string message: "The partially received file will be deleted."
+    property string keepText: "Continue Receiving"
 
     signal answered(bool yes)
 
     property bool _answered: false
+    // Where the keyboard was before the dialog took it; it goes back there on close.
+    property Item _focusBefore: null
 
     function _answer(yes) {
         _answered = true
@@ -22,9 +28,14 @@ Popup {
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 400, 400)
     modal: true
+    focus: true
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
     padding: 24
+    onAboutToShow: _focusBefore = parent ? parent.Window.activeFocusItem : null
+    onOpened: keepButton.forceActiveFocus(Qt.TabFocusReason)
     onClosed: {
+        if (_focusBefore)
+            _focusBefore.forceActiveFocus()
         if (!_answered)
             answered(false)
         destroy()
@@ -48,7 +59,8 @@ Popup {
         }
         Text {
             Layout.fillWidth: true
-            text: "The partially received file will be deleted."
+            objectName: "cancelMessage"
+            text: dialog.message
             font.family: AppFonts.sans
             font.pixelSize: 13
             color: AppTheme.secondaryOf(dialog)
@@ -60,8 +72,9 @@ Popup {
             spacing: 4
 
             TextLinkButton {
+                id: keepButton
                 objectName: "continueButton"
-                text: "Continue Receiving"
+                text: dialog.keepText
                 onClicked: dialog._answer(false)
             }
             TextLinkButton {

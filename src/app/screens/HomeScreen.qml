@@ -9,6 +9,8 @@ import Pebblecast
 // them. The device announces itself as ready to receive exactly while the Receive tab is the
 // current one (ReceivingMode). Every incoming request is answered here, in a dialog that
 // IncomingRequestFlow asks for; an accept opens the receive screen with the batch's records.
+// The whole screen takes files and folders dropped on the window: they wait in the Send tab's
+// banner for the peer the user taps next.
 Item {
     id: screen
 
@@ -22,7 +24,9 @@ Item {
     // 0: Receive, 1: Send.
     property int currentTab: 0
     property bool refreshing: false
-    property bool scanning: false
+    // True while files are dragged over the window.
+    property bool dragging: false
+    readonly property bool scanning: dropIntake.scanning
     // Set once the first frame is on screen; from then on receiving mode follows the tab.
     readonly property alias _started: receivingMode.started
 
@@ -60,6 +64,21 @@ Item {
         refreshHoldTimer.restart()
     }
 
+    // Opens the send screen for peer with every file waiting in the banner, shared files first;
+    // the banner empties.
+    function _navigateToSend(peer) {
+        AppRoutes.push(screen, sendScreen, {
+            target: peer,
+            transferService: screen.transferService,
+            handedOver: [sharedFiles, droppedFiles]
+        })
+    }
+
+    function _onGlobalDrop(urls) {
+        dragging = false
+        dropIntake.drop(urls)
+    }
+
     function _bannerText() {
         const parts = []
         const shared = sharedFiles.count
@@ -82,7 +101,7 @@ Item {
             if (withdrawnRequest !== request)
                 return
             dialog.close()
-            snackBar.show(notice)
+            Notices.show(notice)
         })
         dialog.open()
     }
@@ -94,6 +113,14 @@ Item {
 
     FileSourceList { id: sharedFiles }
     FileSourceList { id: droppedFiles }
+
+    DropIntake {
+        id: dropIntake
+        target: droppedFiles
+        transferService: screen.transferService
+        onAccepted: screen._switchTab(1)
+        onNotice: (text, duration) => Notices.show(text, duration)
+    }
 
     ReadyPeersModel {
         id: readyPeers
@@ -163,119 +190,152 @@ Item {
         SettingsScreen {}
     }
 
-    Rectangle {
-        anchors.fill: parent
-        color: AppTheme.bgOf(screen)
+    Component {
+        id: sendScreen
+        SendScreen {}
     }
 
+    // What the overlay blurs while files are dragged over the window.
     Item {
-        id: header
-        anchors.top: parent.top
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.topMargin: 12
-        anchors.leftMargin: 24
-        anchors.rightMargin: 12
-        height: 48
+        id: content
+        anchors.fill: parent
 
-        Text {
-            objectName: "title"
+        Rectangle {
+            anchors.fill: parent
+            color: AppTheme.bgOf(screen)
+        }
+
+        Item {
+            id: header
+            anchors.top: parent.top
             anchors.left: parent.left
-            anchors.verticalCenter: parent.verticalCenter
-            text: "Pebblecast"
-            color: AppTheme.text
-            font.family: AppFonts.sans
-            font.pixelSize: 22
-            font.weight: 800
-            font.letterSpacing: -0.5
-        }
-
-        RoundButton {
-            id: settingsButton
-            objectName: "settings"
             anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            flat: true
-            ToolTip.visible: hovered
-            ToolTip.text: "Settings"
-            onClicked: AppRoutes.push(screen, settingsScreen,
-                                      { ip: screen.own ? screen.own.ip : "",
-                                        name: screen.own ? screen.own.name : "" })
-            contentItem: Glyph {
-                name: "settings"
-                outlined: true
-                color: AppTheme.secondaryOf(screen)
-            }
-        }
-    }
+            anchors.topMargin: 12
+            anchors.leftMargin: 24
+            anchors.rightMargin: 12
+            height: 48
 
-    ListView {
-        id: pager
-        objectName: "pager"
-        anchors.top: header.bottom
-        anchors.bottom: tabBar.top
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.topMargin: 8
-        anchors.bottomMargin: 12
-        orientation: ListView.Horizontal
-        snapMode: ListView.SnapOneItem
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        onWidthChanged: if (!pageMove.running && !moving) contentX = screen.currentTab * width
-        onMovementEnded: screen._onPageChanged(Math.round(contentX / width))
-
-        model: ObjectModel {
-            ReceiveTab {
-                objectName: "receiveTab"
-                width: pager.width
-                height: pager.height
-                transfers: incomingTransfers
+            Text {
+                objectName: "title"
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Pebblecast"
+                color: AppTheme.text
+                font.family: AppFonts.sans
+                font.pixelSize: 22
+                font.weight: 800
+                font.letterSpacing: -0.5
             }
-            SendTab {
-                objectName: "sendTab"
-                width: pager.width
-                height: pager.height
-                peers: readyPeers
-                bannerShown: sharedFiles.count > 0 || droppedFiles.count > 0 || screen.scanning
-                bannerText: screen._bannerText()
-                scanning: screen.scanning
-                refreshing: screen.refreshing
-                onRefreshRequested: screen._doRefresh()
-                onBannerClosed: {
-                    sharedFiles.clear()
-                    droppedFiles.clear()
+
+            RoundButton {
+                id: settingsButton
+                objectName: "settings"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                flat: true
+                ToolTip.visible: hovered
+                ToolTip.text: "Settings"
+                onClicked: AppRoutes.push(screen, settingsScreen,
+                                          { ip: screen.own ? screen.own.ip : "",
+                                            name: screen.own ? screen.own.name : "" })
+                contentItem: Glyph {
+                    name: "settings"
+                    outlined: true
+                    color: AppTheme.secondaryOf(screen)
                 }
             }
         }
 
-        NumberAnimation {
-            id: pageMove
-            target: pager
-            property: "contentX"
-            duration: screen.pageMoveDuration
-            easing.type: Easing.OutCubic
+        ListView {
+            id: pager
+            objectName: "pager"
+            anchors.top: header.bottom
+            anchors.bottom: tabBar.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.topMargin: 8
+            anchors.bottomMargin: 12
+            orientation: ListView.Horizontal
+            snapMode: ListView.SnapOneItem
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            onWidthChanged: if (!pageMove.running && !moving) contentX = screen.currentTab * width
+            onMovementEnded: screen._onPageChanged(Math.round(contentX / width))
+
+            model: ObjectModel {
+                ReceiveTab {
+                    objectName: "receiveTab"
+                    width: pager.width
+                    height: pager.height
+                    transfers: incomingTransfers
+                }
+                SendTab {
+                    objectName: "sendTab"
+                    width: pager.width
+                    height: pager.height
+                    peers: readyPeers
+                    bannerShown: sharedFiles.count > 0 || droppedFiles.count > 0 || screen.scanning
+                    bannerText: screen._bannerText()
+                    scanning: screen.scanning
+                    refreshing: screen.refreshing
+                    onRefreshRequested: screen._doRefresh()
+                    onPeerTapped: device => screen._navigateToSend(device)
+                    onBannerClosed: {
+                        sharedFiles.clear()
+                        droppedFiles.clear()
+                    }
+                }
+            }
+
+            NumberAnimation {
+                id: pageMove
+                target: pager
+                property: "contentX"
+                duration: screen.pageMoveDuration
+                easing.type: Easing.OutCubic
+            }
+        }
+
+        BottomPillBar {
+            id: tabBar
+            objectName: "tabBar"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.leftMargin: 20
+            anchors.rightMargin: 20
+            anchors.bottomMargin: 16
+            currentTab: screen.currentTab
+            onTabTapped: index => screen._switchTab(index)
         }
     }
 
-    BottomPillBar {
-        id: tabBar
-        objectName: "tabBar"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.leftMargin: 20
-        anchors.rightMargin: 20
-        anchors.bottomMargin: 16
-        currentTab: screen.currentTab
-        onTabTapped: index => screen._switchTab(index)
+    DragDropOverlay {
+        objectName: "dragOverlay"
+        anchors.fill: parent
+        source: content
+        active: screen.dragging
+        opacity: screen.dragging ? 1 : 0
+        visible: opacity > 0
+
+        Behavior on opacity {
+            NumberAnimation { duration: 220; easing.type: Easing.OutCubic }
+        }
     }
 
-    SnackBar {
-        id: snackBar
-        objectName: "snackBar"
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: tabBar.top
-        anchors.bottomMargin: 12
+    DropArea {
+        objectName: "windowDropArea"
+        anchors.fill: parent
+        onEntered: drag => {
+            if (drag.hasUrls)
+                screen.dragging = true
+            else
+                drag.accepted = false
+        }
+        onExited: screen.dragging = false
+        onDropped: drop => {
+            drop.accept(Qt.CopyAction)
+            screen._onGlobalDrop(drop.urls)
+        }
     }
 }

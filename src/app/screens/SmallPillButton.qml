@@ -47,5 +47,5 @@ AbstractButton {
         opacity: button.down ? 0.8 : 1
     }
 
-    FocusRing { controlRadius: button.height / 2 }
+    FocusRing { cornerRadius: button.height / 2 }
 }

@@ -16,6 +16,9 @@ QtObject {
     readonly property color warning: "#FFB547"
     readonly property color interrupted: "#FF9800"
     readonly property color orange: "#FF8C00"
+    readonly property color black: "#000000"
+    // What a drag over the window is drawn in while it can be released.
+    readonly property color dropAccent: "#0078D4"
 
     // A transfer's status, the same in both themes.
     readonly property color statusInProgress: accent

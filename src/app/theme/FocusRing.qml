@@ -2,18 +2,20 @@ import QtQuick
 import Pebblecast
 
 // The ring drawn around the control that the keyboard has reached, in the primary colour. It
-// sits just outside its parent and follows the parent's corner radius.
+// sits just outside its parent and follows the parent's corner radius. It shows the control's
+// visualFocus (set only for focus that came from the keyboard); an item that is not a control
+// says when it is shown.
 Rectangle {
-    // The control whose keyboard focus the ring shows.
     property Item control: parent
-    property real controlRadius: 0
+    property bool shown: control ? control.visualFocus === true : false
+    property real cornerRadius: 0
 
     anchors.fill: parent
     anchors.margins: -3
     z: 10
-    radius: controlRadius + 3
+    radius: cornerRadius + 3
     color: "transparent"
     border.width: 2
     border.color: AppTheme.primary
-    visible: control.visualFocus
+    visible: shown
 }

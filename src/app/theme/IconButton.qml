@@ -28,5 +28,5 @@ RoundButton {
         color: button.glyphColor
     }
 
-    FocusRing { controlRadius: button.width / 2 }
+    FocusRing { cornerRadius: button.width / 2 }
 }

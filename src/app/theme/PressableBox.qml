@@ -30,5 +30,5 @@ AbstractButton {
         }
     }
 
-    FocusRing { controlRadius: box.radius }
+    FocusRing { cornerRadius: box.radius }
 }

@@ -31,5 +31,5 @@ Button {
         opacity: button.down ? 0.12 : (button.hovered ? 0.06 : 0)
     }
 
-    FocusRing { controlRadius: 8 }
+    FocusRing { cornerRadius: 8 }
 }

@@ -14,6 +14,8 @@ Item {
     Component { id: stackComponent; NavigationStack { anchors.fill: parent } }
     Component { id: homeComponent; HomeScreen {} }
 
+    SignalSpy { id: notices; target: Notices; signalName: "shown" }
+
     TestCase {
         id: test
         name: "HomeScreen"
@@ -293,12 +295,71 @@ Item {
             tryVerify(() => openDialogs().length === 2, 1000)
             list.withdraw(first)
             tryVerify(() => openDialogs().length === 1, 1000)
-            compare(findChild(screen, "snackText").text, "Alder cancelled the request.")
-            tryCompare(findChild(screen, "snackBar"), "visible", true)
+            compare(notices.signalArguments[notices.count - 1][0], "Alder cancelled the request.")
             compare(first.decision, 3)
             mouseClick(findChild(openDialogs()[0], "acceptButton"))
             compare(second.decision, 1)
             compare(stack.depth, 1)
+        }
+    
+        // A tap on a ready device opens the send screen with every waiting file, shared files
+        // first, and the banner goes away; a second visit starts with no files.
+        function test_tapOnADeviceOpensTheSendScreen() {
+            discovery.addPeer({ name: "Quiet Otter", ip: "192.168.1.20", platform: "linux" })
+            open()
+            screen.sharedFiles.takePending(AppFixture.holderWith(2))
+            screen.droppedFiles.takePending(AppFixture.holderWith(1))
+            tapTab(1)
+            const tile = findChild(findChild(screen, "peerList"), "peerName")
+            mouseClick(tile)
+            tryCompare(stack, "busy", false, 2000)
+            const send = stack.currentItem
+            compare(send.files.count, 3)
+            compare(findChild(send, "targetLine").text, "Sending to: Quiet Otter  (192.168.1.20)")
+            compare(screen.sharedFiles.count, 0)
+            compare(screen.droppedFiles.count, 0)
+            keyClick(Qt.Key_Escape)
+            tryCompare(stack, "depth", 1, 2000)
+            tryCompare(stack, "busy", false, 2000)
+            mouseClick(findChild(findChild(screen, "peerList"), "peerName"))
+            tryCompare(stack, "busy", false, 2000)
+            compare(stack.currentItem.files.count, 0)
+        }
+
+        // A drop while a file comes in is refused and changes nothing but the dragging flag; a
+        // drop at another time switches to the Send tab and counts the file in the banner.
+        function test_dropDuringAnIncomingTransfer() {
+            open()
+            const incoming = list.add({ direction: "receiving", status: "inProgress" })
+            notices.clear()
+            screen.dragging = true
+            screen._onGlobalDrop([Qt.resolvedUrl("tst_HomeScreen.qml")])
+            verify(!screen.dragging)
+            compare(notices.count, 1)
+            compare(notices.signalArguments[0][0],
+                    "A file is being received. Wait for it to complete.")
+            compare(notices.signalArguments[0][1], 3000)
+            compare(screen.currentTab, 0)
+            compare(screen.droppedFiles.count, 0)
+
+            list.setStatus(incoming, "completed")
+            screen._onGlobalDrop([Qt.resolvedUrl("tst_HomeScreen.qml")])
+            compare(screen.currentTab, 1)
+            tryCompare(screen, "scanning", false, 2000)
+            compare(screen.droppedFiles.count, 1)
+            compare(findChild(screen, "bannerText").text, "1 dropped file ready — tap a device to send")
+        }
+
+        // The overlay covers the screen only while files are dragged over it.
+        function test_overlayFollowsTheDrag() {
+            open()
+            const overlay = findChild(screen, "dragOverlay")
+            verify(!overlay.visible)
+            screen.dragging = true
+            tryCompare(overlay, "opacity", 1, 1000)
+            compare(findChild(overlay, "overlayRelease").opacity, 1)
+            screen.dragging = false
+            tryCompare(overlay, "visible", false, 1000)
         }
     }
 }

@@ -1,0 +1,117 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Pebblecast
+
+// The files chosen for sending: how many there are and how many are selected, a way to add
+// more and to remove the selected ones, and one row per file. Taps on the header text, the gaps
+// and the space below the rows fall through to the zone beneath.
+ColumnLayout {
+    id: list
+
+    // SendFileListModel.
+    required property var files
+    // The row under the mouse pointer, -1 for none.
+    property int hoveredRow: -1
+
+    signal addMore()
+    signal tapped(int row, int modifiers)
+    signal removeOne(int row)
+    signal removeSelected()
+
+    spacing: 8
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 6
+
+        ThemedText {
+            objectName: "countText"
+            role: "titleSmall"
+            text: list.files.countText
+        }
+        Text {
+            objectName: "selectionText"
+            visible: list.files.selectedCount > 0
+            text: list.files.selectionText
+            font.family: AppFonts.sans
+            font.pixelSize: 12
+            font.weight: 500
+            color: AppTheme.primary
+        }
+        Item { Layout.fillWidth: true }
+
+        Button {
+            id: addMore
+            objectName: "addMore"
+            flat: true
+            font.family: AppFonts.sans
+            font.pixelSize: 12
+            font.weight: 600
+            text: "Add More"
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            onClicked: list.addMore()
+            contentItem: Row {
+                spacing: 4
+                Glyph {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "add"
+                    size: 16
+                    color: AppTheme.primary
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: addMore.text
+                    font: addMore.font
+                    color: AppTheme.primary
+                }
+            }
+            background: Rectangle {
+                radius: 8
+                color: AppTheme.withAlpha(AppTheme.primary, addMore.down ? 0.12 : addMore.hovered ? 0.06 : 0)
+            }
+
+            FocusRing {
+                shown: addMore.visualFocus
+                cornerRadius: 8
+            }
+        }
+        IconButton {
+            objectName: "removeSelected"
+            glyph: "delete_outline"
+            glyphColor: AppTheme.error
+            glyphSize: 20
+            tip: "Remove selected"
+            opacity: list.files.selectedCount > 0 ? 1 : 0
+            visible: opacity > 0
+            enabled: list.files.selectedCount > 0
+            onClicked: list.removeSelected()
+
+            Behavior on opacity { NumberAnimation { duration: 150 } }
+        }
+    }
+
+    ThemedDivider { Layout.fillWidth: true }
+
+    ListView {
+        id: rows
+        objectName: "fileRows"
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        clip: true
+        spacing: 4
+        // A list that fits needs no flicking, and lets taps below its rows through.
+        interactive: contentHeight > height
+        model: list.files
+
+        delegate: FileRow {
+            width: ListView.view.width
+            hovered: list.hoveredRow === index
+            onEntered: list.hoveredRow = index
+            onExited: if (list.hoveredRow === index) list.hoveredRow = -1
+            onTapped: modifiers => list.tapped(index, modifiers)
+            onRemoveTapped: list.removeOne(index)
+        }
+    }
+}

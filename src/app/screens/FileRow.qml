@@ -1,0 +1,107 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Pebblecast
+
+// One file of the send screen's list: its name and size, drawn as selected or hovered, with a
+// control that removes it, shown while the row is hovered or selected. Space, Enter or Return
+// on a focused row tap it (with Control held, they add it to the selection or take it out).
+Rectangle {
+    id: row
+
+    required property int index
+    required property string name
+    required property string sizeText
+    required property bool selected
+    property bool hovered: false
+
+    signal tapped(int modifiers)
+    signal removeTapped()
+    signal entered()
+    signal exited()
+
+    function _keyTap(event) {
+        event.accepted = true
+        tapped(event.modifiers)
+    }
+
+    implicitHeight: 52
+    radius: 10
+    activeFocusOnTab: true
+    color: selected ? AppTheme.withAlpha(AppTheme.primary, 0.10)
+                    : hovered ? AppTheme.surfaceOf(row) : AppTheme.bgOf(row)
+    border.width: 1
+    border.color: selected ? AppTheme.withAlpha(AppTheme.primary, 0.45)
+                           : hovered ? AppTheme.borderOf(row)
+                                     : AppTheme.withAlpha(AppTheme.borderOf(row), 0)
+    Keys.onSpacePressed: event => _keyTap(event)
+    Keys.onReturnPressed: event => _keyTap(event)
+    Keys.onEnterPressed: event => _keyTap(event)
+
+    Behavior on color { ColorAnimation { duration: 120 } }
+    Behavior on border.color { ColorAnimation { duration: 120 } }
+
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onEntered: row.entered()
+        onExited: row.exited()
+        onClicked: mouse => row.tapped(mouse.modifiers)
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 4
+        spacing: 10
+
+        Glyph {
+            name: "insert_drive_file"
+            outlined: true
+            size: 18
+            color: row.selected ? AppTheme.primary : AppTheme.secondaryOf(row)
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 0
+
+            Text {
+                objectName: "fileName"
+                Layout.fillWidth: true
+                text: row.name
+                font.family: AppFonts.sans
+                font.pixelSize: 12
+                font.weight: row.selected ? 600 : 500
+                color: row.selected ? AppTheme.primary : AppTheme.text
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            Text {
+                objectName: "fileSize"
+                text: row.sizeText
+                font.family: AppFonts.sans
+                font.pixelSize: 11
+                color: AppTheme.mutedOf(row)
+            }
+        }
+        IconButton {
+            objectName: "removeFile"
+            Layout.preferredWidth: 32
+            Layout.preferredHeight: 32
+            glyph: "close"
+            glyphSize: 14
+            glyphColor: AppTheme.mutedOf(row)
+            opacity: row.hovered || row.selected ? 1 : 0
+            visible: opacity > 0
+            onClicked: row.removeTapped()
+
+            Behavior on opacity { NumberAnimation { duration: 120 } }
+        }
+    }
+
+    FocusRing {
+        shown: row.activeFocus
+        cornerRadius: row.radius
+    }
+}

@@ -1,0 +1,265 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Pebblecast
+
+// Puts together a batch of files for one peer, sends it and follows it to its end. Files come
+// from the home screen, the file dialog and drops on the zone; they can be selected and
+// removed. Once sent, the zone gives way to one card per file. While the batch is on its way
+// the only way out is to cancel it; afterwards Done and the back button close the screen.
+Item {
+    id: screen
+
+    // The peer to send to, a DeviceInfo.
+    property var target
+    property QtObject transferService: FileTransferService
+    // FileSourceLists whose files start the list, in order; they are emptied.
+    property var handedOver: []
+    property bool dragging: false
+
+    readonly property alias files: files
+    readonly property alias flow: flow
+    readonly property bool _allDone: flow.batch.allDone
+    readonly property bool showsProgress: flow.sending || flow.done
+
+    function _pickFiles(append) {
+        fileDialog.append = append === true
+        fileDialog.open()
+    }
+
+    function _onTap(row, modifiers) {
+        files.tap(row, (modifiers & (Qt.ControlModifier | Qt.MetaModifier)) !== 0)
+    }
+
+    function _deleteSingle(row) {
+        files.deleteSingle(row)
+    }
+
+    function _deleteSelected() {
+        const removed = files.deleteSelected()
+        if (removed > 0)
+            Notices.show(files.removedNotice(removed), 2000)
+    }
+
+    function _onDropDone(urls) {
+        intake.drop(urls)
+    }
+
+    function _send() {
+        flow.send(files)
+    }
+
+    function _cancel() {
+        const dialog = confirmCancel.createObject(Overlay.overlay, {
+            message: "The transfer will be stopped immediately and any partial file on the "
+                     + "receiver will be deleted.",
+            keepText: "Keep Sending"
+        })
+        dialog.answered.connect(screen, function(yes) {
+            if (yes)
+                flow.cancel()
+        })
+        dialog.open()
+    }
+
+    function _close() {
+        if (!flow.sending)
+            AppRoutes.pop(screen)
+    }
+
+    focus: true
+    Keys.onEscapePressed: event => { event.accepted = true; screen._close() }
+    Keys.onBackPressed: event => { event.accepted = true; screen._close() }
+    Component.onCompleted: files.takeAll(handedOver)
+    StackView.onActivated: forceActiveFocus()
+
+    SendFileListModel { id: files }
+
+    SendFlow {
+        id: flow
+        transferService: screen.transferService
+        target: screen.target
+    }
+
+    DropIntake {
+        id: intake
+        target: files
+    }
+
+    FileDialog {
+        id: fileDialog
+
+        property bool append: false
+
+        fileMode: FileDialog.OpenFiles
+        onAccepted: files.pickFiles(selectedFiles, append)
+    }
+
+    Component {
+        id: confirmCancel
+        ConfirmCancelDialog {}
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: AppTheme.bgOf(screen)
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 20
+        anchors.rightMargin: 20
+        anchors.topMargin: 8
+        anchors.bottomMargin: 16
+        spacing: 16
+
+        IconButton {
+            objectName: "backButton"
+            Layout.leftMargin: -8
+            glyph: "arrow_back"
+            glyphColor: enabled ? AppTheme.text : AppTheme.mutedOf(screen)
+            enabled: !flow.sending
+            onClicked: screen._close()
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            Rectangle {
+                id: zone
+                objectName: "dropZone"
+                anchors.fill: parent
+                radius: 20
+                activeFocusOnTab: !screen.showsProgress && files.count === 0
+                opacity: screen.showsProgress ? 0 : 1
+                visible: opacity > 0
+                color: screen.dragging ? AppTheme.withAlpha(AppTheme.primary, 0.06)
+                                       : AppTheme.surfaceOf(zone)
+                border.color: screen.dragging ? AppTheme.primary
+                              : files.count > 0 ? AppTheme.withAlpha(AppTheme.primary, 0.5)
+                              : AppTheme.borderOf(zone)
+                border.width: screen.dragging || files.count > 0 ? 1.5 : 1
+                Keys.onSpacePressed: screen._pickFiles(false)
+                Keys.onReturnPressed: screen._pickFiles(false)
+                Keys.onEnterPressed: screen._pickFiles(false)
+
+                Behavior on color { ColorAnimation { duration: 200 } }
+                Behavior on border.color { ColorAnimation { duration: 200 } }
+                Behavior on border.width { NumberAnimation { duration: 200 } }
+                Behavior on opacity { NumberAnimation { duration: 300 } }
+
+                MouseArea {
+                    objectName: "zoneTap"
+                    anchors.fill: parent
+                    enabled: !screen.showsProgress
+                    onClicked: screen._pickFiles(false)
+                }
+
+                DropArea {
+                    anchors.fill: parent
+                    enabled: !screen.showsProgress
+                    onEntered: drag => {
+                        if (drag.hasUrls)
+                            screen.dragging = true
+                        else
+                            drag.accepted = false
+                    }
+                    onExited: screen.dragging = false
+                    onDropped: drop => {
+                        screen.dragging = false
+                        drop.accept(Qt.CopyAction)
+                        screen._onDropDone(drop.urls)
+                    }
+                }
+
+                EmptyFileZone {
+                    anchors.centerIn: parent
+                    visible: files.count === 0
+                    dragging: screen.dragging
+                }
+
+                FileList {
+                    objectName: "fileList"
+                    anchors.fill: parent
+                    anchors.margins: 12
+                    visible: files.count > 0
+                    files: screen.files
+                    onAddMore: screen._pickFiles(true)
+                    onTapped: (row, modifiers) => screen._onTap(row, modifiers)
+                    onRemoveOne: row => screen._deleteSingle(row)
+                    onRemoveSelected: screen._deleteSelected()
+                }
+
+                FocusRing {
+                    shown: zone.activeFocus
+                    cornerRadius: zone.radius
+                }
+            }
+
+            SendProgressView {
+                objectName: "progressView"
+                anchors.fill: parent
+                opacity: screen.showsProgress ? 1 : 0
+                visible: opacity > 0
+                batch: flow.batch
+                sending: flow.sending
+
+                Behavior on opacity { NumberAnimation { duration: 300 } }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 6
+
+            Glyph {
+                name: DeviceGlyphs.deviceIcon(screen.target ? screen.target.platform : "")
+                size: 14
+                color: AppTheme.mutedOf(screen)
+            }
+            Text {
+                objectName: "targetLine"
+                Layout.fillWidth: true
+                text: screen.target ? "Sending to: " + screen.target.name + "  ("
+                                      + screen.target.ip + ")" : ""
+                font.family: AppFonts.sans
+                font.pixelSize: 12
+                color: AppTheme.mutedOf(screen)
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+
+        SendButton {
+            objectName: "sendButton"
+            Layout.fillWidth: true
+            visible: !flow.sending && !flow.done
+            enabled: files.count > 0
+            text: files.sendLabel
+            onClicked: screen._send()
+        }
+        PillButton {
+            objectName: "cancelButton"
+            Layout.fillWidth: true
+            visible: flow.sending
+            tint: AppTheme.error
+            glyph: "cancel"
+            text: "Cancel Transfer"
+            onClicked: screen._cancel()
+            // The send button it replaces had the focus: keep the keys on the screen.
+            onVisibleChanged: if (visible) forceActiveFocus()
+        }
+        PillButton {
+            objectName: "doneButton"
+            Layout.fillWidth: true
+            visible: flow.done && !flow.sending
+            tint: AppTheme.statusCompleted
+            glyph: "check_circle"
+            text: "Done"
+            onClicked: screen._close()
+            onVisibleChanged: if (visible) forceActiveFocus()
+        }
+    }
+}

@@ -1,0 +1,96 @@
+#include "app/screens/dropintake.h"
+
+#include "app/models/filesourcesink.h"
+#include "core/models/transferitem.h"
+#include "core/services/droppeditemsindexer.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QThreadPool>
+
+#include <algorithm>
+
+namespace {
+
+// Refusals stay up longer than the other notices: they ask the user to do something first.
+constexpr int refusalMs = 3000;
+constexpr int noticeMs = 2000;
+
+bool isActiveReceive(const TransferItem *item)
+{
+    return item && item->direction() == TransferDirection::receiving
+        && (item->status() == TransferStatus::inProgress
+            || item->status() == TransferStatus::pending);
+}
+
+} // namespace
+
+QString DropIntake::sendingNotice()
+{
+    return QStringLiteral("A send is already in progress. Cancel it first.");
+}
+
+QString DropIntake::receivingNotice()
+{
+    return QStringLiteral("A file is being received. Wait for it to complete.");
+}
+
+QString DropIntake::nothingFoundNotice()
+{
+    return QStringLiteral("No files found in the dropped items.");
+}
+
+QString DropIntake::_refusal() const
+{
+    if (!m_service)
+        return {};
+    if (m_service->property("isSending").toBool())
+        return sendingNotice();
+    const auto transfers = m_service->property("transfers").value<QList<TransferItem *>>();
+    if (std::any_of(transfers.cbegin(), transfers.cend(), isActiveReceive))
+        return receivingNotice();
+    return {};
+}
+
+void DropIntake::drop(const QList<QUrl> &urls)
+{
+    if (urls.isEmpty())
+        return;
+    if (const QString refusal = _refusal(); !refusal.isEmpty()) {
+        Q_EMIT notice(refusal, refusalMs);
+        return;
+    }
+    QStringList paths;
+    for (const QUrl &url : urls) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    ++m_running;
+    if (m_running == 1)
+        Q_EMIT scanningChanged();
+    Q_EMIT accepted();
+    // The result comes back through the application object, which outlives every intake; the
+    // guard, read on the user-interface thread, tells whether this intake is still there.
+    const QPointer<DropIntake> self(this);
+    QThreadPool::globalInstance()->start([self, paths] {
+        QList<FileSource> found = DroppedItemsIndexer::indexDroppedItems(paths);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, found = std::move(found)] {
+                if (self)
+                    self->_finish(found);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void DropIntake::_finish(const QList<FileSource> &found)
+{
+    if (found.isEmpty())
+        Q_EMIT notice(nothingFoundNotice(), noticeMs);
+    else if (auto *sink = dynamic_cast<FileSourceSink *>(m_target.data()))
+        sink->mergeFiles(found);
+    --m_running;
+    if (m_running == 0)
+        Q_EMIT scanningChanged();
+}

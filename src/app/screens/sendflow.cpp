@@ -1,0 +1,64 @@
+#include "app/screens/sendflow.h"
+
+#include "core/services/filetransferservice.h"
+
+SendFlow::SendFlow(QObject *parent)
+    : QObject(parent)
+    , m_batch(new SendBatchModel(this))
+{ }
+
+QObject *SendFlow::transferService() const
+{
+    return m_service.data();
+}
+
+void SendFlow::setTransferService(QObject *object)
+{
+    auto *service = qobject_cast<FileTransferService *>(object);
+    if (m_service == service)
+        return;
+    if (m_service)
+        disconnect(m_service, nullptr, this, nullptr);
+    m_service = service;
+    if (m_service)
+        connect(m_service, &FileTransferService::sendFinished, this, &SendFlow::_onSendFinished);
+    Q_EMIT transferServiceChanged();
+}
+
+void SendFlow::setTarget(const DeviceInfo &target)
+{
+    m_target = target;
+    Q_EMIT targetChanged();
+}
+
+void SendFlow::send(SendFileListModel *files)
+{
+    if (!m_service || !files || files->count() == 0 || m_sending)
+        return;
+    m_sending = true;
+    m_done = false;
+    m_batch->setRecords({});
+    Q_EMIT stateChanged();
+    // The service calls back before it connects; the flow's own lifetime guards the call.
+    const QPointer<SendFlow> self(this);
+    m_service->sendFiles(m_target, files->files(), [self](const QList<TransferItem *> &items) {
+        if (self)
+            self->m_batch->setRecords(items);
+    });
+}
+
+void SendFlow::cancel()
+{
+    if (m_service && m_sending)
+        m_service->cancelCurrentSend();
+}
+
+// The service reports every send's end; this flow's is the one with its records.
+void SendFlow::_onSendFinished(const QList<TransferItem *> &items)
+{
+    if (!m_sending || items != m_batch->records())
+        return;
+    m_sending = false;
+    m_done = true;
+    Q_EMIT stateChanged();
+}

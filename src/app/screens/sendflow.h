@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/models/sendbatchmodel.h"
+#include "app/models/sendfilelistmodel.h"
+#include "core/models/deviceinfo.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+class FileTransferService;
+
+// One send of the send screen, from the tap on send to the end of the batch: choosing, then
+// sending (the batch's records appear as the transfer service creates them), then done once the
+// service reports that this batch is over, however it ended. One flow sends at most once at a
+// time; it goes away with its screen, and nothing that arrives afterwards touches it.
+class SendFlow : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject *transferService READ transferService WRITE setTransferService NOTIFY
+                   transferServiceChanged)
+    Q_PROPERTY(DeviceInfo target READ target WRITE setTarget NOTIFY targetChanged)
+    Q_PROPERTY(bool sending READ sending NOTIFY stateChanged)
+    Q_PROPERTY(bool done READ done NOTIFY stateChanged)
+    Q_PROPERTY(SendBatchModel *batch READ batch CONSTANT)
+
+public:
+    explicit SendFlow(QObject *parent = nullptr);
+
+    QObject *transferService() const;
+    // The FileTransferService that sends; anything else sends nothing.
+    void setTransferService(QObject *service);
+    DeviceInfo target() const { return m_target; }
+    void setTarget(const DeviceInfo &target);
+    bool sending() const { return m_sending; }
+    bool done() const { return m_done; }
+    SendBatchModel *batch() const { return m_batch; }
+
+    // Sends the listed files to the target; does nothing with no files or while sending.
+    Q_INVOKABLE void send(SendFileListModel *files);
+    // Stops the running send; the records take their final statuses as the engine stops.
+    Q_INVOKABLE void cancel();
+
+Q_SIGNALS:
+    void transferServiceChanged();
+    void targetChanged();
+    void stateChanged();
+
+private:
+    void _onSendFinished(const QList<TransferItem *> &items);
+
+    QPointer<FileTransferService> m_service;
+    DeviceInfo m_target;
+    SendBatchModel *m_batch;
+    bool m_sending = false;
+    bool m_done = false;
+};

@@ -1,0 +1,159 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Pebblecast
+import PebblecastTest
+
+Item {
+    id: root
+    width: 480
+    height: 860
+
+    Component { id: discoveryComponent; DiscoveryFixture {} }
+    Component { id: stackComponent; NavigationStack { anchors.fill: parent } }
+    Component { id: bottomComponent; Item {} }
+    Component { id: sendComponent; SendScreen {} }
+    Component { id: listComponent; FileSourceList {} }
+
+    SignalSpy { id: notices; target: Notices; signalName: "shown" }
+
+    TestCase {
+        name: "SendScreen"
+        when: windowShown
+
+        property var stack
+        property var screen
+
+        // A send screen above another screen, for a peer on this host's transfer port (where
+        // nothing listens), with count files handed over.
+        function open(count) {
+            const discovery = createTemporaryObject(discoveryComponent, root)
+            discovery.addPeer({ name: "Quiet Otter", ip: "127.0.0.1", platform: "windows" })
+            const handed = createTemporaryObject(listComponent, root)
+            handed.takePending(AppFixture.holderWith(count))
+            stack = createTemporaryObject(stackComponent, root)
+            stack.push(bottomComponent)
+            stack.push(sendComponent, { target: discovery.peers[0], handedOver: [handed] })
+            screen = stack.currentItem
+            tryCompare(stack, "busy", false, 2000)
+            notices.clear()
+            return screen
+        }
+
+        function row(index) {
+            const rows = findChild(screen, "fileRows")
+            return rows.itemAtIndex(index)
+        }
+
+        function text(name) { return findChild(screen, name).text }
+
+        function test_sendButton_data() {
+            return [
+                { tag: "none", count: 0, label: "Select files first", enabled: false },
+                { tag: "one", count: 1, label: "Send File", enabled: true },
+                { tag: "three", count: 3, label: "Send 3 Files", enabled: true }
+            ]
+        }
+
+        function test_sendButton(data) {
+            open(data.count)
+            const button = findChild(screen, "sendButton")
+            compare(text("sendLabel"), data.label)
+            compare(button.enabled, data.enabled)
+            compare(findChild(screen, "fileList").visible, data.count > 0)
+            compare(text("targetLine"), "Sending to: Quiet Otter  (127.0.0.1)")
+            if (!data.enabled) {
+                mouseClick(button)
+                verify(!screen.flow.sending)
+                compare(text("emptyTitle"), "Tap to select files")
+                screen.dragging = true
+                compare(text("emptyTitle"), "Drop files here")
+                compare(text("emptyHint"), "Release to add")
+            }
+        }
+
+        // Plain taps select one file at a time, Control-taps add and remove; the header counts.
+        function test_selectionByTaps() {
+            open(5)
+            compare(text("countText"), "5 files")
+            const removeSelected = findChild(screen, "removeSelected")
+            verify(!removeSelected.visible)
+            mouseClick(row(1))
+            compare(screen.files.selectedCount, 1)
+            mouseClick(row(1))
+            compare(screen.files.selectedCount, 0)
+            mouseClick(row(1))
+            mouseClick(row(3), 10, 10, Qt.LeftButton, Qt.ControlModifier)
+            compare(text("selectionText"), "· 2 selected")
+            tryCompare(removeSelected, "opacity", 1, 1000)
+            mouseClick(row(0))
+            compare(screen.files.selectedCount, 1)
+            verify(row(0).selected)
+            verify(!row(3).selected)
+        }
+
+        // Removing three selected files says so for 2 s; one removed with its own control
+        // says nothing.
+        function test_removing() {
+            open(5)
+            mouseClick(row(0))
+            mouseClick(row(2), 10, 10, Qt.LeftButton, Qt.ControlModifier)
+            mouseClick(row(4), 10, 10, Qt.LeftButton, Qt.ControlModifier)
+            const removeSelected = findChild(screen, "removeSelected")
+            tryCompare(removeSelected, "opacity", 1, 1000)
+            mouseClick(removeSelected)
+            compare(screen.files.count, 2)
+            compare(notices.count, 1)
+            compare(notices.signalArguments[0][0], "3 files removed")
+            compare(notices.signalArguments[0][1], 2000)
+
+            mouseClick(row(1))
+            const remove = findChild(row(1), "removeFile")
+            tryCompare(remove, "opacity", 1, 1000)
+            mouseClick(remove)
+            compare(screen.files.count, 1)
+            compare(text("countText"), "1 file")
+            compare(notices.count, 1)
+        }
+
+        // Every file fails when nobody listens: the view still ends on "Transfer Complete" with
+        // the check mark and Done, and the back button works again.
+        function test_everyFileFailed() {
+            open(3)
+            mouseClick(findChild(screen, "sendButton"))
+            verify(screen.flow.sending)
+            verify(!findChild(screen, "backButton").enabled)
+            tryCompare(findChild(screen, "progressView"), "opacity", 1, 2000)
+            tryVerify(() => screen.flow.done, 10000)
+            compare(findChild(screen, "cards").count, 3)
+            tryCompare(screen, "_allDone", true, 2000)
+            compare(text("progressTitle"), "Transfer Complete")
+            verify(findChild(screen, "completeCheck").visible)
+            verify(!findChild(screen, "progressSpinner").visible)
+            verify(findChild(screen, "doneButton").visible)
+            verify(findChild(screen, "backButton").enabled)
+            mouseClick(findChild(screen, "doneButton"))
+            tryCompare(stack, "depth", 1, 2000)
+        }
+
+        // The keyboard alone: Tab reaches the rows and the buttons, Space taps, Escape goes back.
+        function test_keyboard() {
+            open(2)
+            screen.forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Tab)
+            let focused = screen.Window.activeFocusItem
+            let guard = 0
+            while (focused && focused.objectName !== "fileRows" && !focused.hasOwnProperty("selected")
+                   && guard++ < 10) {
+                keyClick(Qt.Key_Tab)
+                focused = screen.Window.activeFocusItem
+            }
+            verify(focused.hasOwnProperty("selected"), "a row takes the focus")
+            keyClick(Qt.Key_Space)
+            compare(screen.files.selectedCount, 1)
+            keyClick(Qt.Key_Escape)
+            tryCompare(stack, "depth", 1, 2000)
+        }
+    }
+}

@@ -1,0 +1,142 @@
+// One send of the send screen against real sockets on loopback: the batch's records as the
+// transfer service creates them, the end of the batch however it went, and a cancel.
+
+#include "app/screens/sendflow.h"
+#include "core/services/discoveryservice.h"
+#include "core/services/filetransferservice.h"
+#include "core/services/keyvaluestore.h"
+#include "core/services/settingsservice.h"
+#include "support/networkguard.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestSendFlow : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<SettingsService> m_settings;
+    std::unique_ptr<DiscoveryService> m_discovery;
+    std::unique_ptr<FileTransferService> m_service;
+
+    static DeviceInfo peerAt(quint16 port)
+    {
+        return DeviceInfo(u"peer"_s, u"Quiet Otter"_s, u"127.0.0.1"_s, port, {}, true, u"linux"_s);
+    }
+
+    // Three listed files, one of them missing.
+    void fill(SendFileListModel &files)
+    {
+        QStringList paths;
+        for (const QString &name : {u"a.bin"_s, u"b.bin"_s}) {
+            QFile file(m_dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(100, 'x'));
+            paths.append(file.fileName());
+        }
+        paths.append(m_dir.filePath(u"missing.bin"_s));
+        QList<QUrl> urls;
+        for (const QString &path : paths)
+            urls.append(QUrl::fromLocalFile(path));
+        files.pickFiles(urls, false);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        if (!onlyLoopbackIsUp())
+            QSKIP("sends batches: run inside `unshare -n` (scripts/test)");
+        m_settings = std::make_unique<SettingsService>(
+            std::make_unique<KeyValueStore>(m_dir.filePath(u"store.ini"_s)));
+        m_discovery = std::make_unique<DiscoveryService>();
+        m_service = std::make_unique<FileTransferService>(m_discovery.get(), m_settings.get());
+    }
+
+    void cleanup()
+    {
+        m_service.reset();
+        m_discovery.reset();
+        m_settings.reset();
+    }
+
+    // A peer that cannot be reached fails every file; the batch still ends, all done.
+    void everyFileFailed()
+    {
+        quint16 closedPort = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            closedPort = probe.serverPort();
+        }
+        SendFlow flow;
+        flow.setTransferService(m_service.get());
+        flow.setTarget(peerAt(closedPort));
+        SendFileListModel files;
+        fill(files);
+
+        flow.send(&files);
+        QVERIFY(flow.sending());
+        QCOMPARE(flow.batch()->count(), 3);
+        QCOMPARE(flow.batch()->records().at(0)->fileName(), u"a.bin"_s);
+        QCOMPARE(flow.batch()->records(), m_service->transfers().mid(0, 3));
+
+        QTRY_VERIFY(flow.done());
+        QVERIFY(!flow.sending());
+        QTRY_VERIFY(flow.batch()->allDone());
+        for (const TransferItem *record : flow.batch()->records())
+            QCOMPARE(record->status(), TransferStatus::failed);
+    }
+
+    // While the batch waits for the peer's answer a second send does nothing; a cancel ends it.
+    void cancelWhileWaiting()
+    {
+        QTcpServer silentPeer;
+        QVERIFY(silentPeer.listen(QHostAddress::LocalHost));
+        SendFlow flow;
+        flow.setTransferService(m_service.get());
+        flow.setTarget(peerAt(silentPeer.serverPort()));
+        SendFileListModel files;
+        fill(files);
+
+        flow.send(&files);
+        const QList<TransferItem *> batch = flow.batch()->records();
+        flow.send(&files);
+        QCOMPARE(flow.batch()->records(), batch);
+        QCOMPARE(m_service->transfers().size(), 3);
+        QTRY_VERIFY(silentPeer.hasPendingConnections());
+
+        flow.cancel();
+        QTRY_VERIFY(flow.done());
+        QTRY_VERIFY(flow.batch()->allDone());
+        QCOMPARE(batch.at(0)->status(), TransferStatus::cancelled);
+    }
+
+    // Another send's end (here a send started by someone else) leaves this flow sending.
+    void onlyItsOwnBatchEndsIt()
+    {
+        QTcpServer silentPeer;
+        QVERIFY(silentPeer.listen(QHostAddress::LocalHost));
+        SendFlow flow;
+        flow.setTransferService(m_service.get());
+        flow.setTarget(peerAt(silentPeer.serverPort()));
+        SendFileListModel files;
+        fill(files);
+        QSignalSpy finished(m_service.get(), &FileTransferService::sendFinished);
+        m_service->sendFiles(peerAt(1), files.files());
+        flow.send(&files);
+        QTRY_COMPARE(finished.count(), 1);
+        QVERIFY(flow.sending());
+        flow.cancel();
+        QTRY_VERIFY(flow.done());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSendFlow)
+#include "tst_sendflow.moc"

@@ -1,0 +1,194 @@
+// The whole program as a user on the sending side drives it, for end-to-end tests: it starts
+// the application module in a window as wren_relay does (past the onboarding pages), with the
+// files to send on its command line, and for each batch taps the Send tab, the first ready
+// device and the send button, then waits on the send screen until the batch is over and taps
+// Done; the batches after the first drop the same files on the home screen. Prints "Home" each time
+// the home screen is up, "Sending" when it tapped send, and the send screen's final title, e.g.
+// "Transfer Complete". Arguments: the time limit in milliseconds, the number of batches, "cancel"
+// to cancel the first batch once its first bytes have gone (or "send"), then the files. Exits 0
+// once back home after the last batch, 1 when the time ran out.
+
+#include "core/services/settingskeys.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+
+extern "C" bool pebblecastAppMain(QQmlEngine *engine, QQuickWindow *window,
+                                  const QStringList &arguments);
+
+namespace {
+
+QQuickItem *findVisible(QQuickItem *parent, const QString &name)
+{
+    for (QQuickItem *child : parent->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = findVisible(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+void click(QQuickWindow *window, QQuickItem *item)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+// Whether a card inside parent shows a transfer that has begun and not ended.
+bool midway(QQuickItem *parent)
+{
+    if (!parent)
+        return false;
+    for (QQuickItem *child : parent->childItems()) {
+        const double progress = child->property("progress").toDouble();
+        if (child->property("inProgress").toBool() && progress > 0 && progress < 0.5)
+            return true;
+        if (midway(child))
+            return true;
+    }
+    return false;
+}
+
+void say(const QString &line)
+{
+    std::fprintf(stdout, "%s\n", qUtf8Printable(line));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    const QStringList arguments = app.arguments();
+    const int limitMs = arguments.value(1).toInt();
+    const int batches = arguments.value(2).toInt();
+    const bool cancel = arguments.value(3) == QStringLiteral("cancel");
+
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Pebblecast"),
+              QStringLiteral("Pebblecast"))
+        .setValue(SettingsKeys::OnboardingSeen, true);
+
+    QQmlEngine engine;
+    QQuickWindow window;
+    window.resize(480, 860);
+    if (!pebblecastAppMain(&engine, &window, arguments.mid(4)))
+        return 1;
+    window.show();
+
+    enum class Step { Home, Device, Send, Sending, Ended };
+    Step step = Step::Home;
+    int ended = 0;
+    bool cancelTapped = false;
+    QElapsedTimer since;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        QQuickItem *root = window.contentItem();
+        if (elapsed.elapsed() > limitMs) {
+            say(QStringLiteral("Timed out"));
+            app.exit(1);
+            return;
+        }
+        switch (step) {
+        case Step::Home:
+            if (!findVisible(root, QStringLiteral("tabBar"))
+                || findVisible(root, QStringLiteral("doneButton")))
+                return;
+            say(QStringLiteral("Home"));
+            if (ended == batches) {
+                app.exit(0);
+                return;
+            }
+            // The files on the command line went with the first batch; later batches drop them
+            // on the window again, as a person would.
+            if (ended > 0) {
+                QQuickItem *home =
+                    findVisible(root, QStringLiteral("tabBar"))->parentItem()->parentItem();
+                QVariantList urls;
+                for (const QString &path : arguments.mid(4))
+                    urls.append(QUrl::fromLocalFile(path));
+                QMetaObject::invokeMethod(home, "_onGlobalDrop", Q_ARG(QVariant, urls));
+            }
+            if (QQuickItem *bar = findVisible(root, QStringLiteral("tabBar"))) {
+                const QPointF right =
+                    bar->mapToScene(QPointF(bar->width() * 0.75, bar->height() / 2));
+                QTest::mouseClick(&window, Qt::LeftButton, {}, right.toPoint());
+            }
+            step = Step::Device;
+            since.start();
+            return;
+        case Step::Device:
+            if (findVisible(root, QStringLiteral("filesBanner"))
+                && findVisible(root, QStringLiteral("bannerClose")) == nullptr)
+                return;
+            // The pager slides the Send tab in first.
+            if (since.elapsed() < 1000)
+                return;
+            if (QQuickItem *tile = findVisible(root, QStringLiteral("peerName"))) {
+                click(&window, tile);
+                step = Step::Send;
+                since.start();
+            }
+            return;
+        case Step::Send:
+            // A person waits for the screen to slide in before tapping.
+            if (since.elapsed() < 1000)
+                return;
+            if (QQuickItem *send = findVisible(root, QStringLiteral("sendButton"))) {
+                say(findVisible(send, QStringLiteral("sendLabel"))->property("text").toString());
+                click(&window, send);
+                step = Step::Sending;
+            }
+            return;
+        case Step::Sending: {
+            QQuickItem *title = findVisible(root, QStringLiteral("progressTitle"));
+            if (cancel && ended == 0 && !cancelTapped) {
+                if (QQuickItem *confirm =
+                        findVisible(root, QStringLiteral("confirmCancelButton"))) {
+                    click(&window, confirm);
+                    cancelTapped = true;
+                    say(QStringLiteral("Cancelled"));
+                } else if (midway(findVisible(root, QStringLiteral("cards")))
+                           && !findVisible(root, QStringLiteral("cancelTitle"))) {
+                    click(&window, findVisible(root, QStringLiteral("cancelButton")));
+                }
+                return;
+            }
+            QQuickItem *done = findVisible(root, QStringLiteral("doneButton"));
+            // The title follows the records at the next frame.
+            if (!done || !title
+                || title->property("text").toString() == QStringLiteral("Sending Files"))
+                return;
+            say(title->property("text").toString());
+            ++ended;
+            step = Step::Ended;
+            since.start();
+            return;
+        }
+        case Step::Ended:
+            if (since.elapsed() < 500)
+                return;
+            click(&window, findVisible(root, QStringLiteral("doneButton")));
+            step = Step::Home;
+            return;
+        }
+    });
+    poll.start(50);
+    return app.exec();
+}
