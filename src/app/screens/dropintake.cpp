@@ -1,8 +1,10 @@
 #include "app/screens/dropintake.h"
 
 #include "app/models/filesourcesink.h"
+#include "app/models/transferrecordsource.h"
 #include "core/models/transferitem.h"
 #include "core/services/droppeditemsindexer.h"
+#include "core/services/filetransferservice.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -42,11 +44,14 @@ QString DropIntake::nothingFoundNotice()
 
 QString DropIntake::_refusal() const
 {
-    if (!m_service)
-        return {};
-    if (m_service->property("isSending").toBool())
-        return sendingNotice();
-    const auto transfers = m_service->property("transfers").value<QList<TransferItem *>>();
+    QList<TransferItem *> transfers;
+    if (auto *service = qobject_cast<FileTransferService *>(m_service)) {
+        if (service->isSending())
+            return sendingNotice();
+        transfers = service->transfers();
+    } else if (auto *list = qobject_cast<TransferRecordSource *>(m_service)) {
+        transfers = list->transfers();
+    }
     if (std::any_of(transfers.cbegin(), transfers.cend(), isActiveReceive))
         return receivingNotice();
     return {};

@@ -14,8 +14,9 @@
 // window; the result is merged on the user-interface thread, and only if this intake still
 // exists. Drops in quick succession are indexed independently, each merged when it ends.
 //
-// With a transfer service to watch, a drop is refused while a send runs or while a file is
-// being received, with a notice that says why; an intake that found no file says so too.
+// With a transfer service (or, in tests, a TransferRecordSource) to watch, a drop is refused while
+// a send runs or while a file is being received, with a notice that says why; an intake that found
+// no file says so too.
 class DropIntake : public QObject
 {
     Q_OBJECT
