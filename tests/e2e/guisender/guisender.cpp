@@ -5,11 +5,16 @@
 // Done; the batches after the first drop the same files on the home screen. Prints "Home" each time
 // the home screen is up, "Sending" when it tapped send, and the send screen's final title, e.g.
 // "Transfer Complete". Arguments: the time limit in milliseconds, the number of batches, "cancel"
-// to cancel the first batch once its first bytes have gone (or "send"), then the files. Exits 0
-// once back home after the last batch, 1 when the time ran out.
+// to cancel the first batch once its first bytes have gone (or "send"), then the files or
+// folders. Exits 0 once back home after the last batch, 1 when the time ran out. For the send
+// benchmark it prints on standard error "Tapped" and the time (seconds since the epoch, to the
+// millisecond) when it tapped send, and with each final title "Ended" and the time, and
+// "MainThreadBusy" with the share of the time since the tap that the main thread spent on a
+// processor.
 
 #include "core/services/settingskeys.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -21,6 +26,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 
 extern "C" bool pebblecastAppMain(QQmlEngine *engine, QQuickWindow *window,
                                   const QStringList &arguments);
@@ -67,6 +73,21 @@ void say(const QString &line)
     std::fflush(stdout);
 }
 
+// Processor time this thread has used, in seconds.
+double threadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// A line on standard error with the time now, for the benchmark; stdout stays what the user saw.
+void stamp(const char *what)
+{
+    std::fprintf(stderr, "%s %.3f\n", what, double(QDateTime::currentMSecsSinceEpoch()) / 1000.0);
+    std::fflush(stderr);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -95,6 +116,8 @@ int main(int argc, char *argv[])
     int ended = 0;
     bool cancelTapped = false;
     QElapsedTimer since;
+    QElapsedTimer sinceTap;
+    double busyAtTap = 0;
     QElapsedTimer elapsed;
     elapsed.start();
     QTimer poll;
@@ -153,6 +176,9 @@ int main(int argc, char *argv[])
             if (QQuickItem *send = findVisible(root, QStringLiteral("sendButton"))) {
                 say(findVisible(send, QStringLiteral("sendLabel"))->property("text").toString());
                 click(&window, send);
+                stamp("Tapped");
+                sinceTap.start();
+                busyAtTap = threadSeconds();
                 step = Step::Sending;
             }
             return;
@@ -175,6 +201,10 @@ int main(int argc, char *argv[])
             if (!done || !title
                 || title->property("text").toString() == QStringLiteral("Sending Files"))
                 return;
+            stamp("Ended");
+            std::fprintf(stderr, "MainThreadBusy %.3f\n",
+                         (threadSeconds() - busyAtTap) * 1000.0
+                             / double(qMax<qint64>(1, sinceTap.elapsed())));
             say(title->property("text").toString());
             ++ended;
             step = Step::Ended;
