@@ -2,10 +2,15 @@
 
 #include <QDebug>
 #include <QLoggingCategory>
+#include <QScreen>
+#include <QtMath>
 
 namespace {
 Q_LOGGING_CATEGORY(lcHost, "pebblecast.host")
-}
+
+// The smallest window in physical pixels, whatever the screen's scaling.
+constexpr QSize s_minimumPixels(380, 680);
+} // namespace
 
 HostWindow::HostWindow(QWindow *parent)
     : QQuickWindow(parent)
@@ -13,8 +18,18 @@ HostWindow::HostWindow(QWindow *parent)
     setTitle(QStringLiteral("Pebblecast"));
     setPosition(10, 10);
     resize(480, 860);
-    setMinimumSize(QSize(380, 680));
     setColor(QColor(0xFF0D0F1Au));
+    applyMinimumSize();
+    connect(this, &QWindow::screenChanged, this, &HostWindow::applyMinimumSize);
+}
+
+void HostWindow::applyMinimumSize()
+{
+    // Sizes of a window are logical pixels: divide by the scaling, rounding up so that the
+    // window never ends below the physical minimum.
+    const qreal ratio = devicePixelRatio();
+    setMinimumSize(
+        QSize(qCeil(s_minimumPixels.width() / ratio), qCeil(s_minimumPixels.height() / ratio)));
 }
 
 void HostWindow::showWhenDrawn()
@@ -30,8 +45,12 @@ void HostWindow::showWhenDrawn()
 void HostWindow::revealFirstFrame()
 {
     setOpacity(1);
-    qCDebug(lcHost).noquote() << QStringLiteral("[Host] Window \"%1\" shown at %2 x %3")
-                                     .arg(title())
-                                     .arg(width())
-                                     .arg(height());
+    const qreal ratio = devicePixelRatio();
+    qCDebug(lcHost).noquote()
+        << QStringLiteral("[Host] Window \"%1\" shown at %2 x %3, at least %4 x %5 pixels")
+               .arg(title())
+               .arg(width())
+               .arg(height())
+               .arg(qRound(minimumWidth() * ratio))
+               .arg(qRound(minimumHeight() * ratio));
 }

@@ -3,8 +3,8 @@
 #include <QQuickWindow>
 
 // The program's one top-level window: "Pebblecast", 480 x 860 logical pixels, never smaller
-// than 380 x 680. It stays invisible until the engine has drawn its first frame into it, so
-// the user never sees an empty window.
+// than 380 x 680 physical pixels. It stays invisible until the engine has drawn its first frame
+// into it, so the user never sees an empty window.
 class HostWindow : public QQuickWindow
 {
     Q_OBJECT
@@ -17,5 +17,6 @@ public:
     void showWhenDrawn();
 
 private:
+    void applyMinimumSize();
     void revealFirstFrame();
 };

@@ -19,9 +19,10 @@ private:
     }
 
     // The program's environment: offscreen, and a settings store of its own.
-    void prepare(QProcess &process)
+    void prepare(QProcess &process, const QString &scaleFactor = QStringLiteral("1"))
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), scaleFactor);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("HOME"), m_home.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
@@ -33,16 +34,25 @@ private:
     QTemporaryDir m_home;
 
 private Q_SLOTS:
+    void showsItsWindowAndExitsCleanlyWhenClosed_data()
+    {
+        QTest::addColumn<QString>("scaleFactor");
+        QTest::newRow("unscaled") << QStringLiteral("1");
+        QTest::newRow("scaled twice") << QStringLiteral("2");
+    }
+
     void showsItsWindowAndExitsCleanlyWhenClosed()
     {
+        QFETCH(QString, scaleFactor);
         QProcess program;
-        prepare(program);
+        prepare(program, scaleFactor);
         program.start(buildProgram(), {QStringLiteral("ignored-argument")});
         QVERIFY(program.waitForStarted());
 
         // The host reports the window once the first frame is drawn into it.
         const QRegularExpression shown(
-            QStringLiteral("\\[Host\\] Window \"(.*)\" shown at (\\d+) x (\\d+)"));
+            QStringLiteral("\\[Host\\] Window \"(.*)\" shown at (\\d+) x (\\d+), at least "
+                           "(\\d+) x (\\d+) pixels"));
         QString output;
         QRegularExpressionMatch match;
         const auto windowShown = [&] {
@@ -54,6 +64,9 @@ private Q_SLOTS:
         QCOMPARE(match.captured(1), QStringLiteral("Pebblecast"));
         QCOMPARE(match.captured(2), QStringLiteral("480"));
         QCOMPARE(match.captured(3), QStringLiteral("860"));
+        // The minimum size holds in physical pixels at every scaling.
+        QCOMPARE(match.captured(4), QStringLiteral("380"));
+        QCOMPARE(match.captured(5), QStringLiteral("680"));
 
         // Asked to end, the program closes its window and leaves the ordinary way.
         program.terminate();

@@ -44,6 +44,13 @@ Popup {
     background: Rectangle {
         radius: 20
         color: AppTheme.surfaceOf(dialog)
+        // The outline keeps the dialog's edge visible on the dim in the dark theme.
+        border.color: AppTheme.borderOf(dialog)
+        border.width: 1
+    }
+
+    Overlay.modal: Rectangle {
+        color: AppTheme.modalDim
     }
 
     contentItem: ColumnLayout {

@@ -211,8 +211,9 @@ Item {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.topMargin: 12
-            anchors.leftMargin: 24
-            anchors.rightMargin: 12
+            // The same left and right edges as the tabs' content below.
+            anchors.leftMargin: 20
+            anchors.rightMargin: 20
             height: 48
 
             Text {

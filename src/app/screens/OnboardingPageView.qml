@@ -35,10 +35,13 @@ Item {
         }
         Item { width: 1; height: 16 }
         Text {
+            objectName: "pageBody"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: page.record.body
+            // Lines break between words only: a word joiner on either side of a hyphen keeps
+            // "Wi-Fi" in one piece.
+            wrapMode: Text.WordWrap
+            text: page.record.body.replace(/(\S)-(\S)/g, "$1\u2060-\u2060$2")
             color: AppTheme.secondaryOf(page)
             font.family: AppFonts.sans
             font.pixelSize: 14

@@ -90,7 +90,7 @@ Item {
             onClicked: screen._close()
             contentItem: Glyph {
                 name: "arrow_back"
-                color: AppTheme.text
+                color: AppTheme.secondaryOf(screen)
             }
         }
 

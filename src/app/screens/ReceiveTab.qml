@@ -16,6 +16,7 @@ Item {
         spacing: 16
 
         ThemedText {
+            objectName: "incomingHeading"
             role: "titleMedium"
             text: "Incoming Files"
         }

@@ -34,14 +34,22 @@ Item {
             onCloseTapped: tab.bannerClosed()
         }
 
-        RowLayout {
+        // The heading row is as tall as its texts, so that "Nearby Devices" sits at the same
+        // height as the Receive tab's heading; the refresh button is centred on the heading
+        // line and reaches out of the row.
+        Item {
             Layout.fillWidth: true
+            implicitHeight: headingColumn.implicitHeight
 
             ColumnLayout {
-                Layout.fillWidth: true
+                id: headingColumn
+                anchors.left: parent.left
+                anchors.right: refreshButton.left
                 spacing: 0
 
                 ThemedText {
+                    id: heading
+                    objectName: "nearbyHeading"
                     Layout.fillWidth: true
                     role: "titleMedium"
                     text: "Nearby Devices"
@@ -59,6 +67,8 @@ Item {
             RoundButton {
                 id: refreshButton
                 objectName: "refreshButton"
+                anchors.right: parent.right
+                y: heading.y + (heading.height - height) / 2
                 flat: true
                 enabled: !tab.refreshing
                 ToolTip.visible: hovered

@@ -30,6 +30,11 @@ QtObject {
     readonly property color progressTrack: dark.colors.border
     // The splash screen is dark in both themes, lit from the middle.
     readonly property color splashGlow: "#1A1830"
+    // The dim under a modal dialog: deep enough in the dark theme that the dialog's outline
+    // stands out, and a shade of the text colour in the light theme so that the white dialog
+    // does.
+    readonly property color modalDim: isDark(theme) ? withAlpha(black, 0.6)
+                                                    : withAlpha(Qt.color(light.colors.text), 0.4)
 
     readonly property var light: _build("#F4F5FF", "#DDDFF0", "light", "#FFFFFF", "#EEEFF8",
                                         "#A0A3BE", "#1A1B2E", "#5A5C75")
@@ -62,13 +67,15 @@ QtObject {
     readonly property var easeInOut: [0.42, 0.0, 0.58, 1.0, 1.0, 1.0]
 
     // The lookups take the asking item, its place in the window; every screen shares the one
-    // theme in force. They answer with the palette in force, which follows a change of theme.
+    // theme in force. The background and surface answer with the palette in force, which passes
+    // to a new theme over 200 ms; the secondary, muted and border lookups answer with the fixed
+    // colours of the theme in force, also while a change of theme is under way.
     function bgOf(item) { return background }
     function surfaceOf(item) { return surface }
     function isDark(item) { return current.brightness === "dark" }
-    function secondaryOf(item) { return secondaryText }
-    function mutedOf(item) { return mutedText }
-    function borderOf(item) { return border }
+    function secondaryOf(item) { return Qt.color(current.colors.secondaryText) }
+    function mutedOf(item) { return Qt.color(current.colors.mutedText) }
+    function borderOf(item) { return Qt.color(current.colors.border) }
 
     function withAlpha(color, alpha) { return Qt.rgba(color.r, color.g, color.b, alpha) }
 

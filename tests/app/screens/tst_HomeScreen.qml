@@ -77,6 +77,24 @@ Item {
             verify(settings.contentItem.outlined)
         }
 
+        // The title, both tab headings and the two header glyphs sit on one grid, so that the
+        // heading stays in place while the user swipes between the tabs.
+        function test_headerAndTabsShareOneGrid() {
+            open()
+            const place = item => item.mapToItem(screen, 0, 0)
+            const rightEdge = item => item.mapToItem(screen, item.width, 0).x
+            const title = place(findChild(screen, "title"))
+            const gear = rightEdge(findChild(screen, "settings").contentItem)
+            const incoming = place(findChild(screen, "incomingHeading"))
+            tapTab(1)
+            const nearby = place(findChild(screen, "nearbyHeading"))
+            const refresh = rightEdge(findChild(screen, "refreshButton").contentItem)
+            compare(incoming.x, title.x)
+            compare(nearby.x, title.x)
+            compare(nearby.y, incoming.y)
+            compare(refresh, gear)
+        }
+
         // Receiving mode is on exactly while the Receive tab is current.
         function test_receivingModeFollowsTheTab() {
             open()

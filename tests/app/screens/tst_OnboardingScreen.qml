@@ -10,6 +10,8 @@ Item {
 
     Component { id: stackComponent; NavigationStack { anchors.fill: parent } }
     Component { id: onboardingComponent; OnboardingScreen {} }
+    // Lays a text out as the page body does and tells where each character lands.
+    Component { id: layoutProbe; TextEdit { textFormat: TextEdit.PlainText } }
 
     TestCase {
         name: "OnboardingScreen"
@@ -36,6 +38,22 @@ Item {
             compare(stack.currentItem.own.name, "Quiet Otter")
             tryCompare(stack, "depth", 1)
             verify(AppFixture !== null)
+        }
+
+        // The second page's body breaks between words only, at every width down to the
+        // smallest window: "Wi-Fi" is never split after its hyphen.
+        function test_bodyBreaksBetweenWords() {
+            const body = findChild(findChild(screen, "pager").itemAt(1), "pageBody")
+            const wi = body.text.indexOf("Wi")
+            const fi = body.text.indexOf("Fi", wi)
+            verify(wi >= 0 && fi > wi)
+            for (let width = 180; width <= 440; width += 2) {
+                const probe = createTemporaryObject(layoutProbe, root, {
+                    width: width, text: body.text, wrapMode: body.wrapMode,
+                    "font.family": body.font.family, "font.pixelSize": body.font.pixelSize })
+                compare(probe.positionToRectangle(fi).y, probe.positionToRectangle(wi).y,
+                        "width " + width)
+            }
         }
 
         function test_nextMovesThePager() {

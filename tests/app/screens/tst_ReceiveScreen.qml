@@ -73,6 +73,8 @@ Item {
             compare(text("subtitle"), "From Alder")
             compare(findChild(screen, "phaseGlyph").text, "download")
             compare(String(findChild(screen, "phaseGlyph").color), "#00b4d8")
+            // The back arrow is an icon in the secondary text colour.
+            compare(String(findChild(screen, "backButton").contentItem.color), "#8b8fa8")
             verify(findChild(screen, "spinner").visible)
             compare(text("fileCount"), "0 / 3 files")
             compare(text("percent"), "50%")

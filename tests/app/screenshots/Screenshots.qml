@@ -6,8 +6,9 @@ import PebblecastTest
 import "../fixtures"
 import ".."
 
-// Pictures of the splash, of each onboarding page, of the home screen's tabs, the request dialog
-// and the receive screen's phases, in both themes, for a person to look at.
+// Pictures of the splash, of each onboarding page, of the home screen's tabs, overlay and
+// scanning banner, the request dialog, the receive screen's phases, the send screen's states,
+// the settings and the history screens, in both themes, for a person to look at.
 Item {
     id: root
     width: 480
@@ -21,6 +22,11 @@ Item {
     Component { id: receiveComponent; ReceiveScreen {} }
     Component { id: discoveryComponent; DiscoveryFixture {} }
     Component { id: listComponent; TransferListFixture {} }
+    Component { id: bottomComponent; Item {} }
+    Component { id: settingsComponent; SettingsScreen {} }
+    Component { id: historyComponent; HistoryScreen {} }
+    Component { id: sendComponent; SendScreen {} }
+    Component { id: fileListComponent; FileSourceList {} }
 
     TestCase {
         name: "Screenshots"
@@ -171,6 +177,115 @@ Item {
                 wait(900)
                 shoot(root, "receive-" + phase + "-" + data.tag)
             }
+        }
+
+        // A screen pushed above an empty one, once its transition has ended.
+        function pushed(component, properties) {
+            const stack = createTemporaryObject(stackComponent, root)
+            stack.push(bottomComponent)
+            stack.push(component, properties)
+            tryCompare(stack, "busy", false, 2000)
+            return stack.currentItem
+        }
+
+        function test_homeDrop_data() { return themes() }
+
+        // The overlay while files are dragged over the window, and the banner while a dropped
+        // folder is indexed.
+        function test_homeDrop(data) {
+            SettingsService.setThemeMode(data.mode)
+            const discovery = createTemporaryObject(discoveryComponent, root)
+            discovery.addPeer({ name: "Amber Otter", ip: "192.168.1.23", platform: "windows" })
+            const list = createTemporaryObject(listComponent, root)
+            const screen = home(1, discovery, list)
+            screen.dragging = true
+            wait(600)
+            shoot(root, "home-drag-overlay-" + data.tag)
+            screen._onGlobalDrop([Qt.resolvedUrl("file:///usr/share")])
+            tryVerify(() => screen.scanning, 2000)
+            wait(250)
+            shoot(root, "home-scanning-" + data.tag)
+            tryVerify(() => !screen.scanning, 60000)
+        }
+
+        function test_settings_data() { return themes() }
+
+        function test_settings(data) {
+            AppFixture.resetSettings()
+            AppFixture.setFunName("Desk Lamp")
+            SettingsService.setThemeMode(data.mode)
+            const screen = pushed(settingsComponent, { ip: "192.168.1.23", name: "Desk Lamp" })
+            wait(300)
+            shoot(root, "settings-default-folder-" + data.tag)
+            SettingsService.setSavePath("/home/ann/Downloads/Pebblecast")
+            wait(300)
+            shoot(root, "settings-custom-folder-" + data.tag)
+            mouseClick(findChild(screen, "editButton"))
+            for (const character of " Den")
+                keyClick(character)
+            wait(500)
+            shoot(root, "settings-editing-name-" + data.tag)
+            AppFixture.resetSettings()
+        }
+
+        function test_history_data() { return themes() }
+
+        function test_history(data) {
+            SettingsService.setThemeMode(data.mode)
+            const empty = createTemporaryObject(listComponent, root)
+            pushed(historyComponent, { transferService: empty })
+            wait(300)
+            shoot(root, "history-empty-" + data.tag)
+
+            const list = createTemporaryObject(listComponent, root)
+            const records = [
+                { fileName: "Quarterly Report.pdf", fileSize: 5242880, direction: "sending",
+                  peerName: "Amber Otter", status: "completed" },
+                { fileName: "holiday-photos.zip", fileSize: 734003200, direction: "receiving",
+                  peerName: "Quiet Falcon", status: "completed" },
+                { fileName: "notes.txt", fileSize: 2048, direction: "sending",
+                  peerName: "Hidden Heron", status: "failed" },
+                { fileName: "backup.iso", fileSize: 4294967296, direction: "receiving",
+                  peerName: "Amber Otter", status: "cancelled" }
+            ]
+            for (const fields of records)
+                list.add(fields)
+            const screen = pushed(historyComponent, { transferService: list })
+            wait(300)
+            shoot(root, "history-rows-" + data.tag)
+            mouseClick(findChild(screen, "clearAllButton"))
+            wait(500)
+            shoot(root, "history-clear-dialog-" + data.tag)
+            keyClick(Qt.Key_Escape)
+            wait(300)
+        }
+
+        function test_send_data() { return themes() }
+
+        // The send screen empty, with five files and two selected, and at the end of a batch
+        // whose files failed (nothing listens at the peer's address).
+        function test_send(data) {
+            SettingsService.setThemeMode(data.mode)
+            const discovery = createTemporaryObject(discoveryComponent, root)
+            discovery.addPeer({ name: "Quiet Otter", ip: "127.0.0.1", platform: "linux" })
+            pushed(sendComponent, { target: discovery.peers[0], handedOver: [] })
+            wait(300)
+            shoot(root, "send-empty-" + data.tag)
+
+            const handed = createTemporaryObject(fileListComponent, root)
+            handed.takePending(AppFixture.holderWith(5))
+            const screen = pushed(sendComponent, { target: discovery.peers[0],
+                                                   handedOver: [handed] })
+            const rows = findChild(screen, "fileRows")
+            mouseClick(rows.itemAtIndex(1))
+            mouseClick(rows.itemAtIndex(3), 10, 10, Qt.LeftButton, Qt.ControlModifier)
+            wait(400)
+            shoot(root, "send-five-two-selected-" + data.tag)
+
+            mouseClick(findChild(screen, "sendButton"))
+            tryVerify(() => screen._allDone, 10000)
+            wait(400)
+            shoot(root, "send-done-failed-" + data.tag)
         }
     }
 }

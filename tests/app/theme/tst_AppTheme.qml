@@ -44,6 +44,44 @@ Item {
             verify(!Qt.colorEqual(AppTheme.secondaryOf(root), AppTheme.accent))
         }
 
+        function test_lookupsDuringThemeChangeAnswerTheNewTheme() {
+            SettingsService.setThemeMode(SettingsService.Light)
+            // The animated palette is still on its way; the lookups already answer the light theme.
+            verify(!Qt.colorEqual(AppTheme.secondaryText, "#5a5c75"))
+            compare(String(AppTheme.secondaryOf(root)), "#5a5c75")
+            compare(String(AppTheme.mutedOf(root)), "#a0a3be")
+            compare(String(AppTheme.borderOf(root)), "#dddff0")
+        }
+
+        // Contrast ratio of two opaque colours by their relative luminance.
+        function contrast(a, b) {
+            const channel = c => c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4)
+            const luminance = c => 0.2126 * channel(c.r) + 0.7152 * channel(c.g)
+                                   + 0.0722 * channel(c.b)
+            const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x)
+            return (hi + 0.05) / (lo + 0.05)
+        }
+
+        function test_modalDimSetsDialogsApart_data() {
+            return [ { tag: "dark", mode: SettingsService.Dark },
+                     { tag: "light", mode: SettingsService.Light } ]
+        }
+
+        // A dialog's outline and surface are drawn on the background dimmed by the modal dim;
+        // its edge must stand out from that in both themes.
+        function test_modalDimSetsDialogsApart(data) {
+            SettingsService.setThemeMode(data.mode)
+            waitForThemeChange()
+            const dim = AppTheme.modalDim
+            const bg = AppTheme.bgOf(root)
+            const dimmed = Qt.rgba(bg.r * (1 - dim.a) + dim.r * dim.a,
+                                   bg.g * (1 - dim.a) + dim.g * dim.a,
+                                   bg.b * (1 - dim.a) + dim.b * dim.a, 1)
+            const edge = Math.max(contrast(AppTheme.borderOf(root), dimmed),
+                                  contrast(AppTheme.surfaceOf(root), dimmed))
+            verify(edge >= 1.45, "edge contrast " + edge)
+        }
+
         function test_themesFromOneBuilder() {
             compare(AppTheme.light.brightness, "light")
             compare(AppTheme.dark.brightness, "dark")
