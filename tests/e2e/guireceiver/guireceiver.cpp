@@ -13,6 +13,7 @@
 // processor.
 
 #include "core/services/settingskeys.h"
+#include "e2e/windowdriver.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -27,48 +28,11 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <ctime>
 
 extern "C" bool pebblecastAppMain(QQmlEngine *engine, QQuickWindow *window,
                                   const QStringList &arguments);
 
-namespace {
-
-// The visible item named name inside parent, or null.
-QQuickItem *findVisible(QQuickItem *parent, const QString &name)
-{
-    for (QQuickItem *child : parent->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = findVisible(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-void click(QQuickWindow *window, QQuickItem *item)
-{
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-}
-
-// Processor time this thread has used, in seconds.
-double threadSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-void say(const QString &line)
-{
-    std::fprintf(stdout, "%s\n", qUtf8Printable(line));
-    std::fflush(stdout);
-}
-
-} // namespace
+using namespace WindowDriver;
 
 int main(int argc, char *argv[])
 {

@@ -13,6 +13,7 @@
 // processor.
 
 #include "core/services/settingskeys.h"
+#include "e2e/windowdriver.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -26,31 +27,13 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <ctime>
 
 extern "C" bool pebblecastAppMain(QQmlEngine *engine, QQuickWindow *window,
                                   const QStringList &arguments);
 
+using namespace WindowDriver;
+
 namespace {
-
-QQuickItem *findVisible(QQuickItem *parent, const QString &name)
-{
-    for (QQuickItem *child : parent->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = findVisible(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-void click(QQuickWindow *window, QQuickItem *item)
-{
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-}
 
 // Whether a card inside parent shows a transfer that has begun and not ended.
 bool midway(QQuickItem *parent)
@@ -65,20 +48,6 @@ bool midway(QQuickItem *parent)
             return true;
     }
     return false;
-}
-
-void say(const QString &line)
-{
-    std::fprintf(stdout, "%s\n", qUtf8Printable(line));
-    std::fflush(stdout);
-}
-
-// Processor time this thread has used, in seconds.
-double threadSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 // A line on standard error with the time now, for the benchmark; stdout stays what the user saw.

@@ -15,6 +15,7 @@
 // (milliseconds, first argument).
 
 #include "core/services/settingskeys.h"
+#include "e2e/windowdriver.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -30,34 +31,16 @@
 extern "C" bool pebblecastAppMain(QQmlEngine *engine, QQuickWindow *window,
                                   const QStringList &arguments);
 
+using namespace WindowDriver;
+
 namespace {
 
 QQuickWindow *s_window = nullptr;
 int s_limitMs = 60000;
 
-// The visible item named name inside parent, or null.
-QQuickItem *findVisible(QQuickItem *parent, const QString &name)
-{
-    for (QQuickItem *child : parent->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = findVisible(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 QQuickItem *find(const QString &name)
 {
     return findVisible(s_window->contentItem(), name);
-}
-
-void say(const QString &line)
-{
-    std::fprintf(stdout, "%s\n", qUtf8Printable(line));
-    std::fflush(stdout);
 }
 
 // Waits until ready() holds; ends the program with 1 when it does not in time.
@@ -81,9 +64,7 @@ QQuickItem *waitForItem(const QString &name)
 
 void click(const QString &name)
 {
-    QQuickItem *item = waitForItem(name);
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(s_window, Qt::LeftButton, {}, centre.toPoint());
+    WindowDriver::click(s_window, waitForItem(name));
 }
 
 void backHome()
