@@ -7,6 +7,8 @@ Item {
     id: app
 
     anchors.fill: parent
+    // The keyboard goes to the screen on top, and back to it when a dialog closes.
+    focus: true
 
     Rectangle {
         anchors.fill: parent

@@ -4,7 +4,9 @@ import QtQuick.Layouts
 import Pebblecast
 
 // Asks whether to receive the files of one incoming request. Only its two buttons close it,
-// and decided() tells the answer to whoever asked; the dialog itself settles nothing.
+// and decided() tells the answer to whoever asked; the dialog itself settles nothing. The
+// keyboard starts on Accept: Enter or Return presses the button that has it, Tab moves
+// between the two, and Escape declines, the safe answer.
 Popup {
     id: dialog
 
@@ -33,7 +35,9 @@ Popup {
     width: Math.min(parent ? parent.width - 48 : 400, 400)
     modal: true
     closePolicy: Popup.NoAutoClose
+    focus: true
     padding: 24
+    onOpened: acceptButton.forceActiveFocus(Qt.TabFocusReason)
     onClosed: destroy()
 
     background: Rectangle {
@@ -50,6 +54,7 @@ Popup {
 
     contentItem: ColumnLayout {
         spacing: 14
+        Keys.onEscapePressed: dialog._answer(false)
 
         RowLayout {
             spacing: 12
@@ -157,6 +162,8 @@ Popup {
             font.weight: 600
             topPadding: 14
             bottomPadding: 14
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             onClicked: dialog._answer(false)
             contentItem: Text {
                 text: declineButton.text
@@ -171,6 +178,8 @@ Popup {
                 border.width: 1
                 border.color: AppTheme.borderOf(dialog)
             }
+
+            FocusRing { cornerRadius: 12 }
         }
 
         Button {
@@ -183,6 +192,8 @@ Popup {
             font.weight: 700
             topPadding: 14
             bottomPadding: 14
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             onClicked: dialog._answer(true)
             contentItem: Text {
                 text: acceptButton.text
@@ -196,6 +207,8 @@ Popup {
                 color: AppTheme.primary
                 opacity: acceptButton.down ? 0.85 : 1
             }
+
+            FocusRing { cornerRadius: 12 }
         }
     }
 }

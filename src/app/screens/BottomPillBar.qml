@@ -1,8 +1,10 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Pebblecast
 
 // The home screen's two tabs as a pill: a highlight under the current tab slides to the other
-// half when the tab changes. A tap in a half asks for that tab.
+// half when the tab changes. A tap in a half asks for that tab; so do Space, Enter and Return
+// while the keyboard has it.
 Rectangle {
     id: bar
 
@@ -32,7 +34,9 @@ Rectangle {
     Repeater {
         model: ["Receive", "Send"]
 
-        delegate: Item {
+        delegate: AbstractButton {
+            id: tab
+
             required property string modelData
             required property int index
 
@@ -40,23 +44,28 @@ Rectangle {
             x: index * bar.width / 2
             width: bar.width / 2
             height: bar.height
+            focusPolicy: Qt.StrongFocus
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            onClicked: bar.tabTapped(index)
 
-            Text {
-                anchors.centerIn: parent
-                text: parent.modelData
+            contentItem: Text {
+                text: tab.modelData
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
                 font.family: AppFonts.sans
                 font.pixelSize: 14
                 font.weight: 600
-                color: bar.currentTab === parent.index ? AppTheme.bgOf(bar) : AppTheme.secondaryOf(bar)
+                color: bar.currentTab === tab.index ? AppTheme.bgOf(bar) : AppTheme.secondaryOf(bar)
 
                 Behavior on color {
                     ColorAnimation { duration: 200 }
                 }
             }
 
-            MouseArea {
-                anchors.fill: parent
-                onClicked: bar.tabTapped(parent.index)
+            FocusRing {
+                anchors.margins: 1
+                cornerRadius: height / 2
             }
         }
     }

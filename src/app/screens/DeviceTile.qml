@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import Pebblecast
 
-// One ready peer: its platform, name and address. A tap anywhere on it chooses it.
-Rectangle {
+// One ready peer: its platform, name and address. A tap anywhere on it chooses it, and so do
+// Space, Enter and Return while the keyboard has it.
+PressableBox {
     id: tile
 
     required property string name
@@ -11,16 +12,14 @@ Rectangle {
     required property string platform
     signal tapped()
 
+    objectName: "peerTile"
     implicitHeight: 64
     radius: 14
-    color: area.pressed ? Qt.darker(AppTheme.surfaceOf(tile), 1.05) : AppTheme.surfaceOf(tile)
-    border.width: 1
-    border.color: AppTheme.borderOf(tile)
+    leftPadding: 16
+    rightPadding: 12
+    onClicked: tile.tapped()
 
-    RowLayout {
-        anchors.fill: parent
-        anchors.leftMargin: 16
-        anchors.rightMargin: 12
+    contentItem: RowLayout {
         spacing: 12
 
         Glyph {
@@ -51,11 +50,5 @@ Rectangle {
             size: 16
             color: AppTheme.mutedOf(tile)
         }
-    }
-
-    MouseArea {
-        id: area
-        anchors.fill: parent
-        onClicked: tile.tapped()
     }
 }

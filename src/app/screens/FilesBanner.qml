@@ -44,18 +44,16 @@ Rectangle {
             color: AppTheme.text
             elide: Text.ElideRight
         }
-        RoundButton {
+        IconButton {
             objectName: "bannerClose"
             visible: !banner.scanning
-            flat: true
             Layout.preferredWidth: 36
             Layout.preferredHeight: 36
+            glyph: "close"
+            glyphSize: 18
+            glyphColor: AppTheme.mutedOf(banner)
+            tip: "Clear files"
             onClicked: banner.closeTapped()
-            contentItem: Glyph {
-                name: "close"
-                size: 18
-                color: AppTheme.mutedOf(banner)
-            }
         }
     }
 }

@@ -26,13 +26,11 @@ Item {
         dialog.open()
     }
 
-    function _close() {
+    function goBack() {
         AppRoutes.pop(screen)
     }
 
     focus: true
-    Keys.onBackPressed: event => { event.accepted = true; screen._close() }
-    Keys.onEscapePressed: event => { event.accepted = true; screen._close() }
 
     HistoryModel {
         id: entries
@@ -63,7 +61,7 @@ Item {
             objectName: "backButton"
             glyph: "arrow_back"
             glyphColor: AppTheme.text
-            onClicked: screen._close()
+            onClicked: screen.goBack()
         }
         Text {
             Layout.fillWidth: true

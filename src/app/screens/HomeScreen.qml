@@ -106,10 +106,28 @@ Item {
         dialog.open()
     }
 
+    // Left, Right, Ctrl+Tab and Ctrl+Shift+Tab switch the tabs, wherever the keyboard is on
+    // the screen, unless the control there uses the key itself.
+    function _onKey(event) {
+        const control = event.modifiers & Qt.ControlModifier
+        if (event.key === Qt.Key_Right && !event.modifiers)
+            _switchTab(1)
+        else if (event.key === Qt.Key_Left && !event.modifiers)
+            _switchTab(0)
+        else if (control && (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab))
+            _switchTab(1 - currentTab)
+        else
+            return
+        event.accepted = true
+    }
+
     function _afterFirstFrame() {
         _consumeShareIntent()
         receivingMode.started = true
     }
+
+    focus: true
+    Keys.onPressed: event => _onKey(event)
 
     FileSourceList { id: sharedFiles }
     FileSourceList { id: droppedFiles }
@@ -228,22 +246,16 @@ Item {
                 font.letterSpacing: -0.5
             }
 
-            RoundButton {
-                id: settingsButton
+            IconButton {
                 objectName: "settings"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                flat: true
-                ToolTip.visible: hovered
-                ToolTip.text: "Settings"
+                glyph: "settings"
+                outlined: true
+                tip: "Settings"
                 onClicked: AppRoutes.push(screen, settingsScreen,
                                           { ip: screen.own ? screen.own.ip : "",
                                             name: screen.own ? screen.own.name : "" })
-                contentItem: Glyph {
-                    name: "settings"
-                    outlined: true
-                    color: AppTheme.secondaryOf(screen)
-                }
             }
         }
 
@@ -260,18 +272,23 @@ Item {
             snapMode: ListView.SnapOneItem
             boundsBehavior: Flickable.StopAtBounds
             clip: true
+            // The screen's own Left and Right switch the tabs, with the tab bar.
+            keyNavigationEnabled: false
             onWidthChanged: if (!pageMove.running && !moving) contentX = screen.currentTab * width
             onMovementEnded: screen._onPageChanged(Math.round(contentX / width))
 
             model: ObjectModel {
                 ReceiveTab {
                     objectName: "receiveTab"
+                    // Tab skips the page that is out of sight.
+                    enabled: screen.currentTab === 0 || pager.moving || pageMove.running
                     width: pager.width
                     height: pager.height
                     transfers: incomingTransfers
                 }
                 SendTab {
                     objectName: "sendTab"
+                    enabled: screen.currentTab === 1 || pager.moving || pageMove.running
                     width: pager.width
                     height: pager.height
                     peers: readyPeers

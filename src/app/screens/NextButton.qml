@@ -3,7 +3,8 @@ import Qt5Compat.GraphicalEffects
 import Pebblecast
 
 // The onboarding's wide button: "Next" with an arrow on the primary colour, and on the last
-// page "Get Started" on a gradient from the primary to the accent colour.
+// page "Get Started" on a gradient from the primary to the accent colour. Tab reaches it;
+// Space, Enter and Return press it.
 Item {
     id: button
 
@@ -14,6 +15,10 @@ Item {
     signal clicked
 
     implicitHeight: 52
+    activeFocusOnTab: true
+    Keys.onSpacePressed: button.clicked()
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
 
     Behavior on look {
         NumberAnimation { duration: 280 }
@@ -75,5 +80,10 @@ Item {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onClicked: button.clicked()
+    }
+
+    FocusRing {
+        shown: button.activeFocus
+        cornerRadius: 16
     }
 }

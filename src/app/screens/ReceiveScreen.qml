@@ -49,7 +49,7 @@ Item {
     }
 
     // Every way out of the screen comes here: it closes only once every file has ended.
-    function _close() {
+    function goBack() {
         if (allDone)
             AppRoutes.pop(screen)
         else
@@ -57,8 +57,6 @@ Item {
     }
 
     focus: true
-    Keys.onBackPressed: event => { event.accepted = true; screen._close() }
-    Keys.onEscapePressed: event => { event.accepted = true; screen._close() }
 
     ReceiveBatchModel {
         id: batch
@@ -83,15 +81,11 @@ Item {
         anchors.bottomMargin: 16
         spacing: 16
 
-        RoundButton {
+        IconButton {
             objectName: "backButton"
             Layout.leftMargin: -8
-            flat: true
-            onClicked: screen._close()
-            contentItem: Glyph {
-                name: "arrow_back"
-                color: AppTheme.secondaryOf(screen)
-            }
+            glyph: "arrow_back"
+            onClicked: screen.goBack()
         }
 
         RowLayout {
@@ -226,7 +220,7 @@ Item {
             glyph: screen.allDone ? "check_circle" : "cancel"
             outlinedGlyph: !screen.allDone
             text: screen.allDone ? "Done" : "Cancel Transfer"
-            onClicked: screen._close()
+            onClicked: screen.goBack()
         }
     }
 }

@@ -22,6 +22,9 @@ Item {
     readonly property alias flow: flow
     readonly property bool _allDone: flow.batch.allDone
     readonly property bool showsProgress: flow.sending || flow.done
+    // How the keyboard came to the send or cancel button: the button that takes its place
+    // takes the keyboard the same way, so the focus ring stays only for keyboard users.
+    property int _handOverReason: Qt.OtherFocusReason
 
     function _pickFiles(append) {
         fileDialog.append = append === true
@@ -63,16 +66,13 @@ Item {
         dialog.open()
     }
 
-    function _close() {
+    function goBack() {
         if (!flow.sending)
             AppRoutes.pop(screen)
     }
 
     focus: true
-    Keys.onEscapePressed: event => { event.accepted = true; screen._close() }
-    Keys.onBackPressed: event => { event.accepted = true; screen._close() }
     Component.onCompleted: files.takeAll(handedOver)
-    StackView.onActivated: forceActiveFocus()
 
     SendFileListModel { id: files }
 
@@ -120,7 +120,7 @@ Item {
             glyph: "arrow_back"
             glyphColor: enabled ? AppTheme.text : AppTheme.mutedOf(screen)
             enabled: !flow.sending
-            onClicked: screen._close()
+            onClicked: screen.goBack()
         }
 
         Item {
@@ -238,7 +238,10 @@ Item {
             visible: !flow.sending && !flow.done
             enabled: files.count > 0
             text: files.sendLabel
-            onClicked: screen._send()
+            onClicked: {
+                screen._handOverReason = visualFocus ? Qt.TabFocusReason : Qt.OtherFocusReason
+                screen._send()
+            }
         }
         PillButton {
             objectName: "cancelButton"
@@ -247,9 +250,12 @@ Item {
             tint: AppTheme.error
             glyph: "cancel"
             text: "Cancel Transfer"
-            onClicked: screen._cancel()
-            // The send button it replaces had the focus: keep the keys on the screen.
-            onVisibleChanged: if (visible) forceActiveFocus()
+            onClicked: {
+                screen._handOverReason = visualFocus ? Qt.TabFocusReason : Qt.OtherFocusReason
+                screen._cancel()
+            }
+            // The button it replaces had the keyboard: it keeps the keys on the screen.
+            onVisibleChanged: if (visible) forceActiveFocus(screen._handOverReason)
         }
         PillButton {
             objectName: "doneButton"
@@ -258,8 +264,8 @@ Item {
             tint: AppTheme.statusCompleted
             glyph: "check_circle"
             text: "Done"
-            onClicked: screen._close()
-            onVisibleChanged: if (visible) forceActiveFocus()
+            onClicked: screen.goBack()
+            onVisibleChanged: if (visible) forceActiveFocus(screen._handOverReason)
         }
     }
 }

@@ -64,24 +64,20 @@ Item {
                 }
             }
 
-            RoundButton {
+            IconButton {
                 id: refreshButton
                 objectName: "refreshButton"
                 anchors.right: parent.right
                 y: heading.y + (heading.height - height) / 2
-                flat: true
                 enabled: !tab.refreshing
-                ToolTip.visible: hovered
-                ToolTip.text: "Refresh device list"
+                tip: "Refresh device list"
+                glyph: "refresh"
+                glyphColor: tab.refreshing ? AppTheme.mutedOf(tab) : AppTheme.secondaryOf(tab)
                 onClicked: tab.refreshRequested()
-                contentItem: Glyph {
-                    name: "refresh"
-                    color: tab.refreshing ? AppTheme.mutedOf(tab) : AppTheme.secondaryOf(tab)
-                    rotation: tab.refreshing ? 360 : 0
+                glyphRotation: tab.refreshing ? 360 : 0
 
-                    Behavior on rotation {
-                        NumberAnimation { duration: 800 }
-                    }
+                Behavior on glyphRotation {
+                    NumberAnimation { duration: 800 }
                 }
             }
         }

@@ -60,7 +60,7 @@ Item {
         return "…/" + parts.slice(-2).join("/")
     }
 
-    function _close() {
+    function goBack() {
         AppRoutes.pop(screen)
     }
 
@@ -81,8 +81,6 @@ Item {
     }
 
     focus: true
-    Keys.onBackPressed: event => { event.accepted = true; screen._close() }
-    Keys.onEscapePressed: event => { event.accepted = true; screen._close() }
     Component.onCompleted: nameField.text = _initialName()
 
     Connections {
@@ -128,7 +126,7 @@ Item {
             objectName: "backButton"
             glyph: "arrow_back"
             glyphSize: 26
-            onClicked: screen._close()
+            onClicked: screen.goBack()
         }
         Item { Layout.fillWidth: true }
         IconButton {

@@ -6,6 +6,8 @@ import Pebblecast
 // visualFocus (set only for focus that came from the keyboard); an item that is not a control
 // says when it is shown.
 Rectangle {
+    objectName: "focusRing"
+
     property Item control: parent
     property bool shown: control ? control.visualFocus === true : false
     property real cornerRadius: 0

@@ -12,6 +12,7 @@ RoundButton {
     property bool outlined: false
     property int glyphSize: 24
     property color glyphColor: AppTheme.secondaryOf(button)
+    property real glyphRotation: 0
     property string tip
 
     flat: true
@@ -26,6 +27,7 @@ RoundButton {
         outlined: button.outlined
         size: button.glyphSize
         color: button.glyphColor
+        rotation: button.glyphRotation
     }
 
     FocusRing { cornerRadius: button.width / 2 }

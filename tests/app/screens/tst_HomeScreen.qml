@@ -344,6 +344,108 @@ Item {
             compare(stack.currentItem.files.count, 0)
         }
 
+        // Left and Right choose the tab; Ctrl+Tab and Ctrl+Shift+Tab switch to the other one.
+        function test_keysSwitchTheTabs_data() {
+            return [
+                { tag: "Right", key: Qt.Key_Right, modifiers: Qt.NoModifier, from: 0, to: 1 },
+                { tag: "Right on Send", key: Qt.Key_Right, modifiers: Qt.NoModifier, from: 1, to: 1 },
+                { tag: "Left", key: Qt.Key_Left, modifiers: Qt.NoModifier, from: 1, to: 0 },
+                { tag: "Ctrl+Tab", key: Qt.Key_Tab, modifiers: Qt.ControlModifier, from: 0, to: 1 },
+                { tag: "Ctrl+Tab back", key: Qt.Key_Tab, modifiers: Qt.ControlModifier, from: 1, to: 0 },
+                { tag: "Ctrl+Shift+Tab", key: Qt.Key_Backtab,
+                  modifiers: Qt.ControlModifier | Qt.ShiftModifier, from: 1, to: 0 },
+            ]
+        }
+
+        function test_keysSwitchTheTabs(data) {
+            discovery.addPeer({ name: "Quiet Otter", ip: "192.168.1.20", platform: "linux" })
+            open()
+            if (data.from === 1)
+                tapTab(1)
+            // From the header's button as from a device tile: the control leaves the keys alone.
+            keyClick(Qt.Key_Tab)
+            keyClick(data.key, data.modifiers)
+            compare(screen.currentTab, data.to)
+            settle()
+        }
+
+        // Tab goes round the header, the page in sight and the tab bar, never into the page out
+        // of sight; Enter on a device tile opens the send screen for it.
+        function test_tabStaysOnThePageInSight() {
+            discovery.addPeer({ name: "Quiet Otter", ip: "192.168.1.20", platform: "linux" })
+            open()
+            const reached = []
+            for (let i = 0; i < 8; ++i) {
+                keyClick(Qt.Key_Tab)
+                reached.push(screen.Window.activeFocusItem.objectName)
+            }
+            compare(reached.slice(0, 4), ["settings", "tabReceive", "tabSend", "settings"])
+            tapTab(1)
+            stack.currentItem.forceActiveFocus()
+            const onSend = []
+            for (let i = 0; i < 6; ++i) {
+                keyClick(Qt.Key_Tab)
+                onSend.push(screen.Window.activeFocusItem.objectName)
+            }
+            compare(onSend.slice(0, 5), ["settings", "refreshButton", "peerTile", "tabReceive", "tabSend"])
+            const tile = findChild(findChild(screen, "peerList"), "peerTile")
+            while (!tile.activeFocus)
+                keyClick(Qt.Key_Tab)
+            verify(findChild(tile, "focusRing").visible)
+            keyClick(Qt.Key_Return)
+            tryCompare(stack, "depth", 2, 1000)
+            compare(findChild(stack.currentItem, "targetLine").text,
+                    "Sending to: Quiet Otter  (192.168.1.20)")
+        }
+
+        // However the window is resized, also while the page slides, the pager shows the tab the
+        // bar shows.
+        function test_resizeKeepsThePagerOnTheTab() {
+            open()
+            tapTab(1)
+            for (const width of [700, 360, 520]) {
+                root.width = width
+                settle()
+            }
+            keyClick(Qt.Key_Left)
+            root.width = 480
+            settle()
+            compare(screen.currentTab, 0)
+            keyClick(Qt.Key_Right)
+            wait(50)
+            root.width = 640
+            settle()
+            compare(screen.currentTab, 1)
+            root.width = 480
+            settle()
+        }
+
+        // The request dialog with the keyboard: it opens with Accept reached; Enter accepts,
+        // Escape declines, and Tab to Decline then Enter declines.
+        function test_requestDialogByKeys_data() {
+            return [
+                { tag: "Enter", keys: [Qt.Key_Return], decision: 1 },
+                { tag: "Escape", keys: [Qt.Key_Escape], decision: 2 },
+                { tag: "Tab to Decline", keys: [Qt.Key_Backtab, Qt.Key_Enter], decision: 2 },
+            ]
+        }
+
+        function test_requestDialogByKeys(data) {
+            open()
+            const request = list.request("Alder", [{ name: "a.txt", size: 1 }])
+            tryVerify(() => openDialogs().length === 1, 1000)
+            const accept = findChild(openDialogs()[0], "acceptButton")
+            tryVerify(() => accept.activeFocus, 1000)
+            verify(findChild(accept, "focusRing").visible)
+            for (const key of data.keys)
+                keyClick(key)
+            compare(request.decision, data.decision)
+            tryVerify(() => openDialogs().length === 0, 1000)
+            // The keyboard is back on the screen: the arrows switch the tabs again.
+            keyClick(Qt.Key_Right)
+            compare(screen.currentTab, 1)
+        }
+
         // A drop while a file comes in is refused and changes nothing but the dragging flag; a
         // drop at another time switches to the Send tab and counts the file in the banner.
         function test_dropDuringAnIncomingTransfer() {

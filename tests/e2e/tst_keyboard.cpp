@@ -1,0 +1,146 @@
+// The window driven with the keyboard alone in a real run of the program (two network
+// namespaces joined by a veth pair). Without ever touching the mouse a person switches the home
+// tabs, walks the settings and the history twice, receives two batches from
+// `pebblecast send` on the other host (Enter accepts, Space on Done closes) and declines a third
+// with Escape, then sends two batches to `pebblecast receive` there. Every control reached by Tab
+// shows its focus ring; the files arrive byte for byte.
+
+#include "support/clirunner.h"
+#include "support/namespacepair.h"
+#include "support/networkguard.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestKeyboard : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<NamespacePair> m_hosts;
+    CliRunner m_peer;
+    QTemporaryDir m_windowHome;
+    QTemporaryDir m_files;
+    QTemporaryDir m_saved;
+    QByteArray m_said;
+
+    QString writeFile(const QString &name, const QByteArray &content)
+    {
+        const QString path = m_files.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+            return {};
+        return path;
+    }
+
+    // The lines the window has said after the first `skip`, once there are `count` of them (or
+    // it stopped, or 60 s went by), one string with a newline between them.
+    QByteArray nextLines(QProcess &window, qsizetype skip, qsizetype count)
+    {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (m_said.count('\n') < skip + count && elapsed.elapsed() < 60000
+               && window.state() == QProcess::Running) {
+            window.waitForReadyRead(100);
+            m_said += window.readAllStandardOutput();
+        }
+        m_said += window.readAllStandardOutput();
+        return m_said.trimmed().split('\n').mid(skip).join('\n');
+    }
+
+    std::unique_ptr<QProcess> startWindow(const QStringList &files)
+    {
+        auto window = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        env.insert(u"HOME"_s, m_windowHome.path());
+        env.insert(u"XDG_CONFIG_HOME"_s, m_windowHome.filePath(u"config"_s));
+        env.insert(u"XDG_DATA_HOME"_s, m_windowHome.filePath(u"data"_s));
+        window->setProcessEnvironment(env);
+        window->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const QStringList command = m_hosts->wrapper(1)
+            + QStringList {QStringLiteral(GUI_KEYBOARD_PATH), u"30000"_s, u"2"_s, u"2"_s} + files;
+        window->start(command.first(), command.mid(1));
+        return window;
+    }
+
+    CliRunner::Ended sendFromPeer(const QString &path)
+    {
+        return m_peer.run(
+            {u"send"_s, u"--to"_s, NamespacePair::address(1), u"--name"_s, u"Quiet Otter"_s, path},
+            {}, m_hosts->wrapper(0));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!onlyLoopbackIsUp())
+            QSKIP("creates network namespaces: run inside `unshare -n` (scripts/test)");
+        QVERIFY(m_peer.isValid() && m_windowHome.isValid() && m_files.isValid()
+                && m_saved.isValid());
+        m_hosts = std::make_unique<NamespacePair>();
+        if (!m_hosts->isValid())
+            QSKIP(qPrintable(u"no network namespaces here: "_s + m_hosts->error()));
+    }
+
+    void cleanupTestCase() { m_hosts.reset(); }
+
+    void everyFlowByKeys()
+    {
+        const QByteArray photo(300 * 1024 + 5, 'p');
+        const QByteArray notes("notes for the keyboard test\n");
+        const QStringList toSend {writeFile(u"photo.jpg"_s, photo),
+                                  writeFile(u"notes.txt"_s, notes)};
+        const QString offered = writeFile(u"offered.txt"_s, QByteArray(4096, 'o'));
+        const auto window = startWindow(toSend);
+        QVERIFY(window->waitForStarted());
+
+        QCOMPARE(nextLines(*window, 0, 13),
+                 "Home\nTab Send\nTab Receive\nTab Send\nTab Receive\n"
+                 "Settings\nTheme dark\nHistory\nHome\nSettings\nTheme light\nHistory\nHome");
+
+        qsizetype said = 13;
+        for (int batch = 1; batch <= 2; ++batch) {
+            const CliRunner::Ended sent = sendFromPeer(offered);
+            QVERIFY2(sent.exitCode == 0, sent.err.constData());
+            QCOMPARE(nextLines(*window, said, 2),
+                     "Received " + QByteArray::number(batch) + "\nHome");
+            said += 2;
+        }
+        const CliRunner::Ended declined = sendFromPeer(offered);
+        QVERIFY(declined.exitCode != 0);
+        QVERIFY2(declined.err.contains("declined"), declined.err.constData());
+        QCOMPARE(nextLines(*window, said, 2), "Declined\nHome");
+        said += 2;
+
+        const auto receiver = m_peer.start(
+            {u"receive"_s, u"--yes"_s, u"--dir"_s, m_saved.path(), u"--name"_s, u"Far Receiver"_s},
+            m_hosts->wrapper(0));
+        QVERIFY(receiver->waitForStarted());
+        QCOMPARE(nextLines(*window, said, 5),
+                 "Tab Send\nSent Transfer Complete\nHome\nSent Transfer Complete\nHome");
+        QVERIFY(window->waitForFinished(30000));
+        QCOMPARE(window->exitCode(), 0);
+        receiver->terminate();
+        QVERIFY(receiver->waitForFinished(10000));
+
+        for (const QString &name : {u"photo.jpg"_s, u"photo(1).jpg"_s}) {
+            QFile file(m_saved.filePath(name));
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
+            QCOMPARE(file.readAll(), photo);
+        }
+        for (const QString &name : {u"notes.txt"_s, u"notes(1).txt"_s}) {
+            QFile file(m_saved.filePath(name));
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
+            QCOMPARE(file.readAll(), notes);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKeyboard)
+#include "tst_keyboard.moc"
