@@ -2,7 +2,8 @@
 // namespaces joined by a veth pair). Without ever touching the mouse a person switches the home
 // tabs, walks the settings and the history twice, receives two batches from
 // `pebblecast send` on the other host (Enter accepts, Space on Done closes) and declines a third
-// with Escape, then sends two batches to `pebblecast receive` there. Every control reached by Tab
+// with Escape, then sends two batches to `pebblecast receive` there: to its device tile, then
+// to its address typed into "Send to an address…". Every control reached by Tab
 // shows its focus ring; the files arrive byte for byte.
 
 #include "support/clirunner.h"
@@ -64,7 +65,9 @@ private:
         window->setProcessEnvironment(env);
         window->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         const QStringList command = m_hosts->wrapper(1)
-            + QStringList {QStringLiteral(GUI_KEYBOARD_PATH), u"30000"_s, u"2"_s, u"2"_s} + files;
+            + QStringList {QStringLiteral(GUI_KEYBOARD_PATH), u"30000"_s, u"2"_s, u"2"_s,
+                           NamespacePair::address(0)}
+            + files;
         window->start(command.first(), command.mid(1));
         return window;
     }

@@ -74,6 +74,13 @@ Item {
         })
     }
 
+    // A receiver named by its address takes the place of a tapped device.
+    function _askForAddress() {
+        const dialog = addressDialog.createObject(Overlay.overlay)
+        dialog.chosen.connect(screen, device => screen._navigateToSend(device))
+        dialog.open()
+    }
+
     function _onGlobalDrop(urls) {
         dragging = false
         dropIntake.drop(urls)
@@ -199,6 +206,11 @@ Item {
     }
 
     Component {
+        id: addressDialog
+        SendToAddressDialog {}
+    }
+
+    Component {
         id: receiveScreen
         ReceiveScreen {}
     }
@@ -298,6 +310,7 @@ Item {
                     refreshing: screen.refreshing
                     onRefreshRequested: screen._doRefresh()
                     onPeerTapped: device => screen._navigateToSend(device)
+                    onAddressWanted: screen._askForAddress()
                     onBannerClosed: {
                         sharedFiles.clear()
                         droppedFiles.clear()

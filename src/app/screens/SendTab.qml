@@ -3,8 +3,8 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Pebblecast
 
-// The home screen's Send tab: the files waiting to be sent, and the peers ready to receive
-// them.
+// The home screen's Send tab: the files waiting to be sent, the peers ready to receive them,
+// and a way to name a receiver by its address when broadcasts do not reach it.
 Item {
     id: tab
 
@@ -18,6 +18,7 @@ Item {
     signal refreshRequested()
     signal peerTapped(var device)
     signal bannerClosed()
+    signal addressWanted()
 
     ColumnLayout {
         anchors.fill: parent
@@ -110,6 +111,13 @@ Item {
                 anchors.centerIn: parent
                 width: parent.width
             }
+        }
+
+        TextLinkButton {
+            objectName: "sendToAddress"
+            Layout.alignment: Qt.AlignHCenter
+            text: "Send to an address…"
+            onClicked: tab.addressWanted()
         }
     }
 }

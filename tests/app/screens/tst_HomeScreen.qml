@@ -383,11 +383,11 @@ Item {
             tapTab(1)
             stack.currentItem.forceActiveFocus()
             const onSend = []
-            for (let i = 0; i < 6; ++i) {
+            for (let i = 0; i < 7; ++i) {
                 keyClick(Qt.Key_Tab)
                 onSend.push(screen.Window.activeFocusItem.objectName)
             }
-            compare(onSend.slice(0, 5), ["settings", "refreshButton", "peerTile", "tabReceive", "tabSend"])
+            compare(onSend.slice(0, 6), ["settings", "refreshButton", "peerTile", "sendToAddress", "tabReceive", "tabSend"])
             const tile = findChild(findChild(screen, "peerList"), "peerTile")
             while (!tile.activeFocus)
                 keyClick(Qt.Key_Tab)
@@ -444,6 +444,58 @@ Item {
             // The keyboard is back on the screen: the arrows switch the tabs again.
             keyClick(Qt.Key_Right)
             compare(screen.currentTab, 1)
+        }
+
+        // "Send to an address…" by keys alone: the host field has the keyboard, Tab moves to the
+        // port, Enter continues to the send screen for the address found; a wrong port keeps
+        // the dialog open with the reason. Host names are looked up (localhost is in the hosts
+        // file, so no query leaves the machine).
+        function test_sendToAnAddress_data() {
+            return [
+                { tag: "address", host: "127.0.0.1", port: "", ip: "127.0.0.1",
+                  expectedPort: TransferProtocol.port },
+                { tag: "host name and port", host: " localhost ", port: "5000", ip: "127.0.0.1",
+                  expectedPort: 5000 },
+                { tag: "no port", host: "127.0.0.1", port: "70000",
+                  error: "The port is a number from 1 to 65535." },
+            ]
+        }
+
+        function test_sendToAnAddress(data) {
+            open()
+            tapTab(1)
+            const link = findChild(screen, "sendToAddress")
+            link.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            const overlay = screen.Overlay.overlay
+            let dialog = null
+            tryVerify(() => {
+                for (let i = 0; i < overlay.children.length; ++i)
+                    if (findChild(overlay.children[i], "hostField"))
+                        dialog = overlay.children[i]
+                return dialog !== null && findChild(dialog, "hostField").activeFocus
+            }, 1000)
+            for (const character of data.host)
+                keyClick(character)
+            keyClick(Qt.Key_Tab)
+            verify(findChild(dialog, "portField").activeFocus)
+            for (const character of data.port)
+                keyClick(character)
+            keyClick(Qt.Key_Return)
+            if (data.error) {
+                tryCompare(findChild(dialog, "addressError"), "text", data.error, 2000)
+                verify(dialog.visible)
+                keyClick(Qt.Key_Escape)
+                tryVerify(() => !dialog.visible, 1000)
+                compare(stack.depth, 1)
+                return
+            }
+            tryCompare(stack, "depth", 2, 5000)
+            const send = stack.currentItem
+            compare(send.target.ip, data.ip)
+            compare(send.target.port, data.expectedPort)
+            compare(findChild(send, "targetLine").text,
+                    "Sending to: " + data.host.trim() + "  (" + data.ip + ")")
         }
 
         // A drop while a file comes in is refused and changes nothing but the dragging flag; a

@@ -12,11 +12,13 @@
 //   "Received N"            a batch offered by a peer, accepted with Enter, ended with Done;
 //                           N counts the batches
 //   "Declined"              the next offer, declined with Escape
-//   "Sent TITLE"            a batch sent to the first ready device, with the send screen's final
-//                           title; later batches drop the same files on the window first
+//   "Sent TITLE"            a batch sent, with the send screen's final title: the first to the
+//                           first ready device, the next ones to the address given, typed into
+//                           "Send to an address…", after dropping the same files on the window
 // It walks the settings twice, receives `receives` batches and declines one, then sends `sends`
 // batches, and exits 0 at home after the last; 1 with "Stuck: WHAT" when a step is not reached
-// in time. Arguments: the time limit for each step in milliseconds, receives, sends, the files.
+// in time. Arguments: the time limit for each step in milliseconds, receives, sends, the
+// receiver's address, the files.
 
 #include "core/services/settingskeys.h"
 #include "e2e/windowdriver.h"
@@ -186,9 +188,29 @@ void declineBatch()
     waitForHome();
 }
 
-void sendBatch(const QStringList &files, bool dropFirst)
+void typeText(const QString &text)
 {
-    if (dropFirst) {
+    for (const QChar character : text)
+        QTest::keyClick(s_window, character.toLatin1());
+}
+
+// Opens the send screen for the first ready device, or for address when one is given.
+void chooseReceiver(const QString &address)
+{
+    if (address.isEmpty()) {
+        waitForItem(QStringLiteral("peerTile"));
+        press(QStringLiteral("peerTile"), Qt::Key_Return);
+        return;
+    }
+    press(QStringLiteral("sendToAddress"), Qt::Key_Return);
+    waitForItem(QStringLiteral("hostField"));
+    typeText(address);
+    key(Qt::Key_Return);
+}
+
+void sendBatch(const QStringList &files, const QString &address)
+{
+    if (!address.isEmpty()) {
         QVariantList urls;
         for (const QString &path : files)
             urls.append(QUrl::fromLocalFile(path));
@@ -196,8 +218,7 @@ void sendBatch(const QStringList &files, bool dropFirst)
     }
     if (homeScreen()->property("currentTab").toInt() != 1)
         switchTab(Qt::Key_Right, Qt::NoModifier, 1);
-    waitForItem(QStringLiteral("peerTile"));
-    press(QStringLiteral("peerTile"), Qt::Key_Return);
+    chooseReceiver(address);
     waitForItem(QStringLiteral("sendButton"));
     press(QStringLiteral("sendButton"), Qt::Key_Return);
     waitFor(QStringLiteral("the end of the send"), [] {
@@ -223,7 +244,8 @@ int main(int argc, char *argv[])
     s_limitMs = arguments.value(1, QStringLiteral("30000")).toInt();
     const int receives = arguments.value(2).toInt();
     const int sends = arguments.value(3).toInt();
-    const QStringList files = arguments.mid(4);
+    const QString address = arguments.value(4);
+    const QStringList files = arguments.mid(5);
 
     QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Pebblecast"),
               QStringLiteral("Pebblecast"))
@@ -248,6 +270,6 @@ int main(int argc, char *argv[])
         receiveBatch(count);
     declineBatch();
     for (int batch = 0; batch < sends; ++batch)
-        sendBatch(files, batch > 0);
+        sendBatch(files, batch > 0 ? address : QString());
     return 0;
 }

@@ -1,0 +1,119 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pebblecast
+
+// Asks for the address of a receiver that broadcasts cannot reach: an IP address or a host
+// name, and a port when it is not the usual one. chosen(device) once the address is found; the
+// dialog stays open with the reason when it is not. Enter in a field continues; Escape, a tap
+// outside and "Cancel" close it.
+Popup {
+    id: dialog
+
+    signal chosen(var device)
+
+    function _continue() {
+        if (hostField.text.trim().length === 0 || target.looking)
+            return
+        error.text = ""
+        target.find(hostField.text, portField.text)
+    }
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width - 48 : 400, 400)
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+    padding: 24
+    onOpened: hostField.forceActiveFocus(Qt.TabFocusReason)
+    onClosed: destroy()
+
+    AddressTarget {
+        id: target
+        onFound: device => {
+            dialog.chosen(device)
+            dialog.close()
+        }
+        onFailed: message => error.text = message
+    }
+
+    background: Rectangle {
+        radius: 20
+        color: AppTheme.surfaceOf(dialog)
+        // The outline keeps the dialog's edge visible on the dim in the dark theme.
+        border.color: AppTheme.borderOf(dialog)
+        border.width: 1
+    }
+
+    Overlay.modal: Rectangle {
+        color: AppTheme.modalDim
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 12
+
+        Text {
+            objectName: "addressTitle"
+            text: "Send to an address"
+            font.family: AppFonts.sans
+            font.pixelSize: 17
+            font.weight: 700
+            color: AppTheme.text
+        }
+        Text {
+            Layout.fillWidth: true
+            text: "For networks where devices cannot see each other, such as guest Wi-Fi or a VPN."
+            font.family: AppFonts.sans
+            font.pixelSize: 13
+            color: AppTheme.secondaryOf(dialog)
+            wrapMode: Text.Wrap
+        }
+        ThemedTextField {
+            id: hostField
+            objectName: "hostField"
+            Layout.fillWidth: true
+            label: "IP address or host name"
+            Keys.onReturnPressed: dialog._continue()
+            Keys.onEnterPressed: dialog._continue()
+        }
+        ThemedTextField {
+            id: portField
+            objectName: "portField"
+            Layout.fillWidth: true
+            label: "Port"
+            placeholderText: String(TransferProtocol.port)
+            inputMethodHints: Qt.ImhDigitsOnly
+            Keys.onReturnPressed: dialog._continue()
+            Keys.onEnterPressed: dialog._continue()
+        }
+        Text {
+            id: error
+            objectName: "addressError"
+            Layout.fillWidth: true
+            visible: text.length > 0
+            font.family: AppFonts.sans
+            font.pixelSize: 12
+            color: AppTheme.error
+            wrapMode: Text.Wrap
+        }
+        RowLayout {
+            Layout.alignment: Qt.AlignRight
+            Layout.topMargin: 4
+            spacing: 4
+
+            TextLinkButton {
+                objectName: "cancelAddress"
+                text: "Cancel"
+                onClicked: dialog.close()
+            }
+            TextLinkButton {
+                objectName: "continueAddress"
+                text: target.looking ? "Looking up…" : "Continue"
+                font.weight: 600
+                enabled: hostField.text.trim().length > 0 && !target.looking
+                onClicked: dialog._continue()
+            }
+        }
+    }
+}

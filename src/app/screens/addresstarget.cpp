@@ -1,0 +1,77 @@
+#include "app/screens/addresstarget.h"
+
+#include "core/services/transferprotocol.h"
+
+#include <QDateTime>
+#include <QHostAddress>
+#include <QHostInfo>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// The port typed, the usual one when nothing was typed, or nullopt when it is no port.
+std::optional<quint16> portFrom(const QString &typed)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return TransferProtocol::port;
+    bool ok = false;
+    const uint port = text.toUInt(&ok);
+    if (!ok || port < 1 || port > 65535)
+        return std::nullopt;
+    return quint16(port);
+}
+
+} // namespace
+
+AddressTarget::~AddressTarget()
+{
+    _abort();
+}
+
+void AddressTarget::find(const QString &host, const QString &port)
+{
+    _abort();
+    const QString name = host.trimmed();
+    const std::optional<quint16> portNumber = portFrom(port);
+    if (name.isEmpty()) {
+        Q_EMIT failed(QStringLiteral("Enter an IP address or a host name."));
+        return;
+    }
+    if (!portNumber) {
+        Q_EMIT failed(QStringLiteral("The port is a number from 1 to 65535."));
+        return;
+    }
+    m_lookup = QHostInfo::lookupHost(name, this, [this, name, portNumber](const QHostInfo &info) {
+        m_lookup = -1;
+        Q_EMIT lookingChanged();
+        _finish(name, *portNumber, info.addresses());
+    });
+    Q_EMIT lookingChanged();
+}
+
+void AddressTarget::_abort()
+{
+    if (m_lookup < 0)
+        return;
+    QHostInfo::abortHostLookup(m_lookup);
+    m_lookup = -1;
+    Q_EMIT lookingChanged();
+}
+
+void AddressTarget::_finish(const QString &host, quint16 port, const QList<QHostAddress> &addresses)
+{
+    const auto ipv4 = std::find_if(addresses.cbegin(), addresses.cend(), [](const QHostAddress &a) {
+        return a.protocol() == QAbstractSocket::IPv4Protocol;
+    });
+    if (addresses.isEmpty()) {
+        Q_EMIT failed(QStringLiteral("No address found for %1.").arg(host));
+        return;
+    }
+    const QHostAddress address = ipv4 != addresses.cend() ? *ipv4 : addresses.first();
+    const QString ip = address.toString();
+    Q_EMIT found(DeviceInfo(ip + u':' + QString::number(port), host, ip, port,
+                            QDateTime::currentDateTime(), true, QString()));
+}
