@@ -53,6 +53,18 @@ bool isDottedIpv4(const QString &text)
 const QCommandLineOption verboseOption({QStringLiteral("v"), QStringLiteral("verbose")},
                                        QStringLiteral("Also print the internal log lines."));
 
+// Qt names an unknown option without its dashes ("Unknown option 'bogus'"); the person looks
+// for what they typed, "--bogus" or "-b".
+QString unknownOptionError(const QString &name, const QStringList &arguments)
+{
+    const QString longForm = QStringLiteral("--") + name;
+    const bool typedLong = std::any_of(arguments.cbegin(), arguments.cend(), [&](const QString &a) {
+        return a == longForm || a.startsWith(longForm + QLatin1Char('='));
+    });
+    return QStringLiteral("Unknown option '%1'")
+        .arg(typedLong ? longForm : QStringLiteral("-") + name);
+}
+
 // Parses the arguments after the command word; false with the message in error on failure.
 bool parseCommand(QCommandLineParser &parser, const QStringList &arguments, QString &error)
 {
@@ -61,7 +73,9 @@ bool parseCommand(QCommandLineParser &parser, const QStringList &arguments, QStr
                                         QStringLiteral("Show this help.")));
     parser.addOption(verboseOption);
     if (!parser.parse(QStringList {QStringLiteral("pebblecast")} + arguments.mid(2))) {
-        error = parser.errorText();
+        const QStringList unknown = parser.unknownOptionNames();
+        error = unknown.isEmpty() ? parser.errorText()
+                                  : unknownOptionError(unknown.first(), arguments.mid(2));
         return false;
     }
     return true;
@@ -226,6 +240,11 @@ Result CommandLine::parseReceive(const QStringList &arguments)
         options.directory = parser.value(dir);
         if (options.directory.isEmpty()) {
             return usageError(QStringLiteral("--dir must not be empty"));
+        }
+        const QFileInfo folder(options.directory);
+        if (folder.exists() && !folder.isDir()) {
+            return usageError(
+                QStringLiteral("--dir '%1' is a file, not a folder").arg(options.directory));
         }
     }
     if (parser.isSet(port)) {

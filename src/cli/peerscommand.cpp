@@ -20,10 +20,10 @@ void PeersCommand::run(const DeviceInfo &)
     m_wait.start(m_options.waitMilliseconds);
 }
 
-void PeersCommand::interrupt()
+void PeersCommand::interrupt(int signalNumber)
 {
     m_wait.stop();
-    finishLater(1);
+    finishLater(signalExitCode(signalNumber));
 }
 
 void PeersCommand::_print()

@@ -20,7 +20,7 @@ ReceiveCommand::ReceiveCommand(const CliOptions &options, Startup *startup, QObj
     m_stopDeadline.setSingleShot(true);
     m_stopDeadline.setInterval(5000);
     connect(&m_stopDeadline, &QTimer::timeout, this,
-            [this] { finishLater(m_options.once ? 1 : 0); });
+            [this] { finishLater(_exitCodeAfterSignal()); });
 }
 
 void ReceiveCommand::run(const DeviceInfo &self)
@@ -36,15 +36,15 @@ void ReceiveCommand::run(const DeviceInfo &self)
                  unsigned(transfers->listeningPort()));
 }
 
-void ReceiveCommand::interrupt()
+void ReceiveCommand::interrupt(int signalNumber)
 {
-    if (m_interrupted) {
+    if (m_signal != 0) {
         return;
     }
-    m_interrupted = true;
+    m_signal = signalNumber;
     m_prompt.declineAll();
     if (m_accepted.isEmpty()) {
-        finishLater(m_options.once ? 1 : 0);
+        finishLater(_exitCodeAfterSignal());
         return;
     }
     std::fputs("Cancelling the receive...\n", stderr);
@@ -97,17 +97,32 @@ void ReceiveCommand::_onBatchEnded(const std::shared_ptr<Batch> &batch)
     const bool completed = batch->accepted && _allCompleted(*batch);
     if (batch->accepted) {
         m_accepted.removeOne(batch);
+        m_savedFiles += std::count_if(
+            batch->items.cbegin(), batch->items.cend(), [](const QPointer<TransferItem> &item) {
+                return item && item->status() == TransferStatus::completed;
+            });
+        m_batchFailed = m_batchFailed || (!completed && m_signal == 0);
         std::fprintf(stderr,
                      completed ? "Received %lld file(s) from \"%s\".\n"
                                : "The batch of %lld file(s) from \"%s\" did not complete.\n",
                      static_cast<long long>(batch->fileCount),
                      qPrintable(printable(batch->senderName)));
     }
-    if (m_options.once) {
+    if (m_options.once && m_signal == 0) {
         finishLater(completed ? 0 : 1);
-    } else if (m_interrupted && m_accepted.isEmpty()) {
+    } else if (m_options.once && completed) {
         finishLater(0);
+    } else if (m_signal != 0 && m_accepted.isEmpty()) {
+        finishLater(_exitCodeAfterSignal());
     }
+}
+
+int ReceiveCommand::_exitCodeAfterSignal() const
+{
+    if (m_options.once) {
+        return signalExitCode(m_signal);
+    }
+    return m_batchFailed && m_savedFiles == 0 ? 1 : 0;
 }
 
 // A batch whose files could not all be created has fewer items than files: not complete.

@@ -41,10 +41,11 @@ void SendCommand::run(const DeviceInfo &)
                          [this](const QList<TransferItem *> &items) { m_printer.track(items); });
 }
 
-void SendCommand::interrupt()
+void SendCommand::interrupt(int signalNumber)
 {
+    m_signal = signalNumber;
     if (!m_running) {
-        finishLater(1);
+        finishLater(signalExitCode(signalNumber));
         return;
     }
     std::fputs("Cancelling the send...\n", stderr);
@@ -66,5 +67,5 @@ void SendCommand::_onSendFinished(const QList<TransferItem *> &items)
     std::fprintf(stderr, "pebblecast: %lld of %lld file(s) were not sent.\n",
                  static_cast<long long>(items.size() - completed),
                  static_cast<long long>(items.size()));
-    finishLater(1);
+    finishLater(m_signal != 0 ? signalExitCode(m_signal) : 1);
 }

@@ -31,7 +31,7 @@ private Q_SLOTS:
         QTest::newRow("send unknown option")
             << QStringList {QStringLiteral("send"), QStringLiteral("--to"),
                             QStringLiteral("10.0.0.1"), QStringLiteral("--fast"), existing}
-            << "Unknown option 'fast'";
+            << "Unknown option '--fast'";
         QTest::newRow("send without --to")
             << QStringList {QStringLiteral("send"), existing} << "--to HOST is required";
         QTest::newRow("send --to without value")
@@ -71,7 +71,13 @@ private Q_SLOTS:
             << QStringList {QStringLiteral("peers"), QStringLiteral("--wait"), QStringLiteral("-1")}
             << "'-1' is not a number of seconds";
         QTest::newRow("peers unknown option")
-            << QStringList {QStringLiteral("peers"), QStringLiteral("-x")} << "Unknown option 'x'";
+            << QStringList {QStringLiteral("peers"), QStringLiteral("-x")} << "Unknown option '-x'";
+        QTest::newRow("unknown option with a value")
+            << QStringList {QStringLiteral("receive"), QStringLiteral("--bogus=1")}
+            << "Unknown option '--bogus'";
+        QTest::newRow("receive --dir naming a file")
+            << QStringList {QStringLiteral("receive"), QStringLiteral("--dir"), existing}
+            << QStringLiteral("--dir '%1' is a file, not a folder").arg(existing);
     }
 
     void usageErrors()
