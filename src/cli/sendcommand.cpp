@@ -4,10 +4,28 @@
 #include "core/services/droppeditemsindexer.h"
 #include "core/startup.h"
 #include "core/utils/formatbytes.h"
+#include "core/utils/printable.h"
 
 #include <QDateTime>
+#include <QFile>
 
 #include <unistd.h>
+
+namespace {
+
+// Why a file cannot be sent, or nothing when it opens and yields its first byte. A batch
+// that meets an unreadable file half-way fails as a whole, so every file is tried first.
+std::optional<QString> unreadableReason(const FileSource &file)
+{
+    QFile device(file.path.value_or(QString()));
+    char first = 0;
+    if (!device.open(QIODevice::ReadOnly) || (file.size > 0 && device.read(&first, 1) != 1)) {
+        return device.errorString();
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 SendCommand::SendCommand(const CliOptions &options, Startup *startup, QObject *parent)
     : Command(options, startup, parent)
@@ -23,8 +41,18 @@ void SendCommand::run(const DeviceInfo &)
         return;
     }
     qint64 total = 0;
+    bool readable = true;
     for (const FileSource &file : files) {
         total += file.size;
+        if (const std::optional<QString> reason = unreadableReason(file)) {
+            std::fprintf(stderr, "pebblecast: %s: %s\n", qPrintable(printable(*file.path)),
+                         qPrintable(*reason));
+            readable = false;
+        }
+    }
+    if (!readable) {
+        finishLater(1);
+        return;
     }
     std::fprintf(stderr, "Sending %lld file(s), %s, to %s:%u\n",
                  static_cast<long long>(files.size()), qPrintable(formatBytes(total)),
