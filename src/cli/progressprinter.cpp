@@ -1,6 +1,7 @@
 #include "cli/progressprinter.h"
 
 #include "core/models/transferitem.h"
+#include "core/utils/formatbytes.h"
 #include "core/utils/printable.h"
 
 namespace {
@@ -30,6 +31,11 @@ void ProgressPrinter::track(const QList<TransferItem *> &items)
     m_items.clear();
     for (TransferItem *item : items) {
         m_items.append(item);
+        connect(item, &TransferItem::changed, this, [this, item] {
+            if (!m_moving.isValid() && item->status() != TransferStatus::pending) {
+                m_moving.start();
+            }
+        });
     }
     m_next = 0;
     m_sinceLine.start();
@@ -39,6 +45,7 @@ void ProgressPrinter::track(const QList<TransferItem *> &items)
 void ProgressPrinter::finish()
 {
     m_timer.stop();
+    m_movingMs = m_moving.isValid() ? m_moving.elapsed() : 0;
     _update();
     _clearBar();
     // Whatever is left did not end (the batch stopped around it): say so rather than nothing.
@@ -48,6 +55,25 @@ void ProgressPrinter::finish()
         }
     }
     _flush();
+}
+
+QString ProgressPrinter::summary() const
+{
+    qsizetype files = 0;
+    qint64 bytes = 0;
+    for (const QPointer<TransferItem> &item : m_items) {
+        if (item && item->status() == TransferStatus::completed) {
+            ++files;
+            bytes += item->fileSize();
+        }
+    }
+    // A batch of small files can end within a millisecond.
+    const double seconds = std::max<qint64>(m_movingMs, 1) / 1000.0;
+    return QStringLiteral("%1 %2, %3 in %4 s (%5/s)")
+        .arg(files)
+        .arg(files == 1 ? QStringLiteral("file") : QStringLiteral("files"), formatBytes(bytes))
+        .arg(m_movingMs / 1000.0, 0, 'f', 1)
+        .arg(formatBytes(qRound64(bytes / seconds)));
 }
 
 void ProgressPrinter::_update()
@@ -71,7 +97,8 @@ void ProgressPrinter::_printEnd(TransferItem *item)
     QString end;
     switch (item->status()) {
     case TransferStatus::completed:
-        end = QStringLiteral("done");
+        end = item->savePath() ? QStringLiteral("saved as ") + printable(*item->savePath())
+                               : QStringLiteral("done");
         break;
     case TransferStatus::failed:
         end = QStringLiteral("failed: ")

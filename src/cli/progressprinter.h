@@ -12,7 +12,8 @@ class TransferItem;
 
 // Shows the progress of one batch, file after file: on a terminal one bar for the running
 // file with its speed and remaining time, redrawn in place; otherwise a plain line now and
-// then. Each file ends with one line that says how it ended, with the reason when it failed.
+// then. Each file ends with one line that says how it ended, with the reason when it failed
+// and, for a received file, where it was saved.
 class ProgressPrinter : public QObject
 {
     Q_OBJECT
@@ -24,6 +25,9 @@ public:
     void track(const QList<TransferItem *> &items);
     // Prints what is left to say about the batch and stops the redraw.
     void finish();
+    // The completed files with their bytes, time and average speed, counted from the moment
+    // the first file started moving: "3 files, 1.20 MB in 2.4 s (512.0 KB/s)".
+    QString summary() const;
 
 private:
     void _update();
@@ -42,5 +46,8 @@ private:
     // Text written since the last flush.
     QString m_pending;
     QElapsedTimer m_sinceLine;
+    // From the first file's start, which follows the receiver's decision, to finish().
+    QElapsedTimer m_moving;
+    qint64 m_movingMs = 0;
     QTimer m_timer;
 };

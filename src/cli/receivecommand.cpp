@@ -89,12 +89,14 @@ void ReceiveCommand::_onItemsKnown(Batch &batch, const QList<TransferItem *> &re
 
 void ReceiveCommand::_onBatchEnded(const std::shared_ptr<Batch> &batch)
 {
+    const bool completed = batch->accepted && _allCompleted(*batch);
+    QString summary;
     if (batch->printer) {
         batch->printer->finish();
+        summary = batch->printer->summary();
         batch->printer->deleteLater();
         batch->printer = nullptr;
     }
-    const bool completed = batch->accepted && _allCompleted(*batch);
     if (batch->accepted) {
         m_accepted.removeOne(batch);
         m_savedFiles += std::count_if(
@@ -102,11 +104,14 @@ void ReceiveCommand::_onBatchEnded(const std::shared_ptr<Batch> &batch)
                 return item && item->status() == TransferStatus::completed;
             });
         m_batchFailed = m_batchFailed || (!completed && m_signal == 0);
-        std::fprintf(stderr,
-                     completed ? "Received %lld file(s) from \"%s\".\n"
-                               : "The batch of %lld file(s) from \"%s\" did not complete.\n",
-                     static_cast<long long>(batch->fileCount),
-                     qPrintable(printable(batch->senderName)));
+        if (completed) {
+            std::fprintf(stderr, "Received %s from \"%s\".\n", qPrintable(summary),
+                         qPrintable(printable(batch->senderName)));
+        } else {
+            std::fprintf(stderr, "The batch of %lld file(s) from \"%s\" did not complete.\n",
+                         static_cast<long long>(batch->fileCount),
+                         qPrintable(printable(batch->senderName)));
+        }
     }
     if (m_options.once && m_signal == 0) {
         finishLater(completed ? 0 : 1);

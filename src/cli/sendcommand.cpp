@@ -64,6 +64,12 @@ void SendCommand::run(const DeviceInfo &)
     FileTransferService *transfers = m_startup->transfers();
     connect(transfers, &FileTransferService::sendFinished, this, &SendCommand::_onSendFinished,
             Qt::SingleShotConnection);
+    connect(
+        transfers, &FileTransferService::sendAwaitingDecision, this,
+        [this] {
+            std::fprintf(stderr, "Waiting for %s to accept\u2026\n", qPrintable(m_options.host));
+        },
+        Qt::SingleShotConnection);
     m_running = true;
     transfers->sendFiles(target, files,
                          [this](const QList<TransferItem *> &items) { m_printer.track(items); });
@@ -88,7 +94,7 @@ void SendCommand::_onSendFinished(const QList<TransferItem *> &items)
             return item->status() == TransferStatus::completed;
         });
     if (completed == items.size()) {
-        std::fprintf(stderr, "Sent %lld file(s).\n", static_cast<long long>(completed));
+        std::fprintf(stderr, "Sent %s.\n", qPrintable(m_printer.summary()));
         finishLater(0);
         return;
     }

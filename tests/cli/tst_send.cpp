@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,8 +15,19 @@ class TestSend : public QObject
     Q_OBJECT
 
 private:
+    CliRunner m_receiver;
     CliRunner m_sender;
     QTemporaryDir m_dir;
+
+    std::unique_ptr<QProcess> startReceiver(const QStringList &extra, quint16 port)
+    {
+        auto process = m_receiver.start(
+            QStringList {QStringLiteral("receive"), QStringLiteral("--port"), QString::number(port),
+                         QStringLiteral("--name"), QStringLiteral("Receiver")}
+            + extra);
+        return CliRunner::waitForError(*process, "Waiting for files") ? std::move(process)
+                                                                      : nullptr;
+    }
 
     QString writeFile(const QString &name, const QByteArray &contents)
     {
@@ -32,7 +44,44 @@ private Q_SLOTS:
         if (!onlyLoopbackIsUp()) {
             QSKIP("may start discovery: run inside a network namespace (scripts/test)");
         }
-        QVERIFY(m_sender.isValid() && m_dir.isValid());
+        QVERIFY(m_receiver.isValid() && m_sender.isValid() && m_dir.isValid());
+    }
+
+    // The sender says whom it waits for; both sides end with a summary line, and the receiver
+    // names the file it saved, under the free name it took beside an existing one.
+    void batchIsNarratedOnBothSides()
+    {
+        const QString file = writeFile(QStringLiteral("hello.txt"), "hello");
+        const QString out = m_dir.filePath(QStringLiteral("narrated"));
+        QVERIFY(QDir().mkpath(out));
+        QVERIFY(QFile::copy(file, out + QStringLiteral("/hello.txt")));
+        const quint16 port = CliRunner::freePort();
+        const auto receiver = startReceiver(
+            {QStringLiteral("--once"), QStringLiteral("--yes"), QStringLiteral("--dir"), out},
+            port);
+        QVERIFY(receiver);
+
+        const CliRunner::Ended sent =
+            m_sender.run({QStringLiteral("send"), QStringLiteral("--to"),
+                          QStringLiteral("127.0.0.1:%1").arg(port), file});
+        const CliRunner::Ended received = CliRunner::wait(*receiver);
+        QCOMPARE(sent.exitCode, 0);
+        QCOMPARE(received.exitCode, 0);
+        const QString said = QString::fromUtf8(sent.err);
+        QVERIFY2(said.contains(QStringLiteral("Waiting for 127.0.0.1 to accept\u2026\n")),
+                 sent.err.constData());
+        const QString summary =
+            QStringLiteral(R"(1 file, 5 B in \d+\.\d s \(\d+(\.\d+)? [KMG]?B/s\))");
+        QVERIFY2(said.contains(QRegularExpression(QStringLiteral("\nSent ") + summary
+                                                  + QStringLiteral("\\.\n"))),
+                 sent.err.constData());
+        const QString heard = QString::fromUtf8(received.err);
+        QVERIFY2(
+            heard.contains(QStringLiteral("hello.txt (5 B): saved as %1/hello(1).txt\n").arg(out)),
+            received.err.constData());
+        QVERIFY2(heard.contains(QRegularExpression(QStringLiteral("\nReceived ") + summary
+                                                   + QStringLiteral(" from \"[^\"]+\"\\.\n"))),
+                 received.err.constData());
     }
 
     // A file that cannot be read is named with the reason, and the send stops before it

@@ -98,6 +98,8 @@ void FileTransferService::sendFiles(
     if (onItemsCreated)
         onItemsCreated(session->items());
     connect(session, &SendSession::itemsChanged, this, &FileTransferService::changed);
+    connect(session, &SendSession::awaitingDecision, this,
+            &FileTransferService::sendAwaitingDecision);
     connect(session, &SendSession::finished, this, [this, session] { _onSendFinished(session); });
     session->start();
 }

@@ -87,6 +87,8 @@ Q_SIGNALS:
     // A peer offers a batch: answer it with accept() or reject(). A request published while
     // nothing listens is declined at once.
     void incomingRequest(IncomingRequest *request);
+    // The running send has connected and waits for the receiver to accept.
+    void sendAwaitingDecision();
     void sendFinished(const QList<TransferItem *> &items);
     void receiveFinished(const QList<TransferItem *> &items);
 
