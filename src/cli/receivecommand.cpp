@@ -15,7 +15,7 @@
 
 ReceiveCommand::ReceiveCommand(const CliOptions &options, Startup *startup, QObject *parent)
     : Command(options, startup, parent)
-    , m_prompt(options.acceptAll)
+    , m_prompt(options.acceptAll, [startup] { return startup->transfers()->saveDirectory(); })
 {
     m_stopDeadline.setSingleShot(true);
     m_stopDeadline.setInterval(5000);

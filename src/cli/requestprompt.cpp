@@ -4,6 +4,7 @@
 #include "core/models/incomingrequest.h"
 #include "core/utils/formatbytes.h"
 #include "core/utils/printable.h"
+#include "core/utils/spaceshortfall.h"
 
 #include <QTextStream>
 
@@ -20,9 +21,10 @@ void print(const QString &text)
 
 } // namespace
 
-RequestPrompt::RequestPrompt(bool acceptAll, QObject *parent)
+RequestPrompt::RequestPrompt(bool acceptAll, std::function<QString()> saveFolder, QObject *parent)
     : QObject(parent)
     , m_acceptAll(acceptAll)
+    , m_saveFolder(std::move(saveFolder))
 { }
 
 bool RequestPrompt::isYes(const QString &answer)
@@ -78,9 +80,10 @@ void RequestPrompt::_askNext()
     }
     m_asking = m_waiting.takeFirst();
     m_isAsking = true;
-    _show(m_asking);
+    const std::optional<QString> shortfall = spaceShortfall(m_asking->totalSize(), m_saveFolder());
+    _show(m_asking, shortfall);
     if (m_acceptAll) {
-        _answer(true);
+        _answer(!shortfall);
         return;
     }
     print(QStringLiteral("Accept? [y/N] "));
@@ -130,7 +133,7 @@ void RequestPrompt::_answer(bool accepted)
     _askNext();
 }
 
-void RequestPrompt::_show(const IncomingRequest *request)
+void RequestPrompt::_show(const IncomingRequest *request, const std::optional<QString> &shortfall)
 {
     const QList<FileEntry> files = request->files();
     QString text = QStringLiteral("Request from %1: %2 file(s), %3\n")
@@ -139,6 +142,9 @@ void RequestPrompt::_show(const IncomingRequest *request)
                        .arg(formatBytes(request->totalSize()));
     for (const FileEntry &file : files) {
         text += QStringLiteral("  %1  %2\n").arg(printable(file.name), formatBytes(file.size));
+    }
+    if (shortfall) {
+        text += *shortfall + QLatin1Char('\n');
     }
     print(text);
 }

@@ -17,12 +17,14 @@ private:
     QTemporaryDir m_dir;
     QString m_file;
 
-    std::unique_ptr<QProcess> startReceiver(const QStringList &extra, quint16 port)
+    std::unique_ptr<QProcess> startReceiver(const QStringList &extra, quint16 port,
+                                            const QStringList &wrapper = {})
     {
         auto process = m_receiver.start(
             QStringList {QStringLiteral("receive"), QStringLiteral("--port"), QString::number(port),
                          QStringLiteral("--name"), QStringLiteral("Receiver")}
-            + extra);
+                + extra,
+            wrapper);
         if (!CliRunner::waitForError(*process, "Waiting for files")) {
             qWarning() << process->readAllStandardError();
             return nullptr;
@@ -114,6 +116,51 @@ private Q_SLOTS:
         QCOMPARE(received.exitCode, 0);
         QVERIFY(!received.out.contains("Accept?"));
         QVERIFY(QFile::exists(out + QStringLiteral("/hello.txt")));
+    }
+
+    void batchThatDoesNotFit_data()
+    {
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<QByteArray>("shown");
+        QTest::newRow("asked") << QStringList {}
+                               << QByteArray("Needs 200.0 KB, 64.0 KB free\nAccept? [y/N] ");
+        QTest::newRow("--yes") << QStringList {QStringLiteral("--yes")}
+                               << QByteArray("Needs 200.0 KB, 64.0 KB free\nDeclined.\n");
+    }
+
+    // The save folder is a 64 KiB file system of the receiver's own: a larger batch is shown
+    // with what it needs and what is free, and --yes declines it before a byte is written.
+    void batchThatDoesNotFit()
+    {
+        QFETCH(QStringList, extra);
+        QFETCH(QByteArray, shown);
+        const QString big = m_dir.filePath(QStringLiteral("big.bin"));
+        QFile file(big);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(QByteArray(200 * 1024, 'x')) == 200 * 1024);
+        file.close();
+        const QString out =
+            m_dir.filePath(QStringLiteral("small-%1").arg(QLatin1String(QTest::currentDataTag())));
+        QVERIFY(QDir().mkpath(out));
+        const quint16 port = CliRunner::freePort();
+        const auto receiver = startReceiver(
+            QStringList {QStringLiteral("--once"), QStringLiteral("--dir"), out} + extra, port,
+            {QStringLiteral("unshare"), QStringLiteral("-m"), QStringLiteral("sh"),
+             QStringLiteral("-c"),
+             QStringLiteral(R"(mount -t tmpfs -o size=64k none "$0" && exec "$@")"), out});
+        QVERIFY(receiver);
+        receiver->write("n\n");
+        receiver->waitForBytesWritten(5000);
+        receiver->closeWriteChannel();
+
+        QStringList arguments = sendArguments(port);
+        arguments.last() = big;
+        const CliRunner::Ended sent = m_sender.run(arguments);
+        const CliRunner::Ended received = CliRunner::wait(*receiver);
+        QVERIFY2(received.out.contains(shown), received.out.constData());
+        QCOMPARE(received.exitCode, 1);
+        QCOMPARE(sent.exitCode, 1);
+        QVERIFY2(sent.err.contains("Receiver declined the request."), sent.err.constData());
     }
 
     // An accepted batch whose save folder cannot be made is a failure, with the reason.

@@ -126,7 +126,7 @@ void FileTransferService::cancelCurrentSend()
 void FileTransferService::_handleIncomingConnection(QTcpSocket *socket, const QString &peerIp)
 {
     auto *session = new ReceiveSession(
-        socket, peerIp, [this] { return _getSaveDirectory(); }, m_limits.receive, this);
+        socket, peerIp, [this] { return saveDirectory(); }, m_limits.receive, this);
     m_currentReceive = session;
     connect(session, &ReceiveSession::requestReady, this, &FileTransferService::_publishRequest);
     connect(session, &ReceiveSession::itemsCreated, this,
@@ -193,7 +193,7 @@ void FileTransferService::_insertAtFront(const QList<TransferItem *> &items)
     m_transfers = items + m_transfers;
 }
 
-QString FileTransferService::_getSaveDirectory() const
+QString FileTransferService::saveDirectory() const
 {
     if (!m_saveDirectoryOverride.isEmpty())
         return m_saveDirectoryOverride;

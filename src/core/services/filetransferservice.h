@@ -79,6 +79,8 @@ public:
     // Received files go into dir (made with its parents when needed) instead of the settings'
     // save folder.
     void setSaveDirectoryOverride(const QString &dir);
+    // Where the next accepted batch is saved: the override, else the settings' save folder.
+    QString saveDirectory() const;
 
 Q_SIGNALS:
     void changed();
@@ -99,7 +101,6 @@ private:
     void _onReceiveFinished(ReceiveSession *session);
     void _onSendFinished(SendSession *session);
     void _insertAtFront(const QList<TransferItem *> &items);
-    QString _getSaveDirectory() const;
     void _notifyRateLimited();
     void _loadHistory();
     void _persistHistory();
