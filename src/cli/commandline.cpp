@@ -34,20 +34,26 @@ std::optional<quint16> parsePort(const QString &text)
     return static_cast<quint16>(port);
 }
 
-bool isDottedIpv4(const QString &text)
+// Digits and dots only, and not four numbers of 0 to 255: a mistyped address rather than a
+// host name.
+bool isBrokenIpv4(const QString &text)
 {
+    static const QRegularExpression digitsAndDots(QStringLiteral(R"(^[\d.]+$)"));
     static const QRegularExpression octets(
         QStringLiteral(R"(^(\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3})$)"));
+    if (!digitsAndDots.match(text).hasMatch()) {
+        return false;
+    }
     const QRegularExpressionMatch match = octets.match(text);
     if (!match.hasMatch()) {
-        return false;
+        return true;
     }
     for (int i = 1; i <= 4; ++i) {
         if (match.captured(i).toInt() > 255) {
-            return false;
+            return true;
         }
     }
-    return true;
+    return false;
 }
 
 const QCommandLineOption verboseOption({QStringLiteral("v"), QStringLiteral("verbose")},
@@ -145,8 +151,8 @@ Result CommandLine::parseSend(const QStringList &arguments)
         "Sends one batch of files to the receiver at HOST. Folders are sent with every file "
         "in them."));
     const QCommandLineOption to(QStringLiteral("to"),
-                                QStringLiteral("Receiver's IPv4 address, optionally with a port "
-                                               "(default %1).")
+                                QStringLiteral("Receiver's host name or IPv4 address, optionally "
+                                               "with a port (default %1).")
                                     .arg(TransferProtocol::port),
                                 QStringLiteral("HOST[:PORT]"));
     parser.addOption(to);
@@ -171,9 +177,10 @@ Result CommandLine::parseSend(const QStringList &arguments)
         return usageError(QStringLiteral("--to HOST is required"));
     }
     const QStringList target = parser.value(to).split(QLatin1Char(':'));
-    if (target.size() > 2 || !isDottedIpv4(target.first())) {
-        return usageError(QStringLiteral("'%1' is not an IPv4 address with an optional port")
-                              .arg(parser.value(to)));
+    if (target.size() > 2 || target.first().isEmpty() || isBrokenIpv4(target.first())) {
+        return usageError(
+            QStringLiteral("'%1' is not a host name or IPv4 address with an optional port")
+                .arg(parser.value(to)));
     }
     options.host = target.first();
     if (target.size() == 2) {

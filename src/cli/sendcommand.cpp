@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QHostInfo>
 
 #include <unistd.h>
 
@@ -34,16 +35,14 @@ SendCommand::SendCommand(const CliOptions &options, Startup *startup, QObject *p
 
 void SendCommand::run(const DeviceInfo &)
 {
-    const QList<FileSource> files = DroppedItemsIndexer::indexDroppedItems(m_options.paths);
-    if (files.isEmpty()) {
+    m_files = DroppedItemsIndexer::indexDroppedItems(m_options.paths);
+    if (m_files.isEmpty()) {
         std::fputs("pebblecast: no files found in the given paths\n", stderr);
         finishLater(1);
         return;
     }
-    qint64 total = 0;
     bool readable = true;
-    for (const FileSource &file : files) {
-        total += file.size;
+    for (const FileSource &file : std::as_const(m_files)) {
         if (const std::optional<QString> reason = unreadableReason(file)) {
             std::fprintf(stderr, "pebblecast: %s: %s\n", qPrintable(printable(*file.path)),
                          qPrintable(*reason));
@@ -54,12 +53,38 @@ void SendCommand::run(const DeviceInfo &)
         finishLater(1);
         return;
     }
+    // An address comes back at once; a name is looked up as the system resolves names.
+    QHostInfo::lookupHost(m_options.host, this, &SendCommand::_onHostLookedUp);
+}
+
+// The beacons and the listener are IPv4, so an IPv4 address of the name is taken first.
+void SendCommand::_onHostLookedUp(const QHostInfo &info)
+{
+    const QList<QHostAddress> addresses = info.addresses();
+    const auto ipv4 = std::find_if(addresses.cbegin(), addresses.cend(), [](const QHostAddress &a) {
+        return a.protocol() == QAbstractSocket::IPv4Protocol;
+    });
+    if (addresses.isEmpty()) {
+        std::fprintf(stderr, "pebblecast: cannot find %s: %s\n", qPrintable(m_options.host),
+                     qPrintable(info.errorString()));
+        finishLater(1);
+        return;
+    }
+    _send((ipv4 != addresses.cend() ? *ipv4 : addresses.first()).toString());
+}
+
+void SendCommand::_send(const QString &address)
+{
+    qint64 total = 0;
+    for (const FileSource &file : std::as_const(m_files)) {
+        total += file.size;
+    }
     std::fprintf(stderr, "Sending %lld file(s), %s, to %s:%u\n",
-                 static_cast<long long>(files.size()), qPrintable(formatBytes(total)),
+                 static_cast<long long>(m_files.size()), qPrintable(formatBytes(total)),
                  qPrintable(m_options.host), unsigned(m_options.port));
 
-    // The receiver is known only by its address; it stands in for the name as well.
-    const DeviceInfo target(QString(), m_options.host, m_options.host, m_options.port,
+    // The receiver is known only by what was typed, which stands in for its name.
+    const DeviceInfo target(QString(), m_options.host, address, m_options.port,
                             QDateTime::currentDateTime(), true, QString());
     FileTransferService *transfers = m_startup->transfers();
     connect(transfers, &FileTransferService::sendFinished, this, &SendCommand::_onSendFinished,
@@ -71,7 +96,7 @@ void SendCommand::run(const DeviceInfo &)
         },
         Qt::SingleShotConnection);
     m_running = true;
-    transfers->sendFiles(target, files,
+    transfers->sendFiles(target, m_files,
                          [this](const QList<TransferItem *> &items) { m_printer.track(items); });
 }
 

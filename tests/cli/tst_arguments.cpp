@@ -44,14 +44,14 @@ private Q_SLOTS:
             << QStringList {QStringLiteral("send"), QStringLiteral("--to"),
                             QStringLiteral("10.0.0.1"), existing, missing}
             << QStringLiteral("'%1' does not exist").arg(missing);
-        QTest::newRow("send host name")
-            << QStringList {QStringLiteral("send"), QStringLiteral("--to"),
-                            QStringLiteral("example.org"), existing}
-            << "not an IPv4 address";
+        QTest::newRow("send empty host")
+            << QStringList {QStringLiteral("send"), QStringLiteral("--to"), QStringLiteral(":4000"),
+                            existing}
+            << "is not a host name or IPv4 address";
         QTest::newRow("send octet too big")
             << QStringList {QStringLiteral("send"), QStringLiteral("--to"),
                             QStringLiteral("10.0.0.256"), existing}
-            << "not an IPv4 address";
+            << "is not a host name or IPv4 address";
         QTest::newRow("send bad port")
             << QStringList {QStringLiteral("send"), QStringLiteral("--to"),
                             QStringLiteral("10.0.0.1:70000"), existing}

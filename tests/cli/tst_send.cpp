@@ -84,6 +84,32 @@ private Q_SLOTS:
                  received.err.constData());
     }
 
+    // --to takes a name as well as an address; a name that does not resolve ends the send
+    // before anything else, with the resolver's reason.
+    void hostNames()
+    {
+        const QString file = writeFile(QStringLiteral("named.txt"), "named");
+        const QString out = m_dir.filePath(QStringLiteral("by-name"));
+        const quint16 port = CliRunner::freePort();
+        const auto receiver = startReceiver(
+            {QStringLiteral("--once"), QStringLiteral("--yes"), QStringLiteral("--dir"), out},
+            port);
+        QVERIFY(receiver);
+        const CliRunner::Ended sent =
+            m_sender.run({QStringLiteral("send"), QStringLiteral("--to"),
+                          QStringLiteral("localhost:%1").arg(port), file});
+        QCOMPARE(sent.exitCode, 0);
+        QCOMPARE(CliRunner::wait(*receiver).exitCode, 0);
+        QVERIFY(QFile::exists(out + QStringLiteral("/named.txt")));
+
+        const CliRunner::Ended unknown =
+            m_sender.run({QStringLiteral("send"), QStringLiteral("--to"),
+                          QStringLiteral("nowhere.invalid"), file});
+        QCOMPARE(unknown.exitCode, 1);
+        QVERIFY2(unknown.err.startsWith("pebblecast: cannot find nowhere.invalid: "),
+                 unknown.err.constData());
+    }
+
     // A file that cannot be read is named with the reason, and the send stops before it
     // connects. The tests run as root, who reads any file: the sender runs without the
     // capabilities that let root ignore a file's mode.
