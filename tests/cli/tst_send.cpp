@@ -84,6 +84,27 @@ private Q_SLOTS:
                  received.err.constData());
     }
 
+    // A send announces nothing and accepts nothing: even its verbose log shows no discovery
+    // and no listener.
+    void sendListensNowhere()
+    {
+        const QString file = writeFile(QStringLiteral("quiet.txt"), "quiet");
+        const quint16 port = CliRunner::freePort();
+        const auto receiver = startReceiver({QStringLiteral("--once"), QStringLiteral("--yes"),
+                                             QStringLiteral("--dir"),
+                                             m_dir.filePath(QStringLiteral("listens-nowhere"))},
+                                            port);
+        QVERIFY(receiver);
+        const CliRunner::Ended sent =
+            m_sender.run({QStringLiteral("send"), QStringLiteral("-v"), QStringLiteral("--to"),
+                          QStringLiteral("127.0.0.1:%1").arg(port), file});
+        QCOMPARE(sent.exitCode, 0);
+        QCOMPARE(CliRunner::wait(*receiver).exitCode, 0);
+        QVERIFY2(sent.err.contains("[IP] ") && !sent.err.contains("[Discovery]")
+                     && !sent.err.contains("[TcpServer]"),
+                 sent.err.constData());
+    }
+
     // --to takes a name as well as an address; a name that does not resolve ends the send
     // before anything else, with the resolver's reason.
     void hostNames()

@@ -30,16 +30,30 @@ void FileTransferService::setLimits(const TransferServiceLimits &limits)
 
 void FileTransferService::initialize(const DeviceInfo &self)
 {
-    if (m_initialized)
+    if (!_beginInitialize(self))
         return;
-    m_initialized = true;
-    m_selfDevice = self;
-    _loadHistory();
     connect(m_discovery, &DiscoveryService::started, this, &FileTransferService::_startListener,
             Qt::SingleShotConnection);
     connect(m_discovery, &DiscoveryService::startFailed, this,
             &FileTransferService::initializeFailed, Qt::SingleShotConnection);
     m_discovery->start(self);
+}
+
+void FileTransferService::initializeForSending(const DeviceInfo &self)
+{
+    if (_beginInitialize(self))
+        Q_EMIT initialized();
+}
+
+// The steps every start shares; false when a start has already begun.
+bool FileTransferService::_beginInitialize(const DeviceInfo &self)
+{
+    if (m_initialized)
+        return false;
+    m_initialized = true;
+    m_selfDevice = self;
+    _loadHistory();
+    return true;
 }
 
 void FileTransferService::_startListener()

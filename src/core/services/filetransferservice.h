@@ -55,6 +55,10 @@ public:
     // Loads the history, starts discovery with self and binds the transfer listener; ends with
     // initialized() or initializeFailed(). Only the first call does anything.
     void initialize(const DeviceInfo &self);
+    // For a program that only sends: loads the history and takes self as the sender, but
+    // starts neither discovery nor the listener; ends with initialized(). Only the first call
+    // of this or initialize does anything.
+    void initializeForSending(const DeviceInfo &self);
 
     // A copy of the list, newest first: later changes of the list do not show in it, while the
     // items in it are the shared, live records.
@@ -95,6 +99,7 @@ Q_SIGNALS:
     void receiveFinished(const QList<TransferItem *> &items);
 
 private:
+    bool _beginInitialize(const DeviceInfo &self);
     void _startListener();
     void _handleIncomingConnection(QTcpSocket *socket, const QString &peerIp);
     void _publishRequest(IncomingRequest *request);
