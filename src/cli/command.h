@@ -30,6 +30,8 @@ protected:
     // The exit code a shell expects of a program that a signal stopped: 130 for SIGINT, 143
     // for SIGTERM.
     static int signalExitCode(int signalNumber) { return 128 + signalNumber; }
+    // A note for the person on standard error, one line; nothing with --quiet.
+    void say(const QString &line) const;
 
     CliOptions m_options;
     Startup *m_startup;

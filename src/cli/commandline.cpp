@@ -6,6 +6,8 @@
 
 namespace {
 
+const QString version = QStringLiteral(PEBBLECAST_VERSION);
+
 using Result = CommandLine::Result;
 using Outcome = CommandLine::Outcome;
 
@@ -58,6 +60,16 @@ bool isBrokenIpv4(const QString &text)
 
 const QCommandLineOption verboseOption({QStringLiteral("v"), QStringLiteral("verbose")},
                                        QStringLiteral("Also print the internal log lines."));
+const QCommandLineOption quietOption({QStringLiteral("q"), QStringLiteral("quiet")},
+                                     QStringLiteral("Print errors only."));
+
+// Reads -v and -q into options; false when both were given.
+bool readVerbosity(const QCommandLineParser &parser, CliOptions &options)
+{
+    options.verbose = parser.isSet(verboseOption);
+    options.quiet = parser.isSet(quietOption);
+    return !(options.verbose && options.quiet);
+}
 
 // Qt names an unknown option without its dashes ("Unknown option 'bogus'"); the person looks
 // for what they typed, "--bogus" or "-b".
@@ -78,6 +90,7 @@ bool parseCommand(QCommandLineParser &parser, const QStringList &arguments, QStr
     parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
                                         QStringLiteral("Show this help.")));
     parser.addOption(verboseOption);
+    parser.addOption(quietOption);
     if (!parser.parse(QStringList {QStringLiteral("pebblecast")} + arguments.mid(2))) {
         const QStringList unknown = parser.unknownOptionNames();
         error = unknown.isEmpty() ? parser.errorText()
@@ -119,6 +132,9 @@ Result CommandLine::parse(const QStringList &arguments)
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
         return {Outcome::Help, {}, generalHelp()};
     }
+    if (command == QLatin1String("--version")) {
+        return {Outcome::Help, {}, QStringLiteral("pebblecast %1\n").arg(version)};
+    }
     if (command.isEmpty()) {
         return usageError(QStringLiteral("no command given"));
     }
@@ -140,8 +156,9 @@ QString CommandLine::generalHelp()
                           "      List the devices heard on the network.\n"
                           "\n"
                           "Every command also takes -v (--verbose), which prints the internal\n"
-                          "log lines too.\n"
-                          "Run 'pebblecast COMMAND --help' for a command's options.\n");
+                          "log lines too, and -q (--quiet), which prints errors only.\n"
+                          "Run 'pebblecast COMMAND --help' for a command's options and\n"
+                          "'pebblecast --version' for the version.\n");
 }
 
 Result CommandLine::parseSend(const QStringList &arguments)
@@ -193,7 +210,9 @@ Result CommandLine::parseSend(const QStringList &arguments)
     if (!readName(parser, options)) {
         return usageError(QStringLiteral("--name must not be empty"));
     }
-    options.verbose = parser.isSet(verboseOption);
+    if (!readVerbosity(parser, options)) {
+        return usageError(QStringLiteral("--quiet and --verbose cannot be used together"));
+    }
     options.paths = parser.positionalArguments();
     if (options.paths.isEmpty()) {
         return usageError(QStringLiteral("no file or folder to send"));
@@ -264,7 +283,9 @@ Result CommandLine::parseReceive(const QStringList &arguments)
     if (!readName(parser, options)) {
         return usageError(QStringLiteral("--name must not be empty"));
     }
-    options.verbose = parser.isSet(verboseOption);
+    if (!readVerbosity(parser, options)) {
+        return usageError(QStringLiteral("--quiet and --verbose cannot be used together"));
+    }
     return result;
 }
 
@@ -309,6 +330,8 @@ Result CommandLine::parsePeers(const QStringList &arguments)
     if (!readName(parser, options)) {
         return usageError(QStringLiteral("--name must not be empty"));
     }
-    options.verbose = parser.isSet(verboseOption);
+    if (!readVerbosity(parser, options)) {
+        return usageError(QStringLiteral("--quiet and --verbose cannot be used together"));
+    }
     return result;
 }

@@ -55,7 +55,7 @@ void PeersCommand::_print()
     }
     out.flush();
     if (peers.isEmpty() && !m_options.json) {
-        std::fputs("No devices heard.\n", stderr);
+        say(QStringLiteral("No devices heard."));
     }
     finishLater(0);
 }

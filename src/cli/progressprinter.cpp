@@ -17,10 +17,11 @@ QString shortName(const QString &name)
 
 } // namespace
 
-ProgressPrinter::ProgressPrinter(std::FILE *out, bool interactive, QObject *parent)
+ProgressPrinter::ProgressPrinter(std::FILE *out, bool interactive, bool quiet, QObject *parent)
     : QObject(parent)
     , m_out(out)
     , m_interactive(interactive)
+    , m_quiet(quiet)
 {
     m_timer.setInterval(m_interactive ? 100 : 250);
     connect(&m_timer, &QTimer::timeout, this, &ProgressPrinter::_update);
@@ -39,7 +40,9 @@ void ProgressPrinter::track(const QList<TransferItem *> &items)
     }
     m_next = 0;
     m_sinceLine.start();
-    m_timer.start();
+    if (!m_quiet) {
+        m_timer.start();
+    }
 }
 
 void ProgressPrinter::finish()
@@ -94,6 +97,11 @@ void ProgressPrinter::_update()
 
 void ProgressPrinter::_printEnd(TransferItem *item)
 {
+    if (m_quiet
+        && (item->status() == TransferStatus::completed
+            || item->status() == TransferStatus::cancelled)) {
+        return;
+    }
     QString end;
     switch (item->status()) {
     case TransferStatus::completed:

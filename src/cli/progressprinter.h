@@ -19,7 +19,8 @@ class ProgressPrinter : public QObject
     Q_OBJECT
 
 public:
-    ProgressPrinter(std::FILE *out, bool interactive, QObject *parent = nullptr);
+    // quiet keeps only the lines of files that failed or did not finish.
+    ProgressPrinter(std::FILE *out, bool interactive, bool quiet, QObject *parent = nullptr);
 
     // The batch in its order. Starts the periodic redraw.
     void track(const QList<TransferItem *> &items);
@@ -39,6 +40,7 @@ private:
 
     std::FILE *m_out;
     bool m_interactive;
+    bool m_quiet;
     QList<QPointer<TransferItem>> m_items;
     // Files before this index have had their closing line.
     qsizetype m_next = 0;

@@ -15,7 +15,8 @@
 
 ReceiveCommand::ReceiveCommand(const CliOptions &options, Startup *startup, QObject *parent)
     : Command(options, startup, parent)
-    , m_prompt(options.acceptAll, [startup] { return startup->transfers()->saveDirectory(); })
+    , m_prompt(options.acceptAll, options.quiet,
+               [startup] { return startup->transfers()->saveDirectory(); })
 {
     m_stopDeadline.setSingleShot(true);
     m_stopDeadline.setInterval(5000);
@@ -31,9 +32,9 @@ void ReceiveCommand::run(const DeviceInfo &self)
     }
     connect(transfers, &FileTransferService::incomingRequest, this, &ReceiveCommand::_onRequest);
     m_startup->discovery()->setReceivingMode(true);
-    std::fprintf(stderr, "Waiting for files as \"%s\" on %s:%u. Press Ctrl+C to stop.\n",
-                 qPrintable(printable(self.name())), qPrintable(self.ip()),
-                 unsigned(transfers->listeningPort()));
+    say(QStringLiteral("Waiting for files as \"%1\" on %2:%3. Press Ctrl+C to stop.")
+            .arg(printable(self.name()), self.ip())
+            .arg(transfers->listeningPort()));
 }
 
 void ReceiveCommand::interrupt(int signalNumber)
@@ -47,7 +48,7 @@ void ReceiveCommand::interrupt(int signalNumber)
         finishLater(_exitCodeAfterSignal());
         return;
     }
-    std::fputs("Cancelling the receive...\n", stderr);
+    say(QStringLiteral("Cancelling the receive..."));
     m_startup->transfers()->cancelCurrentReceive();
     m_stopDeadline.start();
 }
@@ -83,7 +84,8 @@ void ReceiveCommand::_onItemsKnown(Batch &batch, const QList<TransferItem *> &re
 {
     for (TransferItem *record : records)
         batch.items.append(record);
-    batch.printer = new ProgressPrinter(stderr, ::isatty(STDERR_FILENO) == 1, this);
+    batch.printer =
+        new ProgressPrinter(stderr, ::isatty(STDERR_FILENO) == 1, m_options.quiet, this);
     batch.printer->track(records);
 }
 
@@ -105,8 +107,8 @@ void ReceiveCommand::_onBatchEnded(const std::shared_ptr<Batch> &batch)
             });
         m_batchFailed = m_batchFailed || (!completed && m_signal == 0);
         if (completed) {
-            std::fprintf(stderr, "Received %s from \"%s\".\n", qPrintable(summary),
-                         qPrintable(printable(batch->senderName)));
+            say(QStringLiteral("Received %1 from \"%2\".")
+                    .arg(summary, printable(batch->senderName)));
         } else {
             std::fprintf(stderr, "The batch of %lld file(s) from \"%s\" did not complete.\n",
                          static_cast<long long>(batch->fileCount),

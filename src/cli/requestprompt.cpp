@@ -21,9 +21,11 @@ void print(const QString &text)
 
 } // namespace
 
-RequestPrompt::RequestPrompt(bool acceptAll, std::function<QString()> saveFolder, QObject *parent)
+RequestPrompt::RequestPrompt(bool acceptAll, bool quiet, std::function<QString()> saveFolder,
+                             QObject *parent)
     : QObject(parent)
     , m_acceptAll(acceptAll)
+    , m_quiet(quiet)
     , m_saveFolder(std::move(saveFolder))
 { }
 
@@ -81,11 +83,15 @@ void RequestPrompt::_askNext()
     m_asking = m_waiting.takeFirst();
     m_isAsking = true;
     const std::optional<QString> shortfall = spaceShortfall(m_asking->totalSize(), m_saveFolder());
-    _show(m_asking, shortfall);
     if (m_acceptAll) {
+        // Unattended and quiet, only a batch turned away is worth a word.
+        if (!m_quiet || shortfall) {
+            _show(m_asking, shortfall);
+        }
         _answer(!shortfall);
         return;
     }
+    _show(m_asking, shortfall);
     print(QStringLiteral("Accept? [y/N] "));
     if (!m_reader) {
         m_reader = new LineReader(STDIN_FILENO, this);
@@ -123,7 +129,9 @@ void RequestPrompt::_answer(bool accepted)
     if (!m_asking) {
         print(QStringLiteral("The sender withdrew the request.\n"));
     } else if (accepted) {
-        print(QStringLiteral("Accepted.\n"));
+        if (!m_quiet) {
+            print(QStringLiteral("Accepted.\n"));
+        }
         m_asking->accept();
     } else {
         print(QStringLiteral("Declined.\n"));

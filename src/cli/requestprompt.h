@@ -23,7 +23,9 @@ class RequestPrompt : public QObject
 
 public:
     // saveFolder tells where an accepted batch would go, asked at every request.
-    RequestPrompt(bool acceptAll, std::function<QString()> saveFolder, QObject *parent = nullptr);
+    // quiet with acceptAll prints only the batches that are declined.
+    RequestPrompt(bool acceptAll, bool quiet, std::function<QString()> saveFolder,
+                  QObject *parent = nullptr);
 
     void add(IncomingRequest *request);
     // Declines the request being asked and every waiting one; later ones are declined at once.
@@ -38,6 +40,7 @@ private:
     void _show(const IncomingRequest *request, const std::optional<QString> &shortfall);
 
     bool m_acceptAll;
+    bool m_quiet;
     std::function<QString()> m_saveFolder;
     bool m_closed = false;
     LineReader *m_reader = nullptr;

@@ -30,7 +30,7 @@ std::optional<QString> unreadableReason(const FileSource &file)
 
 SendCommand::SendCommand(const CliOptions &options, Startup *startup, QObject *parent)
     : Command(options, startup, parent)
-    , m_printer(stderr, ::isatty(STDERR_FILENO) == 1)
+    , m_printer(stderr, ::isatty(STDERR_FILENO) == 1, options.quiet)
 { }
 
 void SendCommand::run(const DeviceInfo &)
@@ -79,9 +79,10 @@ void SendCommand::_send(const QString &address)
     for (const FileSource &file : std::as_const(m_files)) {
         total += file.size;
     }
-    std::fprintf(stderr, "Sending %lld file(s), %s, to %s:%u\n",
-                 static_cast<long long>(m_files.size()), qPrintable(formatBytes(total)),
-                 qPrintable(m_options.host), unsigned(m_options.port));
+    say(QStringLiteral("Sending %1 file(s), %2, to %3:%4")
+            .arg(m_files.size())
+            .arg(formatBytes(total), m_options.host)
+            .arg(m_options.port));
 
     // The receiver is known only by what was typed, which stands in for its name.
     const DeviceInfo target(QString(), m_options.host, address, m_options.port,
@@ -91,9 +92,7 @@ void SendCommand::_send(const QString &address)
             Qt::SingleShotConnection);
     connect(
         transfers, &FileTransferService::sendAwaitingDecision, this,
-        [this] {
-            std::fprintf(stderr, "Waiting for %s to accept\u2026\n", qPrintable(m_options.host));
-        },
+        [this] { say(QStringLiteral("Waiting for %1 to accept\u2026").arg(m_options.host)); },
         Qt::SingleShotConnection);
     m_running = true;
     transfers->sendFiles(target, m_files,
@@ -107,7 +106,7 @@ void SendCommand::interrupt(int signalNumber)
         finishLater(signalExitCode(signalNumber));
         return;
     }
-    std::fputs("Cancelling the send...\n", stderr);
+    say(QStringLiteral("Cancelling the send..."));
     m_startup->transfers()->cancelCurrentSend();
 }
 
@@ -119,7 +118,7 @@ void SendCommand::_onSendFinished(const QList<TransferItem *> &items)
             return item->status() == TransferStatus::completed;
         });
     if (completed == items.size()) {
-        std::fprintf(stderr, "Sent %s.\n", qPrintable(m_printer.summary()));
+        say(QStringLiteral("Sent %1.").arg(m_printer.summary()));
         finishLater(0);
         return;
     }

@@ -1,5 +1,6 @@
 #include "support/clirunner.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -75,6 +76,9 @@ private Q_SLOTS:
         QTest::newRow("unknown option with a value")
             << QStringList {QStringLiteral("receive"), QStringLiteral("--bogus=1")}
             << "Unknown option '--bogus'";
+        QTest::newRow("quiet and verbose")
+            << QStringList {QStringLiteral("peers"), QStringLiteral("-q"), QStringLiteral("-v")}
+            << "--quiet and --verbose cannot be used together";
         QTest::newRow("receive --dir naming a file")
             << QStringList {QStringLiteral("receive"), QStringLiteral("--dir"), existing}
             << QStringLiteral("--dir '%1' is a file, not a folder").arg(existing);
@@ -104,6 +108,17 @@ private Q_SLOTS:
             << "Usage: pebblecast receive [--dir DIR] [--yes] [--once] [--port PORT] [--name NAME]";
         QTest::newRow("peers") << QStringList {QStringLiteral("peers"), QStringLiteral("--help")}
                                << "Usage: pebblecast peers [--wait SECONDS] [--json] [--name NAME]";
+    }
+
+    void version()
+    {
+        const CliRunner::Ended ended = m_runner.run({QStringLiteral("--version")});
+        QCOMPARE(ended.exitCode, 0);
+        QVERIFY2(QRegularExpression(QStringLiteral(R"(^pebblecast \d+\.\d+\.\d+\n$)"))
+                     .match(QString::fromUtf8(ended.out))
+                     .hasMatch(),
+                 ended.out.constData());
+        QVERIFY(ended.err.isEmpty());
     }
 
     // Help wins over missing arguments and goes to standard output.

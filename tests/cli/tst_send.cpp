@@ -105,6 +105,35 @@ private Q_SLOTS:
                  sent.err.constData());
     }
 
+    // --quiet leaves a successful send silent and still reports a failed one.
+    void quietPrintsErrorsOnly()
+    {
+        const QString file = writeFile(QStringLiteral("hush.txt"), "hush");
+        const quint16 port = CliRunner::freePort();
+        const auto receiver =
+            startReceiver({QStringLiteral("--once"), QStringLiteral("--yes"),
+                           QStringLiteral("--dir"), m_dir.filePath(QStringLiteral("hushed"))},
+                          port);
+        QVERIFY(receiver);
+        const QStringList quietSend {QStringLiteral("send"), QStringLiteral("-q"),
+                                     QStringLiteral("--to")};
+        const CliRunner::Ended sent =
+            m_sender.run(quietSend + QStringList {QStringLiteral("127.0.0.1:%1").arg(port), file});
+        QCOMPARE(sent.exitCode, 0);
+        QCOMPARE(CliRunner::wait(*receiver).exitCode, 0);
+        QCOMPARE(sent.err, QByteArray());
+        QCOMPARE(sent.out, QByteArray());
+
+        const CliRunner::Ended refused = m_sender.run(
+            quietSend
+            + QStringList {QStringLiteral("127.0.0.1:%1").arg(CliRunner::freePort()), file});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains("hush.txt (4 B): failed: ")
+                     && refused.err.contains("pebblecast: 1 of 1 file(s) were not sent.\n")
+                     && !refused.err.contains("Sending"),
+                 refused.err.constData());
+    }
+
     // --to takes a name as well as an address; a name that does not resolve ends the send
     // before anything else, with the resolver's reason.
     void hostNames()
