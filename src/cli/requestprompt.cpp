@@ -92,7 +92,6 @@ void RequestPrompt::_askNext()
         return;
     }
     _show(m_asking, shortfall);
-    print(QStringLiteral("Accept? [y/N] "));
     if (!m_reader) {
         m_reader = new LineReader(STDIN_FILENO, this);
         // An answer that comes after declineAll() has nobody left to answer.
@@ -108,6 +107,8 @@ void RequestPrompt::_askNext()
             }
         });
     }
+    m_reader->discardTyped();
+    print(QStringLiteral("Accept? [y/N] "));
     m_reader->requestLine();
 }
 

@@ -11,7 +11,8 @@ class IncomingRequest;
 class LineReader;
 
 // Asks the user about incoming requests, one after another: each is shown on standard output
-// with the prompt "Accept? [y/N] ", and one line of standard input answers it. y or yes, in any
+// with the prompt "Accept? [y/N] ", and one line of standard input answers it; on a terminal,
+// only a line typed after the prompt appeared. y or yes, in any
 // case, accepts; anything else, and the end of the input, declines. With acceptAll every
 // request is shown and accepted without a question. A batch that does not fit in the save
 // folder is shown with the space it needs and the space free; acceptAll declines it rather

@@ -3,8 +3,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 // A receiver and senders as real processes on loopback, each with its own home.
 class TestReceivePrompt : public QObject
@@ -99,6 +104,44 @@ private Q_SLOTS:
             QVERIFY2(sent.err.contains("Receiver declined the request."), sent.err.constData());
             QVERIFY(QDir(out).isEmpty());
         }
+    }
+
+    // A "y" typed at the terminal while nothing was asked does not answer the next request:
+    // only the line typed after the prompt does.
+    void typedAheadAtTerminalIsIgnored()
+    {
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0);
+        const auto closeMaster = qScopeGuard([master] { ::close(master); });
+        const QString terminal = QString::fromLocal8Bit(::ptsname(master));
+        const QString out = m_dir.filePath(QStringLiteral("out-terminal"));
+        const quint16 port = CliRunner::freePort();
+        const auto receiver =
+            startReceiver({QStringLiteral("--once"), QStringLiteral("--dir"), out}, port,
+                          {QStringLiteral("sh"), QStringLiteral("-c"),
+                           QStringLiteral(R"(exec "$@" < "$0")"), terminal});
+        QVERIFY(receiver);
+        QCOMPARE(::write(master, "y\n", 2), 2);
+        // The terminal echoes the line once it holds it as input.
+        QVERIFY(::fcntl(master, F_SETFL, O_NONBLOCK) == 0);
+        QByteArray echoed;
+        QVERIFY(QTest::qWaitFor([&] {
+            char chunk[64];
+            const ssize_t count = ::read(master, chunk, sizeof chunk);
+            echoed.append(chunk, std::max<ssize_t>(count, 0));
+            return echoed.contains('y');
+        }));
+
+        const auto sender = m_sender.start(sendArguments(port));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            receiver->peek(receiver->bytesAvailable()).contains("Accept? [y/N] "), 20000);
+        QCOMPARE(::write(master, "n\n", 2), 2);
+        const CliRunner::Ended sent = CliRunner::wait(*sender);
+        const CliRunner::Ended received = CliRunner::wait(*receiver);
+        QVERIFY2(received.out.endsWith("Accept? [y/N] Declined.\n"), received.out.constData());
+        QCOMPARE(received.exitCode, 1);
+        QCOMPARE(sent.exitCode, 1);
+        QVERIFY(!QFile::exists(out + QStringLiteral("/hello.txt")));
     }
 
     // --yes never reads standard input: it stays open and silent here.
