@@ -11,7 +11,8 @@
 class TransferItem;
 
 // Shows the progress of one batch, file after file: on a terminal one bar for the running
-// file with its speed and remaining time, redrawn in place; otherwise a plain line now and
+// file with its speed and remaining time, redrawn in place within the terminal's width;
+// otherwise a plain line now and
 // then. Each file ends with one line that says how it ended, with the reason when it failed
 // and, for a received file, where it was saved.
 class ProgressPrinter : public QObject
@@ -24,6 +25,9 @@ public:
 
     // The batch in its order. Starts the periodic redraw.
     void track(const QList<TransferItem *> &items);
+    // A note on a line of its own, above the bar, which comes back at the next redraw; nothing
+    // when quiet.
+    void message(const QString &line);
     // Prints what is left to say about the batch and stops the redraw.
     void finish();
     // The completed files with their bytes, time and average speed, counted from the moment

@@ -48,7 +48,15 @@ void ReceiveCommand::interrupt(int signalNumber)
         finishLater(_exitCodeAfterSignal());
         return;
     }
-    say(QStringLiteral("Cancelling the receive..."));
+    // Through the running batch's printer, so that the note does not land inside its bar.
+    const auto shown =
+        std::find_if(m_accepted.cbegin(), m_accepted.cend(),
+                     [](const std::shared_ptr<Batch> &batch) { return batch->printer; });
+    if (shown != m_accepted.cend()) {
+        (*shown)->printer->message(QStringLiteral("Cancelling the receive..."));
+    } else {
+        say(QStringLiteral("Cancelling the receive..."));
+    }
     m_startup->transfers()->cancelCurrentReceive();
     m_stopDeadline.start();
 }

@@ -106,7 +106,7 @@ void SendCommand::interrupt(int signalNumber)
         finishLater(signalExitCode(signalNumber));
         return;
     }
-    say(QStringLiteral("Cancelling the send..."));
+    m_printer.message(QStringLiteral("Cancelling the send..."));
     m_startup->transfers()->cancelCurrentSend();
 }
 

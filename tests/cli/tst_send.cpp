@@ -4,9 +4,16 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 // pebblecast send against a real receiver, or a bare listener where the test needs to see
 // whether the sender connects at all.
@@ -132,6 +139,62 @@ private Q_SLOTS:
                      && refused.err.contains("pebblecast: 1 of 1 file(s) were not sent.\n")
                      && !refused.err.contains("Sending"),
                  refused.err.constData());
+    }
+
+    // On a terminal of 60 columns every redraw of the bar stays within 59, so that none wraps,
+    // and a note printed while the bar is up (Ctrl-C's) starts a line of its own.
+    void progressFitsTheTerminal()
+    {
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        QVERIFY(master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0);
+        const auto closeMaster = qScopeGuard([master] { ::close(master); });
+        winsize size = {};
+        size.ws_row = 24;
+        size.ws_col = 60;
+        QVERIFY(::ioctl(master, TIOCSWINSZ, &size) == 0);
+        // Sparse: a long stream that costs nothing to make; the send is stopped half-way.
+        const QString file = m_dir.filePath(QStringLiteral("a-long-name-for-a-large-file.bin"));
+        QFile large(file);
+        QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(qint64(16) << 30));
+        large.close();
+        const quint16 port = CliRunner::freePort();
+        const auto receiver =
+            startReceiver({QStringLiteral("--once"), QStringLiteral("--yes"),
+                           QStringLiteral("--dir"), m_dir.filePath(QStringLiteral("progress"))},
+                          port);
+        QVERIFY(receiver);
+        const auto sender = m_sender.start({QStringLiteral("send"), QStringLiteral("--to"),
+                                            QStringLiteral("127.0.0.1:%1").arg(port), file},
+                                           {QStringLiteral("sh"), QStringLiteral("-c"),
+                                            QStringLiteral(R"(exec "$@" 2> "$0")"),
+                                            QString::fromLocal8Bit(::ptsname(master))});
+        QByteArray shown;
+        const auto readTerminal = [&] {
+            char chunk[4096];
+            for (ssize_t count; (count = ::read(master, chunk, sizeof chunk)) > 0;) {
+                shown.append(chunk, count);
+            }
+        };
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         readTerminal();
+                         return shown.count("\r\x1b[Ka-long") >= 3;
+                     },
+                     20000),
+                 shown.constData());
+        QCOMPARE(::kill(sender->processId(), SIGINT), 0);
+        QCOMPARE(CliRunner::wait(*sender).exitCode, 130);
+        readTerminal();
+        CliRunner::wait(*receiver);
+
+        const QString text = QString::fromUtf8(shown).remove(QStringLiteral("\x1b[K"));
+        static const QRegularExpression breaks(QStringLiteral("[\r\n]"));
+        for (const QString &piece : text.split(breaks)) {
+            QVERIFY2(piece.size() <= 59, qPrintable(piece));
+        }
+        const qsizetype note = shown.indexOf("Cancelling the send...");
+        QVERIFY2(note > 0 && (shown.at(note - 1) == '\n' || shown.mid(note - 4, 4) == "\r\x1b[K"),
+                 shown.constData());
     }
 
     // --to takes a name as well as an address; a name that does not resolve ends the send
