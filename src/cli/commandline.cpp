@@ -153,7 +153,7 @@ QString CommandLine::generalHelp()
                           "  receive [--dir DIR] [--yes] [--once] [--port PORT] [--name NAME]\n"
                           "      Wait for incoming files and ask before accepting them.\n"
                           "  peers [--wait SECONDS] [--json] [--name NAME]\n"
-                          "      List the devices heard on the network.\n"
+                          "      List the devices heard on the network (--json: JSON Lines).\n"
                           "\n"
                           "Every command also takes -v (--verbose), which prints the internal\n"
                           "log lines too, and -q (--quiet), which prints errors only.\n"
@@ -293,12 +293,15 @@ Result CommandLine::parsePeers(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Listens for other devices for a while and lists them."));
+        QStringLiteral("Listens for other devices for a while and lists them, one per line.\n"
+                       "When none is heard, nothing is printed on standard output."));
     const QCommandLineOption wait(QStringLiteral("wait"),
                                   QStringLiteral("How long to listen (default 3)."),
                                   QStringLiteral("SECONDS"));
-    const QCommandLineOption json(QStringLiteral("json"),
-                                  QStringLiteral("Print one JSON object per line."));
+    const QCommandLineOption json(
+        QStringLiteral("json"),
+        QStringLiteral("Print each device as one compact JSON object on a line of its own (JSON "
+                       "Lines, which jq reads as it is); nothing at all when no device is heard."));
     parser.addOptions({wait, json, nameOption});
     QString error;
     if (!parseCommand(parser, arguments, error)) {
