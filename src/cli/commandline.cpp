@@ -138,6 +138,9 @@ Result CommandLine::parse(const QStringList &arguments)
     if (command.isEmpty()) {
         return usageError(QStringLiteral("no command given"));
     }
+    if (command.startsWith(QLatin1Char('-'))) {
+        return usageError(QStringLiteral("Unknown option '%1'").arg(command));
+    }
     return usageError(QStringLiteral("unknown command '%1'").arg(command));
 }
 

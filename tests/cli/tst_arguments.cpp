@@ -29,6 +29,8 @@ private Q_SLOTS:
         QTest::newRow("no command") << QStringList {} << "no command";
         QTest::newRow("unknown command")
             << QStringList {QStringLiteral("fly")} << "unknown command 'fly'";
+        QTest::newRow("unknown option before the command")
+            << QStringList {QStringLiteral("--bogus")} << "Unknown option '--bogus'";
         QTest::newRow("send unknown option")
             << QStringList {QStringLiteral("send"), QStringLiteral("--to"),
                             QStringLiteral("10.0.0.1"), QStringLiteral("--fast"), existing}
