@@ -20,6 +20,8 @@ struct CliOptions
     QString name;
     // Prints the core's debug and info log lines, which are off otherwise.
     bool verbose = false;
+    // Prints errors only: no progress, no summaries, no notes. Questions are still asked.
+    bool quiet = false;
 
     // send
     QString host;

@@ -2,11 +2,20 @@
 
 #include <QTimer>
 
+#include <cstdio>
+
 Command::Command(const CliOptions &options, Startup *startup, QObject *parent)
     : QObject(parent)
     , m_options(options)
     , m_startup(startup)
 { }
+
+void Command::say(const QString &line) const
+{
+    if (!m_options.quiet) {
+        std::fputs(qPrintable(line + QLatin1Char('\n')), stderr);
+    }
+}
 
 void Command::finishLater(int exitCode)
 {

@@ -19,7 +19,7 @@ public:
     // Once the services have started, with this device's record.
     virtual void run(const DeviceInfo &self) = 0;
     // SIGINT or SIGTERM; may come before run().
-    virtual void interrupt() = 0;
+    virtual void interrupt(int signalNumber) = 0;
 
 Q_SIGNALS:
     void finished(int exitCode);
@@ -27,6 +27,11 @@ Q_SIGNALS:
 protected:
     // Reports the end from the event loop, after whatever the current call still has to do.
     void finishLater(int exitCode);
+    // The exit code a shell expects of a program that a signal stopped: 130 for SIGINT, 143
+    // for SIGTERM.
+    static int signalExitCode(int signalNumber) { return 128 + signalNumber; }
+    // A note for the person on standard error, one line; nothing with --quiet.
+    void say(const QString &line) const;
 
     CliOptions m_options;
     Startup *m_startup;

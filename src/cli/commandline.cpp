@@ -6,6 +6,8 @@
 
 namespace {
 
+const QString version = QStringLiteral(PEBBLECAST_VERSION);
+
 using Result = CommandLine::Result;
 using Outcome = CommandLine::Outcome;
 
@@ -34,24 +36,52 @@ std::optional<quint16> parsePort(const QString &text)
     return static_cast<quint16>(port);
 }
 
-bool isDottedIpv4(const QString &text)
+// Digits and dots only, and not four numbers of 0 to 255: a mistyped address rather than a
+// host name.
+bool isBrokenIpv4(const QString &text)
 {
+    static const QRegularExpression digitsAndDots(QStringLiteral(R"(^[\d.]+$)"));
     static const QRegularExpression octets(
         QStringLiteral(R"(^(\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3})$)"));
+    if (!digitsAndDots.match(text).hasMatch()) {
+        return false;
+    }
     const QRegularExpressionMatch match = octets.match(text);
     if (!match.hasMatch()) {
-        return false;
+        return true;
     }
     for (int i = 1; i <= 4; ++i) {
         if (match.captured(i).toInt() > 255) {
-            return false;
+            return true;
         }
     }
-    return true;
+    return false;
 }
 
 const QCommandLineOption verboseOption({QStringLiteral("v"), QStringLiteral("verbose")},
                                        QStringLiteral("Also print the internal log lines."));
+const QCommandLineOption quietOption({QStringLiteral("q"), QStringLiteral("quiet")},
+                                     QStringLiteral("Print errors only."));
+
+// Reads -v and -q into options; false when both were given.
+bool readVerbosity(const QCommandLineParser &parser, CliOptions &options)
+{
+    options.verbose = parser.isSet(verboseOption);
+    options.quiet = parser.isSet(quietOption);
+    return !(options.verbose && options.quiet);
+}
+
+// Qt names an unknown option without its dashes ("Unknown option 'bogus'"); the person looks
+// for what they typed, "--bogus" or "-b".
+QString unknownOptionError(const QString &name, const QStringList &arguments)
+{
+    const QString longForm = QStringLiteral("--") + name;
+    const bool typedLong = std::any_of(arguments.cbegin(), arguments.cend(), [&](const QString &a) {
+        return a == longForm || a.startsWith(longForm + QLatin1Char('='));
+    });
+    return QStringLiteral("Unknown option '%1'")
+        .arg(typedLong ? longForm : QStringLiteral("-") + name);
+}
 
 // Parses the arguments after the command word; false with the message in error on failure.
 bool parseCommand(QCommandLineParser &parser, const QStringList &arguments, QString &error)
@@ -60,8 +90,11 @@ bool parseCommand(QCommandLineParser &parser, const QStringList &arguments, QStr
     parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
                                         QStringLiteral("Show this help.")));
     parser.addOption(verboseOption);
+    parser.addOption(quietOption);
     if (!parser.parse(QStringList {QStringLiteral("pebblecast")} + arguments.mid(2))) {
-        error = parser.errorText();
+        const QStringList unknown = parser.unknownOptionNames();
+        error = unknown.isEmpty() ? parser.errorText()
+                                  : unknownOptionError(unknown.first(), arguments.mid(2));
         return false;
     }
     return true;
@@ -99,8 +132,14 @@ Result CommandLine::parse(const QStringList &arguments)
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
         return {Outcome::Help, {}, generalHelp()};
     }
+    if (command == QLatin1String("--version")) {
+        return {Outcome::Help, {}, QStringLiteral("pebblecast %1\n").arg(version)};
+    }
     if (command.isEmpty()) {
         return usageError(QStringLiteral("no command given"));
+    }
+    if (command.startsWith(QLatin1Char('-'))) {
+        return usageError(QStringLiteral("Unknown option '%1'").arg(command));
     }
     return usageError(QStringLiteral("unknown command '%1'").arg(command));
 }
@@ -117,11 +156,12 @@ QString CommandLine::generalHelp()
                           "  receive [--dir DIR] [--yes] [--once] [--port PORT] [--name NAME]\n"
                           "      Wait for incoming files and ask before accepting them.\n"
                           "  peers [--wait SECONDS] [--json] [--name NAME]\n"
-                          "      List the devices heard on the network.\n"
+                          "      List the devices heard on the network (--json: JSON Lines).\n"
                           "\n"
                           "Every command also takes -v (--verbose), which prints the internal\n"
-                          "log lines too.\n"
-                          "Run 'pebblecast COMMAND --help' for a command's options.\n");
+                          "log lines too, and -q (--quiet), which prints errors only.\n"
+                          "Run 'pebblecast COMMAND --help' for a command's options and\n"
+                          "'pebblecast --version' for the version.\n");
 }
 
 Result CommandLine::parseSend(const QStringList &arguments)
@@ -131,8 +171,8 @@ Result CommandLine::parseSend(const QStringList &arguments)
         "Sends one batch of files to the receiver at HOST. Folders are sent with every file "
         "in them."));
     const QCommandLineOption to(QStringLiteral("to"),
-                                QStringLiteral("Receiver's IPv4 address, optionally with a port "
-                                               "(default %1).")
+                                QStringLiteral("Receiver's host name or IPv4 address, optionally "
+                                               "with a port (default %1).")
                                     .arg(TransferProtocol::port),
                                 QStringLiteral("HOST[:PORT]"));
     parser.addOption(to);
@@ -157,9 +197,10 @@ Result CommandLine::parseSend(const QStringList &arguments)
         return usageError(QStringLiteral("--to HOST is required"));
     }
     const QStringList target = parser.value(to).split(QLatin1Char(':'));
-    if (target.size() > 2 || !isDottedIpv4(target.first())) {
-        return usageError(QStringLiteral("'%1' is not an IPv4 address with an optional port")
-                              .arg(parser.value(to)));
+    if (target.size() > 2 || target.first().isEmpty() || isBrokenIpv4(target.first())) {
+        return usageError(
+            QStringLiteral("'%1' is not a host name or IPv4 address with an optional port")
+                .arg(parser.value(to)));
     }
     options.host = target.first();
     if (target.size() == 2) {
@@ -172,7 +213,9 @@ Result CommandLine::parseSend(const QStringList &arguments)
     if (!readName(parser, options)) {
         return usageError(QStringLiteral("--name must not be empty"));
     }
-    options.verbose = parser.isSet(verboseOption);
+    if (!readVerbosity(parser, options)) {
+        return usageError(QStringLiteral("--quiet and --verbose cannot be used together"));
+    }
     options.paths = parser.positionalArguments();
     if (options.paths.isEmpty()) {
         return usageError(QStringLiteral("no file or folder to send"));
@@ -227,6 +270,11 @@ Result CommandLine::parseReceive(const QStringList &arguments)
         if (options.directory.isEmpty()) {
             return usageError(QStringLiteral("--dir must not be empty"));
         }
+        const QFileInfo folder(options.directory);
+        if (folder.exists() && !folder.isDir()) {
+            return usageError(
+                QStringLiteral("--dir '%1' is a file, not a folder").arg(options.directory));
+        }
     }
     if (parser.isSet(port)) {
         const std::optional<quint16> value = parsePort(parser.value(port));
@@ -238,7 +286,9 @@ Result CommandLine::parseReceive(const QStringList &arguments)
     if (!readName(parser, options)) {
         return usageError(QStringLiteral("--name must not be empty"));
     }
-    options.verbose = parser.isSet(verboseOption);
+    if (!readVerbosity(parser, options)) {
+        return usageError(QStringLiteral("--quiet and --verbose cannot be used together"));
+    }
     return result;
 }
 
@@ -246,12 +296,15 @@ Result CommandLine::parsePeers(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Listens for other devices for a while and lists them."));
+        QStringLiteral("Listens for other devices for a while and lists them, one per line.\n"
+                       "When none is heard, nothing is printed on standard output."));
     const QCommandLineOption wait(QStringLiteral("wait"),
                                   QStringLiteral("How long to listen (default 3)."),
                                   QStringLiteral("SECONDS"));
-    const QCommandLineOption json(QStringLiteral("json"),
-                                  QStringLiteral("Print one JSON object per line."));
+    const QCommandLineOption json(
+        QStringLiteral("json"),
+        QStringLiteral("Print each device as one compact JSON object on a line of its own (JSON "
+                       "Lines, which jq reads as it is); nothing at all when no device is heard."));
     parser.addOptions({wait, json, nameOption});
     QString error;
     if (!parseCommand(parser, arguments, error)) {
@@ -283,6 +336,8 @@ Result CommandLine::parsePeers(const QStringList &arguments)
     if (!readName(parser, options)) {
         return usageError(QStringLiteral("--name must not be empty"));
     }
-    options.verbose = parser.isSet(verboseOption);
+    if (!readVerbosity(parser, options)) {
+        return usageError(QStringLiteral("--quiet and --verbose cannot be used together"));
+    }
     return result;
 }

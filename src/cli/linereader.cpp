@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <termios.h>
 #include <unistd.h>
 
 LineReader::LineReader(int fd, QObject *parent)
@@ -23,6 +24,14 @@ void LineReader::requestLine()
             m_notifier->setEnabled(true);
         }
     });
+}
+
+void LineReader::discardTyped()
+{
+    if (::isatty(m_fd) == 1) {
+        ::tcflush(m_fd, TCIFLUSH);
+        m_buffer.clear();
+    }
 }
 
 void LineReader::_onReadable()

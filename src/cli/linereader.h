@@ -17,6 +17,10 @@ public:
 
     // Emits lineRead or endOfInput once, later, from the event loop.
     void requestLine();
+    // On a terminal, forgets what was typed before now, so that keys pressed while nothing was
+    // asked do not answer the next question. Input from a pipe or a file is kept: a script
+    // may write its answers ahead.
+    void discardTyped();
 
 Q_SIGNALS:
     void lineRead(const QString &line);

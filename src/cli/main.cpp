@@ -27,8 +27,8 @@ std::unique_ptr<Command> makeCommand(const CliOptions &options, Startup *startup
     Q_UNREACHABLE();
 }
 
-// Only receive listens on a known port; send and peers take any free one, so that they run
-// next to a receiving copy on the same machine.
+// Only receive listens on a known port; peers takes any free one, so that it runs next to a
+// receiving copy on the same machine.
 TransferServiceLimits limitsFor(const CliOptions &options)
 {
     TransferServiceLimits limits;
@@ -81,6 +81,8 @@ int main(int argc, char *argv[])
     Startup startup;
     startup.setNameOverride(parsed.options.name);
     startup.setTransferLimits(limitsFor(parsed.options));
+    // A send neither announces itself nor accepts batches.
+    startup.setListening(parsed.options.command != CliOptions::Command::Send);
     const std::unique_ptr<Command> command = makeCommand(parsed.options, &startup);
     SignalWatcher signalWatcher;
 

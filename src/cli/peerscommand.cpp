@@ -20,10 +20,10 @@ void PeersCommand::run(const DeviceInfo &)
     m_wait.start(m_options.waitMilliseconds);
 }
 
-void PeersCommand::interrupt()
+void PeersCommand::interrupt(int signalNumber)
 {
     m_wait.stop();
-    finishLater(1);
+    finishLater(signalExitCode(signalNumber));
 }
 
 void PeersCommand::_print()
@@ -55,7 +55,7 @@ void PeersCommand::_print()
     }
     out.flush();
     if (peers.isEmpty() && !m_options.json) {
-        std::fputs("No devices heard.\n", stderr);
+        say(QStringLiteral("No devices heard."));
     }
     finishLater(0);
 }

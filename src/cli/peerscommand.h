@@ -13,7 +13,7 @@ public:
     PeersCommand(const CliOptions &options, Startup *startup, QObject *parent = nullptr);
 
     void run(const DeviceInfo &self) override;
-    void interrupt() override;
+    void interrupt(int signalNumber) override;
 
 private:
     void _print();

@@ -1,25 +1,69 @@
 #include "cli/progressprinter.h"
 
 #include "core/models/transferitem.h"
+#include "core/utils/formatbytes.h"
 #include "core/utils/printable.h"
+
+#include <sys/ioctl.h>
 
 namespace {
 
 constexpr int barWidth = 24;
 constexpr int nameWidth = 28;
+// Below these the bar and the name give up no more room; the line is cut instead.
+constexpr int minBarWidth = 8;
+constexpr int minNameWidth = 8;
+constexpr int defaultColumns = 80;
 constexpr qint64 plainLineIntervalMs = 2000;
 
-QString shortName(const QString &name)
+QString shortName(const QString &name, int width)
 {
-    return name.size() <= nameWidth ? name : name.left(nameWidth - 1) + QChar(0x2026);
+    return name.size() <= width ? name : name.left(width - 1) + QChar(0x2026);
+}
+
+// The terminal's width now, so that a resized window is followed at the next redraw.
+int columnsOf(std::FILE *out)
+{
+    winsize size = {};
+    if (::ioctl(::fileno(out), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+        return size.ws_col;
+    }
+    return defaultColumns;
+}
+
+// The bar's line within columns - 1 characters: a line that reaches the last column makes
+// the terminal wrap, and "\r" then redraws only the wrapped part, leaving a copy per redraw.
+// The bar, then the name, give up room first; the figures at the end stay whole if they can.
+QString fittedLine(const QString &name, double progress, const QString &figures, int columns)
+{
+    const int room = columns - 1 - int(figures.size());
+    int nameRoom = std::min<int>(int(name.size()), nameWidth);
+    int barRoom = barWidth;
+    // Name, " [", bar, "]".
+    const auto width = [&] {
+        return nameRoom + (barRoom > 0 ? barRoom + 3 : 0);
+    };
+    barRoom -= std::clamp(width() - room, 0, barRoom - minBarWidth);
+    nameRoom -= std::clamp(width() - room, 0, std::max(nameRoom - minNameWidth, 0));
+    if (width() > room) {
+        barRoom = 0;
+    }
+    QString line = shortName(name, nameRoom);
+    if (barRoom > 0) {
+        const int filled = qRound(progress * barRoom);
+        line += QStringLiteral(" [") + QString(filled, QLatin1Char('#'))
+            + QString(barRoom - filled, QLatin1Char('.')) + QLatin1Char(']');
+    }
+    return (line + figures).left(columns - 1);
 }
 
 } // namespace
 
-ProgressPrinter::ProgressPrinter(std::FILE *out, bool interactive, QObject *parent)
+ProgressPrinter::ProgressPrinter(std::FILE *out, bool interactive, bool quiet, QObject *parent)
     : QObject(parent)
     , m_out(out)
     , m_interactive(interactive)
+    , m_quiet(quiet)
 {
     m_timer.setInterval(m_interactive ? 100 : 250);
     connect(&m_timer, &QTimer::timeout, this, &ProgressPrinter::_update);
@@ -30,15 +74,23 @@ void ProgressPrinter::track(const QList<TransferItem *> &items)
     m_items.clear();
     for (TransferItem *item : items) {
         m_items.append(item);
+        connect(item, &TransferItem::changed, this, [this, item] {
+            if (!m_moving.isValid() && item->status() != TransferStatus::pending) {
+                m_moving.start();
+            }
+        });
     }
     m_next = 0;
     m_sinceLine.start();
-    m_timer.start();
+    if (!m_quiet) {
+        m_timer.start();
+    }
 }
 
 void ProgressPrinter::finish()
 {
     m_timer.stop();
+    m_movingMs = m_moving.isValid() ? m_moving.elapsed() : 0;
     _update();
     _clearBar();
     // Whatever is left did not end (the batch stopped around it): say so rather than nothing.
@@ -48,6 +100,35 @@ void ProgressPrinter::finish()
         }
     }
     _flush();
+}
+
+void ProgressPrinter::message(const QString &line)
+{
+    if (m_quiet) {
+        return;
+    }
+    _clearBar();
+    _write(line + QLatin1Char('\n'));
+    _flush();
+}
+
+QString ProgressPrinter::summary() const
+{
+    qsizetype files = 0;
+    qint64 bytes = 0;
+    for (const QPointer<TransferItem> &item : m_items) {
+        if (item && item->status() == TransferStatus::completed) {
+            ++files;
+            bytes += item->fileSize();
+        }
+    }
+    // A batch of small files can end within a millisecond.
+    const double seconds = std::max<qint64>(m_movingMs, 1) / 1000.0;
+    return QStringLiteral("%1 %2, %3 in %4 s (%5/s)")
+        .arg(files)
+        .arg(files == 1 ? QStringLiteral("file") : QStringLiteral("files"), formatBytes(bytes))
+        .arg(m_movingMs / 1000.0, 0, 'f', 1)
+        .arg(formatBytes(qRound64(bytes / seconds)));
 }
 
 void ProgressPrinter::_update()
@@ -68,10 +149,16 @@ void ProgressPrinter::_update()
 
 void ProgressPrinter::_printEnd(TransferItem *item)
 {
+    if (m_quiet
+        && (item->status() == TransferStatus::completed
+            || item->status() == TransferStatus::cancelled)) {
+        return;
+    }
     QString end;
     switch (item->status()) {
     case TransferStatus::completed:
-        end = QStringLiteral("done");
+        end = item->savePath() ? QStringLiteral("saved as ") + printable(*item->savePath())
+                               : QStringLiteral("done");
         break;
     case TransferStatus::failed:
         end = QStringLiteral("failed: ")
@@ -93,14 +180,13 @@ void ProgressPrinter::_printRunning(TransferItem *item)
 {
     const int percent = qFloor(item->progress() * 100);
     if (m_interactive) {
-        const int filled = qRound(item->progress() * barWidth);
-        const QString bar =
-            QString(filled, QLatin1Char('#')) + QString(barWidth - filled, QLatin1Char('.'));
-        _write(QStringLiteral("\r\x1b[K%1 [%2] %3% %4/%5 %6 %7")
-                   .arg(shortName(printable(item->fileName())), bar)
-                   .arg(percent, 3)
-                   .arg(item->transferredLabel(), item->fileSizeLabel(), item->speedLabel(),
-                        item->etaLabel()));
+        const QString figures = QStringLiteral(" %1% %2/%3 %4 %5")
+                                    .arg(percent, 3)
+                                    .arg(item->transferredLabel(), item->fileSizeLabel(),
+                                         item->speedLabel(), item->etaLabel());
+        _write(
+            QStringLiteral("\r\x1b[K")
+            + fittedLine(printable(item->fileName()), item->progress(), figures, columnsOf(m_out)));
         m_barShown = true;
     } else if (m_sinceLine.elapsed() >= plainLineIntervalMs) {
         _write(QStringLiteral("%1: %2% of %3, %4, %5 left\n")

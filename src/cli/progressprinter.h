@@ -11,19 +11,28 @@
 class TransferItem;
 
 // Shows the progress of one batch, file after file: on a terminal one bar for the running
-// file with its speed and remaining time, redrawn in place; otherwise a plain line now and
-// then. Each file ends with one line that says how it ended, with the reason when it failed.
+// file with its speed and remaining time, redrawn in place within the terminal's width;
+// otherwise a plain line now and
+// then. Each file ends with one line that says how it ended, with the reason when it failed
+// and, for a received file, where it was saved.
 class ProgressPrinter : public QObject
 {
     Q_OBJECT
 
 public:
-    ProgressPrinter(std::FILE *out, bool interactive, QObject *parent = nullptr);
+    // quiet keeps only the lines of files that failed or did not finish.
+    ProgressPrinter(std::FILE *out, bool interactive, bool quiet, QObject *parent = nullptr);
 
     // The batch in its order. Starts the periodic redraw.
     void track(const QList<TransferItem *> &items);
+    // A note on a line of its own, above the bar, which comes back at the next redraw; nothing
+    // when quiet.
+    void message(const QString &line);
     // Prints what is left to say about the batch and stops the redraw.
     void finish();
+    // The completed files with their bytes, time and average speed, counted from the moment
+    // the first file started moving: "3 files, 1.20 MB in 2.4 s (512.0 KB/s)".
+    QString summary() const;
 
 private:
     void _update();
@@ -35,6 +44,7 @@ private:
 
     std::FILE *m_out;
     bool m_interactive;
+    bool m_quiet;
     QList<QPointer<TransferItem>> m_items;
     // Files before this index have had their closing line.
     qsizetype m_next = 0;
@@ -42,5 +52,8 @@ private:
     // Text written since the last flush.
     QString m_pending;
     QElapsedTimer m_sinceLine;
+    // From the first file's start, which follows the receiver's decision, to finish().
+    QElapsedTimer m_moving;
+    qint64 m_movingMs = 0;
     QTimer m_timer;
 };

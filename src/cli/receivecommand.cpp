@@ -15,12 +15,13 @@
 
 ReceiveCommand::ReceiveCommand(const CliOptions &options, Startup *startup, QObject *parent)
     : Command(options, startup, parent)
-    , m_prompt(options.acceptAll)
+    , m_prompt(options.acceptAll, options.quiet,
+               [startup] { return startup->transfers()->saveDirectory(); })
 {
     m_stopDeadline.setSingleShot(true);
     m_stopDeadline.setInterval(5000);
     connect(&m_stopDeadline, &QTimer::timeout, this,
-            [this] { finishLater(m_options.once ? 1 : 0); });
+            [this] { finishLater(_exitCodeAfterSignal()); });
 }
 
 void ReceiveCommand::run(const DeviceInfo &self)
@@ -31,23 +32,31 @@ void ReceiveCommand::run(const DeviceInfo &self)
     }
     connect(transfers, &FileTransferService::incomingRequest, this, &ReceiveCommand::_onRequest);
     m_startup->discovery()->setReceivingMode(true);
-    std::fprintf(stderr, "Waiting for files as \"%s\" on %s:%u. Press Ctrl+C to stop.\n",
-                 qPrintable(printable(self.name())), qPrintable(self.ip()),
-                 unsigned(transfers->listeningPort()));
+    say(QStringLiteral("Waiting for files as \"%1\" on %2:%3. Press Ctrl+C to stop.")
+            .arg(printable(self.name()), self.ip())
+            .arg(transfers->listeningPort()));
 }
 
-void ReceiveCommand::interrupt()
+void ReceiveCommand::interrupt(int signalNumber)
 {
-    if (m_interrupted) {
+    if (m_signal != 0) {
         return;
     }
-    m_interrupted = true;
+    m_signal = signalNumber;
     m_prompt.declineAll();
     if (m_accepted.isEmpty()) {
-        finishLater(m_options.once ? 1 : 0);
+        finishLater(_exitCodeAfterSignal());
         return;
     }
-    std::fputs("Cancelling the receive...\n", stderr);
+    // Through the running batch's printer, so that the note does not land inside its bar.
+    const auto shown =
+        std::find_if(m_accepted.cbegin(), m_accepted.cend(),
+                     [](const std::shared_ptr<Batch> &batch) { return batch->printer; });
+    if (shown != m_accepted.cend()) {
+        (*shown)->printer->message(QStringLiteral("Cancelling the receive..."));
+    } else {
+        say(QStringLiteral("Cancelling the receive..."));
+    }
     m_startup->transfers()->cancelCurrentReceive();
     m_stopDeadline.start();
 }
@@ -83,31 +92,52 @@ void ReceiveCommand::_onItemsKnown(Batch &batch, const QList<TransferItem *> &re
 {
     for (TransferItem *record : records)
         batch.items.append(record);
-    batch.printer = new ProgressPrinter(stderr, ::isatty(STDERR_FILENO) == 1, this);
+    batch.printer =
+        new ProgressPrinter(stderr, ::isatty(STDERR_FILENO) == 1, m_options.quiet, this);
     batch.printer->track(records);
 }
 
 void ReceiveCommand::_onBatchEnded(const std::shared_ptr<Batch> &batch)
 {
+    const bool completed = batch->accepted && _allCompleted(*batch);
+    QString summary;
     if (batch->printer) {
         batch->printer->finish();
+        summary = batch->printer->summary();
         batch->printer->deleteLater();
         batch->printer = nullptr;
     }
-    const bool completed = batch->accepted && _allCompleted(*batch);
     if (batch->accepted) {
         m_accepted.removeOne(batch);
-        std::fprintf(stderr,
-                     completed ? "Received %lld file(s) from \"%s\".\n"
-                               : "The batch of %lld file(s) from \"%s\" did not complete.\n",
-                     static_cast<long long>(batch->fileCount),
-                     qPrintable(printable(batch->senderName)));
+        m_savedFiles += std::count_if(
+            batch->items.cbegin(), batch->items.cend(), [](const QPointer<TransferItem> &item) {
+                return item && item->status() == TransferStatus::completed;
+            });
+        m_batchFailed = m_batchFailed || (!completed && m_signal == 0);
+        if (completed) {
+            say(QStringLiteral("Received %1 from \"%2\".")
+                    .arg(summary, printable(batch->senderName)));
+        } else {
+            std::fprintf(stderr, "The batch of %lld file(s) from \"%s\" did not complete.\n",
+                         static_cast<long long>(batch->fileCount),
+                         qPrintable(printable(batch->senderName)));
+        }
     }
-    if (m_options.once) {
+    if (m_options.once && m_signal == 0) {
         finishLater(completed ? 0 : 1);
-    } else if (m_interrupted && m_accepted.isEmpty()) {
+    } else if (m_options.once && completed) {
         finishLater(0);
+    } else if (m_signal != 0 && m_accepted.isEmpty()) {
+        finishLater(_exitCodeAfterSignal());
     }
+}
+
+int ReceiveCommand::_exitCodeAfterSignal() const
+{
+    if (m_options.once) {
+        return signalExitCode(m_signal);
+    }
+    return m_batchFailed && m_savedFiles == 0 ? 1 : 0;
 }
 
 // A batch whose files could not all be created has fewer items than files: not complete.

@@ -4,6 +4,7 @@
 #include "core/models/incomingrequest.h"
 #include "core/utils/formatbytes.h"
 #include "core/utils/printable.h"
+#include "core/utils/spaceshortfall.h"
 
 #include <QTextStream>
 
@@ -20,9 +21,12 @@ void print(const QString &text)
 
 } // namespace
 
-RequestPrompt::RequestPrompt(bool acceptAll, QObject *parent)
+RequestPrompt::RequestPrompt(bool acceptAll, bool quiet, std::function<QString()> saveFolder,
+                             QObject *parent)
     : QObject(parent)
     , m_acceptAll(acceptAll)
+    , m_quiet(quiet)
+    , m_saveFolder(std::move(saveFolder))
 { }
 
 bool RequestPrompt::isYes(const QString &answer)
@@ -78,12 +82,16 @@ void RequestPrompt::_askNext()
     }
     m_asking = m_waiting.takeFirst();
     m_isAsking = true;
-    _show(m_asking);
+    const std::optional<QString> shortfall = spaceShortfall(m_asking->totalSize(), m_saveFolder());
     if (m_acceptAll) {
-        _answer(true);
+        // Unattended and quiet, only a batch turned away is worth a word.
+        if (!m_quiet || shortfall) {
+            _show(m_asking, shortfall);
+        }
+        _answer(!shortfall);
         return;
     }
-    print(QStringLiteral("Accept? [y/N] "));
+    _show(m_asking, shortfall);
     if (!m_reader) {
         m_reader = new LineReader(STDIN_FILENO, this);
         // An answer that comes after declineAll() has nobody left to answer.
@@ -99,6 +107,8 @@ void RequestPrompt::_askNext()
             }
         });
     }
+    m_reader->discardTyped();
+    print(QStringLiteral("Accept? [y/N] "));
     m_reader->requestLine();
 }
 
@@ -120,7 +130,9 @@ void RequestPrompt::_answer(bool accepted)
     if (!m_asking) {
         print(QStringLiteral("The sender withdrew the request.\n"));
     } else if (accepted) {
-        print(QStringLiteral("Accepted.\n"));
+        if (!m_quiet) {
+            print(QStringLiteral("Accepted.\n"));
+        }
         m_asking->accept();
     } else {
         print(QStringLiteral("Declined.\n"));
@@ -130,7 +142,7 @@ void RequestPrompt::_answer(bool accepted)
     _askNext();
 }
 
-void RequestPrompt::_show(const IncomingRequest *request)
+void RequestPrompt::_show(const IncomingRequest *request, const std::optional<QString> &shortfall)
 {
     const QList<FileEntry> files = request->files();
     QString text = QStringLiteral("Request from %1: %2 file(s), %3\n")
@@ -139,6 +151,9 @@ void RequestPrompt::_show(const IncomingRequest *request)
                        .arg(formatBytes(request->totalSize()));
     for (const FileEntry &file : files) {
         text += QStringLiteral("  %1  %2\n").arg(printable(file.name), formatBytes(file.size));
+    }
+    if (shortfall) {
+        text += *shortfall + QLatin1Char('\n');
     }
     print(text);
 }

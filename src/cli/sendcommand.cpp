@@ -4,50 +4,109 @@
 #include "core/services/droppeditemsindexer.h"
 #include "core/startup.h"
 #include "core/utils/formatbytes.h"
+#include "core/utils/printable.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QHostInfo>
 
 #include <unistd.h>
 
+namespace {
+
+// Why a file cannot be sent, or nothing when it opens and yields its first byte. A batch
+// that meets an unreadable file half-way fails as a whole, so every file is tried first.
+std::optional<QString> unreadableReason(const FileSource &file)
+{
+    QFile device(file.path.value_or(QString()));
+    char first = 0;
+    if (!device.open(QIODevice::ReadOnly) || (file.size > 0 && device.read(&first, 1) != 1)) {
+        return device.errorString();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 SendCommand::SendCommand(const CliOptions &options, Startup *startup, QObject *parent)
     : Command(options, startup, parent)
-    , m_printer(stderr, ::isatty(STDERR_FILENO) == 1)
+    , m_printer(stderr, ::isatty(STDERR_FILENO) == 1, options.quiet)
 { }
 
 void SendCommand::run(const DeviceInfo &)
 {
-    const QList<FileSource> files = DroppedItemsIndexer::indexDroppedItems(m_options.paths);
-    if (files.isEmpty()) {
+    m_files = DroppedItemsIndexer::indexDroppedItems(m_options.paths);
+    if (m_files.isEmpty()) {
         std::fputs("pebblecast: no files found in the given paths\n", stderr);
         finishLater(1);
         return;
     }
+    bool readable = true;
+    for (const FileSource &file : std::as_const(m_files)) {
+        if (const std::optional<QString> reason = unreadableReason(file)) {
+            std::fprintf(stderr, "pebblecast: %s: %s\n", qPrintable(printable(*file.path)),
+                         qPrintable(*reason));
+            readable = false;
+        }
+    }
+    if (!readable) {
+        finishLater(1);
+        return;
+    }
+    // An address comes back at once; a name is looked up as the system resolves names.
+    QHostInfo::lookupHost(m_options.host, this, &SendCommand::_onHostLookedUp);
+}
+
+// The beacons and the listener are IPv4, so an IPv4 address of the name is taken first.
+void SendCommand::_onHostLookedUp(const QHostInfo &info)
+{
+    const QList<QHostAddress> addresses = info.addresses();
+    const auto ipv4 = std::find_if(addresses.cbegin(), addresses.cend(), [](const QHostAddress &a) {
+        return a.protocol() == QAbstractSocket::IPv4Protocol;
+    });
+    if (addresses.isEmpty()) {
+        std::fprintf(stderr, "pebblecast: cannot find %s: %s\n", qPrintable(m_options.host),
+                     qPrintable(info.errorString()));
+        finishLater(1);
+        return;
+    }
+    _send((ipv4 != addresses.cend() ? *ipv4 : addresses.first()).toString());
+}
+
+void SendCommand::_send(const QString &address)
+{
     qint64 total = 0;
-    for (const FileSource &file : files) {
+    for (const FileSource &file : std::as_const(m_files)) {
         total += file.size;
     }
-    std::fprintf(stderr, "Sending %lld file(s), %s, to %s:%u\n",
-                 static_cast<long long>(files.size()), qPrintable(formatBytes(total)),
-                 qPrintable(m_options.host), unsigned(m_options.port));
+    say(QStringLiteral("Sending %1 file(s), %2, to %3:%4")
+            .arg(m_files.size())
+            .arg(formatBytes(total), m_options.host)
+            .arg(m_options.port));
 
-    // The receiver is known only by its address; it stands in for the name as well.
-    const DeviceInfo target(QString(), m_options.host, m_options.host, m_options.port,
+    // The receiver is known only by what was typed, which stands in for its name.
+    const DeviceInfo target(QString(), m_options.host, address, m_options.port,
                             QDateTime::currentDateTime(), true, QString());
     FileTransferService *transfers = m_startup->transfers();
     connect(transfers, &FileTransferService::sendFinished, this, &SendCommand::_onSendFinished,
             Qt::SingleShotConnection);
+    connect(
+        transfers, &FileTransferService::sendAwaitingDecision, this,
+        [this] { say(QStringLiteral("Waiting for %1 to accept\u2026").arg(m_options.host)); },
+        Qt::SingleShotConnection);
     m_running = true;
-    transfers->sendFiles(target, files,
+    transfers->sendFiles(target, m_files,
                          [this](const QList<TransferItem *> &items) { m_printer.track(items); });
 }
 
-void SendCommand::interrupt()
+void SendCommand::interrupt(int signalNumber)
 {
+    m_signal = signalNumber;
     if (!m_running) {
-        finishLater(1);
+        finishLater(signalExitCode(signalNumber));
         return;
     }
-    std::fputs("Cancelling the send...\n", stderr);
+    m_printer.message(QStringLiteral("Cancelling the send..."));
     m_startup->transfers()->cancelCurrentSend();
 }
 
@@ -59,12 +118,12 @@ void SendCommand::_onSendFinished(const QList<TransferItem *> &items)
             return item->status() == TransferStatus::completed;
         });
     if (completed == items.size()) {
-        std::fprintf(stderr, "Sent %lld file(s).\n", static_cast<long long>(completed));
+        say(QStringLiteral("Sent %1.").arg(m_printer.summary()));
         finishLater(0);
         return;
     }
     std::fprintf(stderr, "pebblecast: %lld of %lld file(s) were not sent.\n",
                  static_cast<long long>(items.size() - completed),
                  static_cast<long long>(items.size()));
-    finishLater(1);
+    finishLater(m_signal != 0 ? signalExitCode(m_signal) : 1);
 }

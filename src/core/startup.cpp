@@ -70,6 +70,11 @@ void Startup::setTransferLimits(const TransferServiceLimits &limits)
     m_limits = limits;
 }
 
+void Startup::setListening(bool listening)
+{
+    m_listening = listening;
+}
+
 QString Startup::platformName()
 {
 #if defined(Q_OS_WIN)
@@ -124,7 +129,7 @@ void Startup::_doInit()
         Q_EMIT initFailed(*m_failure);
         return;
     }
-    const std::optional<quint16> port = _choosePort();
+    const std::optional<quint16> port = m_listening ? _choosePort() : std::optional<quint16>(0);
     if (!port) {
         _fail(QStringLiteral("No free TCP port was found."));
         return;
@@ -151,7 +156,10 @@ void Startup::_doInit()
                     m_discoveryStarted ? _listenerFailure(port, reason) : _discoveryFailure(reason);
                 _fail(*m_failure);
             });
-    m_transfers->initialize(own);
+    if (m_listening)
+        m_transfers->initialize(own);
+    else
+        m_transfers->initializeForSending(own);
 }
 
 QString Startup::_listenerFailure(quint16 port, const QString &reason)

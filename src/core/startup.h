@@ -42,6 +42,11 @@ public:
     // is then also the one announced. Call before doInit.
     void setTransferLimits(const TransferServiceLimits &limits);
 
+    // Whether doInit starts discovery and the transfer listener (the default), or only what
+    // sending needs: a program that only sends has nothing to announce and nothing to accept.
+    // Call before doInit.
+    void setListening(bool listening);
+
     // Asynchronous: ends with exactly one of initDone() and initFailed().
     void doInit();
 
@@ -69,6 +74,7 @@ private:
     ShareIntentService *m_shareIntent = nullptr;
     QString m_nameOverride;
     TransferServiceLimits m_limits;
+    bool m_listening = true;
     bool m_discoveryStarted = false;
     std::optional<DeviceInfo> m_own;
     // Why the transfer service could not start; it starts once per run, so a later doInit

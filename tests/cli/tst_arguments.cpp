@@ -1,5 +1,6 @@
 #include "support/clirunner.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,10 +29,12 @@ private Q_SLOTS:
         QTest::newRow("no command") << QStringList {} << "no command";
         QTest::newRow("unknown command")
             << QStringList {QStringLiteral("fly")} << "unknown command 'fly'";
+        QTest::newRow("unknown option before the command")
+            << QStringList {QStringLiteral("--bogus")} << "Unknown option '--bogus'";
         QTest::newRow("send unknown option")
             << QStringList {QStringLiteral("send"), QStringLiteral("--to"),
                             QStringLiteral("10.0.0.1"), QStringLiteral("--fast"), existing}
-            << "Unknown option 'fast'";
+            << "Unknown option '--fast'";
         QTest::newRow("send without --to")
             << QStringList {QStringLiteral("send"), existing} << "--to HOST is required";
         QTest::newRow("send --to without value")
@@ -44,14 +47,14 @@ private Q_SLOTS:
             << QStringList {QStringLiteral("send"), QStringLiteral("--to"),
                             QStringLiteral("10.0.0.1"), existing, missing}
             << QStringLiteral("'%1' does not exist").arg(missing);
-        QTest::newRow("send host name")
-            << QStringList {QStringLiteral("send"), QStringLiteral("--to"),
-                            QStringLiteral("example.org"), existing}
-            << "not an IPv4 address";
+        QTest::newRow("send empty host")
+            << QStringList {QStringLiteral("send"), QStringLiteral("--to"), QStringLiteral(":4000"),
+                            existing}
+            << "is not a host name or IPv4 address";
         QTest::newRow("send octet too big")
             << QStringList {QStringLiteral("send"), QStringLiteral("--to"),
                             QStringLiteral("10.0.0.256"), existing}
-            << "not an IPv4 address";
+            << "is not a host name or IPv4 address";
         QTest::newRow("send bad port")
             << QStringList {QStringLiteral("send"), QStringLiteral("--to"),
                             QStringLiteral("10.0.0.1:70000"), existing}
@@ -71,7 +74,16 @@ private Q_SLOTS:
             << QStringList {QStringLiteral("peers"), QStringLiteral("--wait"), QStringLiteral("-1")}
             << "'-1' is not a number of seconds";
         QTest::newRow("peers unknown option")
-            << QStringList {QStringLiteral("peers"), QStringLiteral("-x")} << "Unknown option 'x'";
+            << QStringList {QStringLiteral("peers"), QStringLiteral("-x")} << "Unknown option '-x'";
+        QTest::newRow("unknown option with a value")
+            << QStringList {QStringLiteral("receive"), QStringLiteral("--bogus=1")}
+            << "Unknown option '--bogus'";
+        QTest::newRow("quiet and verbose")
+            << QStringList {QStringLiteral("peers"), QStringLiteral("-q"), QStringLiteral("-v")}
+            << "--quiet and --verbose cannot be used together";
+        QTest::newRow("receive --dir naming a file")
+            << QStringList {QStringLiteral("receive"), QStringLiteral("--dir"), existing}
+            << QStringLiteral("--dir '%1' is a file, not a folder").arg(existing);
     }
 
     void usageErrors()
@@ -98,6 +110,17 @@ private Q_SLOTS:
             << "Usage: pebblecast receive [--dir DIR] [--yes] [--once] [--port PORT] [--name NAME]";
         QTest::newRow("peers") << QStringList {QStringLiteral("peers"), QStringLiteral("--help")}
                                << "Usage: pebblecast peers [--wait SECONDS] [--json] [--name NAME]";
+    }
+
+    void version()
+    {
+        const CliRunner::Ended ended = m_runner.run({QStringLiteral("--version")});
+        QCOMPARE(ended.exitCode, 0);
+        QVERIFY2(QRegularExpression(QStringLiteral(R"(^pebblecast \d+\.\d+\.\d+\n$)"))
+                     .match(QString::fromUtf8(ended.out))
+                     .hasMatch(),
+                 ended.out.constData());
+        QVERIFY(ended.err.isEmpty());
     }
 
     // Help wins over missing arguments and goes to standard output.

@@ -43,9 +43,21 @@ private Q_SLOTS:
         QVERIFY(m_receiver.isValid() && m_sender.isValid() && m_dir.isValid());
     }
 
-    // The sender waits for an answer that never comes; SIGINT cancels it with a non-zero exit.
+    void signalCodes_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("SIGINT") << int(SIGINT) << 130;
+        QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
+    }
+
+    // The sender waits for an answer that never comes; the signal cancels it and it exits as
+    // shells expect of a job that a signal stopped.
+    void interruptedSendWhileWaiting_data() { signalCodes_data(); }
     void interruptedSendWhileWaiting()
     {
+        QFETCH(int, signalNumber);
+        QFETCH(int, exitCode);
         const QString file = m_dir.filePath(QStringLiteral("small.txt"));
         QFile small(file);
         QVERIFY(small.open(QIODevice::WriteOnly));
@@ -58,39 +70,88 @@ private Q_SLOTS:
         const auto sender = startSender(port, file);
         QTRY_VERIFY_WITH_TIMEOUT(
             receiver->peek(receiver->bytesAvailable()).contains("Accept? [y/N] "), 20000);
-        QCOMPARE(::kill(sender->processId(), SIGINT), 0);
+        QCOMPARE(::kill(sender->processId(), signalNumber), 0);
         const CliRunner::Ended sent = CliRunner::wait(*sender);
         QCOMPARE(sent.exitStatus, QProcess::NormalExit);
-        QVERIFY(sent.exitCode != 0);
+        QCOMPARE(sent.exitCode, exitCode);
         QVERIFY2(sent.err.contains("cancelled"), sent.err.constData());
         receiver->terminate();
         QCOMPARE(CliRunner::wait(*receiver).exitCode, 0);
     }
 
-    // SIGTERM while a file is being written cancels the receive, removes the partial file and
-    // exits 0; the sender reports the failure.
+    // receive --once stopped before any batch came is a job ended by a signal.
+    void interruptedReceiveOnceWhileIdle_data() { signalCodes_data(); }
+    void interruptedReceiveOnceWhileIdle()
+    {
+        QFETCH(int, signalNumber);
+        QFETCH(int, exitCode);
+        const auto receiver = startReceiver({QStringLiteral("--once"), QStringLiteral("--dir"),
+                                             m_dir.filePath(QStringLiteral("idle"))},
+                                            CliRunner::freePort());
+        QVERIFY(receiver);
+        QCOMPARE(::kill(receiver->processId(), signalNumber), 0);
+        const CliRunner::Ended received = CliRunner::wait(*receiver);
+        QCOMPARE(received.exitStatus, QProcess::NormalExit);
+        QCOMPARE(received.exitCode, exitCode);
+    }
+
+    // SIGTERM while a file is being written cancels the receive and removes the partial file;
+    // a receiving service ends normally, receive --once as a stopped job. The sender reports
+    // the failure.
+    void terminatedReceiveRemovesPartialFile_data()
+    {
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("service") << QStringList {} << 0;
+        QTest::newRow("--once") << QStringList {QStringLiteral("--once")} << 143;
+    }
+
     void terminatedReceiveRemovesPartialFile()
     {
+        QFETCH(QStringList, extra);
+        QFETCH(int, exitCode);
         // Sparse: large enough to be still running when the signal comes, cheap to make.
         const QString file = m_dir.filePath(QStringLiteral("large.bin"));
         QFile large(file);
         QVERIFY(large.open(QIODevice::WriteOnly));
         QVERIFY(large.resize(qint64(16) * 1024 * 1024 * 1024));
         large.close();
-        const QString out = m_dir.filePath(QStringLiteral("partial"));
+        const QString out = m_dir.filePath(
+            QStringLiteral("partial-%1").arg(QLatin1String(QTest::currentDataTag())));
         const quint16 port = CliRunner::freePort();
-        const auto receiver =
-            startReceiver({QStringLiteral("--yes"), QStringLiteral("--dir"), out}, port);
+        const auto receiver = startReceiver(
+            QStringList {QStringLiteral("--yes"), QStringLiteral("--dir"), out} + extra, port);
         QVERIFY(receiver);
         const auto sender = startSender(port, file);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(out + QStringLiteral("/large.bin")).size() > 0, 20000);
         receiver->terminate();
         const CliRunner::Ended received = CliRunner::wait(*receiver);
         QCOMPARE(received.exitStatus, QProcess::NormalExit);
-        QCOMPARE(received.exitCode, 0);
+        QCOMPARE(received.exitCode, exitCode);
         QVERIFY(QDir(out).isEmpty());
         const CliRunner::Ended sent = CliRunner::wait(*sender);
         QCOMPARE(sent.exitCode, 1);
+    }
+
+    // A receiving service whose only batch failed on its own has saved nothing: a signal ends
+    // it with 1, not as a success.
+    void serviceThatSavedNothingFails()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("small.txt"));
+        QFile small(file);
+        QVERIFY(small.open(QIODevice::WriteOnly));
+        small.write("data");
+        small.close();
+        const quint16 port = CliRunner::freePort();
+        const auto receiver = startReceiver(
+            {QStringLiteral("--yes"), QStringLiteral("--dir"), file + QStringLiteral("/below")},
+            port);
+        QVERIFY(receiver);
+        QCOMPARE(CliRunner::wait(*startSender(port, file)).exitCode, 1);
+        receiver->terminate();
+        const CliRunner::Ended received = CliRunner::wait(*receiver);
+        QCOMPARE(received.exitStatus, QProcess::NormalExit);
+        QCOMPARE(received.exitCode, 1);
     }
 };
 

@@ -3,8 +3,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 // A receiver and senders as real processes on loopback, each with its own home.
 class TestReceivePrompt : public QObject
@@ -17,12 +22,14 @@ private:
     QTemporaryDir m_dir;
     QString m_file;
 
-    std::unique_ptr<QProcess> startReceiver(const QStringList &extra, quint16 port)
+    std::unique_ptr<QProcess> startReceiver(const QStringList &extra, quint16 port,
+                                            const QStringList &wrapper = {})
     {
         auto process = m_receiver.start(
             QStringList {QStringLiteral("receive"), QStringLiteral("--port"), QString::number(port),
                          QStringLiteral("--name"), QStringLiteral("Receiver")}
-            + extra);
+                + extra,
+            wrapper);
         if (!CliRunner::waitForError(*process, "Waiting for files")) {
             qWarning() << process->readAllStandardError();
             return nullptr;
@@ -99,6 +106,44 @@ private Q_SLOTS:
         }
     }
 
+    // A "y" typed at the terminal while nothing was asked does not answer the next request:
+    // only the line typed after the prompt does.
+    void typedAheadAtTerminalIsIgnored()
+    {
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0);
+        const auto closeMaster = qScopeGuard([master] { ::close(master); });
+        const QString terminal = QString::fromLocal8Bit(::ptsname(master));
+        const QString out = m_dir.filePath(QStringLiteral("out-terminal"));
+        const quint16 port = CliRunner::freePort();
+        const auto receiver =
+            startReceiver({QStringLiteral("--once"), QStringLiteral("--dir"), out}, port,
+                          {QStringLiteral("sh"), QStringLiteral("-c"),
+                           QStringLiteral(R"(exec "$@" < "$0")"), terminal});
+        QVERIFY(receiver);
+        QCOMPARE(::write(master, "y\n", 2), 2);
+        // The terminal echoes the line once it holds it as input.
+        QVERIFY(::fcntl(master, F_SETFL, O_NONBLOCK) == 0);
+        QByteArray echoed;
+        QVERIFY(QTest::qWaitFor([&] {
+            char chunk[64];
+            const ssize_t count = ::read(master, chunk, sizeof chunk);
+            echoed.append(chunk, std::max<ssize_t>(count, 0));
+            return echoed.contains('y');
+        }));
+
+        const auto sender = m_sender.start(sendArguments(port));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            receiver->peek(receiver->bytesAvailable()).contains("Accept? [y/N] "), 20000);
+        QCOMPARE(::write(master, "n\n", 2), 2);
+        const CliRunner::Ended sent = CliRunner::wait(*sender);
+        const CliRunner::Ended received = CliRunner::wait(*receiver);
+        QVERIFY2(received.out.endsWith("Accept? [y/N] Declined.\n"), received.out.constData());
+        QCOMPARE(received.exitCode, 1);
+        QCOMPARE(sent.exitCode, 1);
+        QVERIFY(!QFile::exists(out + QStringLiteral("/hello.txt")));
+    }
+
     // --yes never reads standard input: it stays open and silent here.
     void yesAcceptsWithoutAsking()
     {
@@ -114,6 +159,51 @@ private Q_SLOTS:
         QCOMPARE(received.exitCode, 0);
         QVERIFY(!received.out.contains("Accept?"));
         QVERIFY(QFile::exists(out + QStringLiteral("/hello.txt")));
+    }
+
+    void batchThatDoesNotFit_data()
+    {
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<QByteArray>("shown");
+        QTest::newRow("asked") << QStringList {}
+                               << QByteArray("Needs 200.0 KB, 64.0 KB free\nAccept? [y/N] ");
+        QTest::newRow("--yes") << QStringList {QStringLiteral("--yes")}
+                               << QByteArray("Needs 200.0 KB, 64.0 KB free\nDeclined.\n");
+    }
+
+    // The save folder is a 64 KiB file system of the receiver's own: a larger batch is shown
+    // with what it needs and what is free, and --yes declines it before a byte is written.
+    void batchThatDoesNotFit()
+    {
+        QFETCH(QStringList, extra);
+        QFETCH(QByteArray, shown);
+        const QString big = m_dir.filePath(QStringLiteral("big.bin"));
+        QFile file(big);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(QByteArray(200 * 1024, 'x')) == 200 * 1024);
+        file.close();
+        const QString out =
+            m_dir.filePath(QStringLiteral("small-%1").arg(QLatin1String(QTest::currentDataTag())));
+        QVERIFY(QDir().mkpath(out));
+        const quint16 port = CliRunner::freePort();
+        const auto receiver = startReceiver(
+            QStringList {QStringLiteral("--once"), QStringLiteral("--dir"), out} + extra, port,
+            {QStringLiteral("unshare"), QStringLiteral("-m"), QStringLiteral("sh"),
+             QStringLiteral("-c"),
+             QStringLiteral(R"(mount -t tmpfs -o size=64k none "$0" && exec "$@")"), out});
+        QVERIFY(receiver);
+        receiver->write("n\n");
+        receiver->waitForBytesWritten(5000);
+        receiver->closeWriteChannel();
+
+        QStringList arguments = sendArguments(port);
+        arguments.last() = big;
+        const CliRunner::Ended sent = m_sender.run(arguments);
+        const CliRunner::Ended received = CliRunner::wait(*receiver);
+        QVERIFY2(received.out.contains(shown), received.out.constData());
+        QCOMPARE(received.exitCode, 1);
+        QCOMPARE(sent.exitCode, 1);
+        QVERIFY2(sent.err.contains("Receiver declined the request."), sent.err.constData());
     }
 
     // An accepted batch whose save folder cannot be made is a failure, with the reason.

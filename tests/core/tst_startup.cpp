@@ -1,3 +1,4 @@
+#include "core/models/transferitem.h"
 #include "core/services/discoveryservice.h"
 #include "core/services/filetransferservice.h"
 #include "core/services/keyvaluestore.h"
@@ -35,6 +36,22 @@ private:
             }
         }
         return path;
+    }
+
+    // One finished item, as the history stores it.
+    static QString historyText()
+    {
+        const TransferItem item({
+            .id = TransferItem::newId(),
+            .fileName = QStringLiteral("kept.txt"),
+            .fileSize = 4,
+            .direction = TransferDirection::sending,
+            .peerName = QStringLiteral("Desk"),
+            .peerIp = QStringLiteral("10.0.0.2"),
+            .status = TransferStatus::completed,
+            .bytesTransferred = 4,
+        });
+        return QString::fromUtf8(item.toJsonText());
     }
 
     // Runs doInit on a free port and returns the record of initDone.
@@ -157,6 +174,25 @@ private Q_SLOTS:
         QVERIFY(one && two);
         QVERIFY(one->first.id() != two->first.id());
         QCOMPARE(one->first.name(), two->first.name());
+    }
+
+    // A start for sending only binds nothing and announces nothing, yet loads the history, which
+    // the end of the send writes back whole.
+    void sendingOnlyListensNowhere()
+    {
+        const QString path = newStore();
+        {
+            KeyValueStore store(path);
+            QVERIFY(store.setTextList(SettingsKeys::TransferHistory, {historyText()}));
+        }
+        Startup startup(path);
+        startup.setListening(false);
+        QSignalSpy discoveryStarted(startup.discovery(), &DiscoveryService::started);
+        QVERIFY(init(startup));
+        QCOMPARE(startup.transfers()->listeningPort(), quint16(0));
+        QVERIFY(discoveryStarted.isEmpty());
+        QCOMPARE(startup.transfers()->transfers().size(), 1);
+        QCOMPARE(startup.transfers()->transfers().first()->fileName(), QStringLiteral("kept.txt"));
     }
 
     void portTakenFails()

@@ -197,8 +197,10 @@ private Q_SLOTS:
                               QStringLiteral("dev"), link, QStringLiteral("root")});
         });
 
-        const bool ask =
-            fault == Fault::SenderKilledWhileAsked || fault == Fault::ReceiverKilledWhileAsking;
+        // A batch larger than the disk is shown with its shortfall and declined by --yes; a
+        // person may accept it anyway, and the disk then fills in the middle of the data.
+        const bool ask = fault == Fault::SenderKilledWhileAsked
+            || fault == Fault::ReceiverKilledWhileAsking || fault == Fault::DiskFull;
         std::unique_ptr<QProcess> receiver = startReceiver(out, ask);
         QVERIFY(receiver);
         if (fault == Fault::ReceiverGoneBeforeHeader) {
@@ -215,8 +217,14 @@ private Q_SLOTS:
 
         switch (fault) {
         case Fault::ReceiverGoneBeforeHeader:
-        case Fault::DiskFull:
         case Fault::UnwritableFolder:
+            break;
+        case Fault::DiskFull:
+            QTRY_VERIFY_WITH_TIMEOUT(prompted(), 20000);
+            receiver->write("y\n");
+            QVERIFY(receiver->waitForBytesWritten(5000));
+            QVERIFY(CliRunner::waitForError(*receiver, "did not complete"));
+            receiver->terminate();
             break;
         case Fault::SenderKilledWhileAsked:
             QTRY_VERIFY_WITH_TIMEOUT(prompted(), 20000);

@@ -30,16 +30,30 @@ void FileTransferService::setLimits(const TransferServiceLimits &limits)
 
 void FileTransferService::initialize(const DeviceInfo &self)
 {
-    if (m_initialized)
+    if (!_beginInitialize(self))
         return;
-    m_initialized = true;
-    m_selfDevice = self;
-    _loadHistory();
     connect(m_discovery, &DiscoveryService::started, this, &FileTransferService::_startListener,
             Qt::SingleShotConnection);
     connect(m_discovery, &DiscoveryService::startFailed, this,
             &FileTransferService::initializeFailed, Qt::SingleShotConnection);
     m_discovery->start(self);
+}
+
+void FileTransferService::initializeForSending(const DeviceInfo &self)
+{
+    if (_beginInitialize(self))
+        Q_EMIT initialized();
+}
+
+// The steps every start shares; false when a start has already begun.
+bool FileTransferService::_beginInitialize(const DeviceInfo &self)
+{
+    if (m_initialized)
+        return false;
+    m_initialized = true;
+    m_selfDevice = self;
+    _loadHistory();
+    return true;
 }
 
 void FileTransferService::_startListener()
@@ -98,6 +112,8 @@ void FileTransferService::sendFiles(
     if (onItemsCreated)
         onItemsCreated(session->items());
     connect(session, &SendSession::itemsChanged, this, &FileTransferService::changed);
+    connect(session, &SendSession::awaitingDecision, this,
+            &FileTransferService::sendAwaitingDecision);
     connect(session, &SendSession::finished, this, [this, session] { _onSendFinished(session); });
     session->start();
 }
@@ -124,7 +140,7 @@ void FileTransferService::cancelCurrentSend()
 void FileTransferService::_handleIncomingConnection(QTcpSocket *socket, const QString &peerIp)
 {
     auto *session = new ReceiveSession(
-        socket, peerIp, [this] { return _getSaveDirectory(); }, m_limits.receive, this);
+        socket, peerIp, [this] { return saveDirectory(); }, m_limits.receive, this);
     m_currentReceive = session;
     connect(session, &ReceiveSession::requestReady, this, &FileTransferService::_publishRequest);
     connect(session, &ReceiveSession::itemsCreated, this,
@@ -191,7 +207,7 @@ void FileTransferService::_insertAtFront(const QList<TransferItem *> &items)
     m_transfers = items + m_transfers;
 }
 
-QString FileTransferService::_getSaveDirectory() const
+QString FileTransferService::saveDirectory() const
 {
     if (!m_saveDirectoryOverride.isEmpty())
         return m_saveDirectoryOverride;

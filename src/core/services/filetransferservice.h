@@ -55,6 +55,10 @@ public:
     // Loads the history, starts discovery with self and binds the transfer listener; ends with
     // initialized() or initializeFailed(). Only the first call does anything.
     void initialize(const DeviceInfo &self);
+    // For a program that only sends: loads the history and takes self as the sender, but
+    // starts neither discovery nor the listener; ends with initialized(). Only the first call
+    // of this or initialize does anything.
+    void initializeForSending(const DeviceInfo &self);
 
     // A copy of the list, newest first: later changes of the list do not show in it, while the
     // items in it are the shared, live records.
@@ -79,6 +83,8 @@ public:
     // Received files go into dir (made with its parents when needed) instead of the settings'
     // save folder.
     void setSaveDirectoryOverride(const QString &dir);
+    // Where the next accepted batch is saved: the override, else the settings' save folder.
+    QString saveDirectory() const;
 
 Q_SIGNALS:
     void changed();
@@ -87,17 +93,19 @@ Q_SIGNALS:
     // A peer offers a batch: answer it with accept() or reject(). A request published while
     // nothing listens is declined at once.
     void incomingRequest(IncomingRequest *request);
+    // The running send has connected and waits for the receiver to accept.
+    void sendAwaitingDecision();
     void sendFinished(const QList<TransferItem *> &items);
     void receiveFinished(const QList<TransferItem *> &items);
 
 private:
+    bool _beginInitialize(const DeviceInfo &self);
     void _startListener();
     void _handleIncomingConnection(QTcpSocket *socket, const QString &peerIp);
     void _publishRequest(IncomingRequest *request);
     void _onReceiveFinished(ReceiveSession *session);
     void _onSendFinished(SendSession *session);
     void _insertAtFront(const QList<TransferItem *> &items);
-    QString _getSaveDirectory() const;
     void _notifyRateLimited();
     void _loadHistory();
     void _persistHistory();

@@ -81,6 +81,7 @@ void SendSession::_onConnected()
     connect(m_protocol, &SendProtocol::progress, this, &SendSession::_onProgress);
     connect(m_protocol, &SendProtocol::finished, this, &SendSession::_onProtocolFinished);
     m_protocol->start();
+    Q_EMIT awaitingDecision();
 }
 
 void SendSession::_onFileStart(int index)

@@ -42,6 +42,8 @@ public:
 
 Q_SIGNALS:
     void itemsChanged();
+    // Connected: the header is on its way and the receiver's person is being asked.
+    void awaitingDecision();
     void finished();
 
 private:

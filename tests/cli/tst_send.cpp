@@ -1,0 +1,255 @@
+#include "support/clirunner.h"
+#include "support/networkguard.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+// pebblecast send against a real receiver, or a bare listener where the test needs to see
+// whether the sender connects at all.
+class TestSend : public QObject
+{
+    Q_OBJECT
+
+private:
+    CliRunner m_receiver;
+    CliRunner m_sender;
+    QTemporaryDir m_dir;
+
+    std::unique_ptr<QProcess> startReceiver(const QStringList &extra, quint16 port)
+    {
+        auto process = m_receiver.start(
+            QStringList {QStringLiteral("receive"), QStringLiteral("--port"), QString::number(port),
+                         QStringLiteral("--name"), QStringLiteral("Receiver")}
+            + extra);
+        return CliRunner::waitForError(*process, "Waiting for files") ? std::move(process)
+                                                                      : nullptr;
+    }
+
+    QString writeFile(const QString &name, const QByteArray &contents)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size()
+            ? path
+            : QString();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!onlyLoopbackIsUp()) {
+            QSKIP("may start discovery: run inside a network namespace (scripts/test)");
+        }
+        QVERIFY(m_receiver.isValid() && m_sender.isValid() && m_dir.isValid());
+    }
+
+    // The sender says whom it waits for; both sides end with a summary line, and the receiver
+    // names the file it saved, under the free name it took beside an existing one.
+    void batchIsNarratedOnBothSides()
+    {
+        const QString file = writeFile(QStringLiteral("hello.txt"), "hello");
+        const QString out = m_dir.filePath(QStringLiteral("narrated"));
+        QVERIFY(QDir().mkpath(out));
+        QVERIFY(QFile::copy(file, out + QStringLiteral("/hello.txt")));
+        const quint16 port = CliRunner::freePort();
+        const auto receiver = startReceiver(
+            {QStringLiteral("--once"), QStringLiteral("--yes"), QStringLiteral("--dir"), out},
+            port);
+        QVERIFY(receiver);
+
+        const CliRunner::Ended sent =
+            m_sender.run({QStringLiteral("send"), QStringLiteral("--to"),
+                          QStringLiteral("127.0.0.1:%1").arg(port), file});
+        const CliRunner::Ended received = CliRunner::wait(*receiver);
+        QCOMPARE(sent.exitCode, 0);
+        QCOMPARE(received.exitCode, 0);
+        const QString said = QString::fromUtf8(sent.err);
+        QVERIFY2(said.contains(QStringLiteral("Waiting for 127.0.0.1 to accept\u2026\n")),
+                 sent.err.constData());
+        const QString summary =
+            QStringLiteral(R"(1 file, 5 B in \d+\.\d s \(\d+(\.\d+)? [KMG]?B/s\))");
+        QVERIFY2(said.contains(QRegularExpression(QStringLiteral("\nSent ") + summary
+                                                  + QStringLiteral("\\.\n"))),
+                 sent.err.constData());
+        const QString heard = QString::fromUtf8(received.err);
+        QVERIFY2(
+            heard.contains(QStringLiteral("hello.txt (5 B): saved as %1/hello(1).txt\n").arg(out)),
+            received.err.constData());
+        QVERIFY2(heard.contains(QRegularExpression(QStringLiteral("\nReceived ") + summary
+                                                   + QStringLiteral(" from \"[^\"]+\"\\.\n"))),
+                 received.err.constData());
+    }
+
+    // A send announces nothing and accepts nothing: even its verbose log shows no discovery
+    // and no listener.
+    void sendListensNowhere()
+    {
+        const QString file = writeFile(QStringLiteral("quiet.txt"), "quiet");
+        const quint16 port = CliRunner::freePort();
+        const auto receiver = startReceiver({QStringLiteral("--once"), QStringLiteral("--yes"),
+                                             QStringLiteral("--dir"),
+                                             m_dir.filePath(QStringLiteral("listens-nowhere"))},
+                                            port);
+        QVERIFY(receiver);
+        const CliRunner::Ended sent =
+            m_sender.run({QStringLiteral("send"), QStringLiteral("-v"), QStringLiteral("--to"),
+                          QStringLiteral("127.0.0.1:%1").arg(port), file});
+        QCOMPARE(sent.exitCode, 0);
+        QCOMPARE(CliRunner::wait(*receiver).exitCode, 0);
+        QVERIFY2(sent.err.contains("[IP] ") && !sent.err.contains("[Discovery]")
+                     && !sent.err.contains("[TcpServer]"),
+                 sent.err.constData());
+    }
+
+    // --quiet leaves a successful send silent and still reports a failed one.
+    void quietPrintsErrorsOnly()
+    {
+        const QString file = writeFile(QStringLiteral("hush.txt"), "hush");
+        const quint16 port = CliRunner::freePort();
+        const auto receiver =
+            startReceiver({QStringLiteral("--once"), QStringLiteral("--yes"),
+                           QStringLiteral("--dir"), m_dir.filePath(QStringLiteral("hushed"))},
+                          port);
+        QVERIFY(receiver);
+        const QStringList quietSend {QStringLiteral("send"), QStringLiteral("-q"),
+                                     QStringLiteral("--to")};
+        const CliRunner::Ended sent =
+            m_sender.run(quietSend + QStringList {QStringLiteral("127.0.0.1:%1").arg(port), file});
+        QCOMPARE(sent.exitCode, 0);
+        QCOMPARE(CliRunner::wait(*receiver).exitCode, 0);
+        QCOMPARE(sent.err, QByteArray());
+        QCOMPARE(sent.out, QByteArray());
+
+        const CliRunner::Ended refused = m_sender.run(
+            quietSend
+            + QStringList {QStringLiteral("127.0.0.1:%1").arg(CliRunner::freePort()), file});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains("hush.txt (4 B): failed: ")
+                     && refused.err.contains("pebblecast: 1 of 1 file(s) were not sent.\n")
+                     && !refused.err.contains("Sending"),
+                 refused.err.constData());
+    }
+
+    // On a terminal of 60 columns every redraw of the bar stays within 59, so that none wraps,
+    // and a note printed while the bar is up (Ctrl-C's) starts a line of its own.
+    void progressFitsTheTerminal()
+    {
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        QVERIFY(master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0);
+        const auto closeMaster = qScopeGuard([master] { ::close(master); });
+        winsize size = {};
+        size.ws_row = 24;
+        size.ws_col = 60;
+        QVERIFY(::ioctl(master, TIOCSWINSZ, &size) == 0);
+        // Sparse: a long stream that costs nothing to make; the send is stopped half-way.
+        const QString file = m_dir.filePath(QStringLiteral("a-long-name-for-a-large-file.bin"));
+        QFile large(file);
+        QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(qint64(16) << 30));
+        large.close();
+        const quint16 port = CliRunner::freePort();
+        const auto receiver =
+            startReceiver({QStringLiteral("--once"), QStringLiteral("--yes"),
+                           QStringLiteral("--dir"), m_dir.filePath(QStringLiteral("progress"))},
+                          port);
+        QVERIFY(receiver);
+        const auto sender = m_sender.start({QStringLiteral("send"), QStringLiteral("--to"),
+                                            QStringLiteral("127.0.0.1:%1").arg(port), file},
+                                           {QStringLiteral("sh"), QStringLiteral("-c"),
+                                            QStringLiteral(R"(exec "$@" 2> "$0")"),
+                                            QString::fromLocal8Bit(::ptsname(master))});
+        QByteArray shown;
+        const auto readTerminal = [&] {
+            char chunk[4096];
+            for (ssize_t count; (count = ::read(master, chunk, sizeof chunk)) > 0;) {
+                shown.append(chunk, count);
+            }
+        };
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         readTerminal();
+                         return shown.count("\r\x1b[Ka-long") >= 3;
+                     },
+                     20000),
+                 shown.constData());
+        QCOMPARE(::kill(sender->processId(), SIGINT), 0);
+        QCOMPARE(CliRunner::wait(*sender).exitCode, 130);
+        readTerminal();
+        CliRunner::wait(*receiver);
+
+        const QString text = QString::fromUtf8(shown).remove(QStringLiteral("\x1b[K"));
+        static const QRegularExpression breaks(QStringLiteral("[\r\n]"));
+        for (const QString &piece : text.split(breaks)) {
+            QVERIFY2(piece.size() <= 59, qPrintable(piece));
+        }
+        const qsizetype note = shown.indexOf("Cancelling the send...");
+        QVERIFY2(note > 0 && (shown.at(note - 1) == '\n' || shown.mid(note - 4, 4) == "\r\x1b[K"),
+                 shown.constData());
+    }
+
+    // --to takes a name as well as an address; a name that does not resolve ends the send
+    // before anything else, with the resolver's reason.
+    void hostNames()
+    {
+        const QString file = writeFile(QStringLiteral("named.txt"), "named");
+        const QString out = m_dir.filePath(QStringLiteral("by-name"));
+        const quint16 port = CliRunner::freePort();
+        const auto receiver = startReceiver(
+            {QStringLiteral("--once"), QStringLiteral("--yes"), QStringLiteral("--dir"), out},
+            port);
+        QVERIFY(receiver);
+        const CliRunner::Ended sent =
+            m_sender.run({QStringLiteral("send"), QStringLiteral("--to"),
+                          QStringLiteral("localhost:%1").arg(port), file});
+        QCOMPARE(sent.exitCode, 0);
+        QCOMPARE(CliRunner::wait(*receiver).exitCode, 0);
+        QVERIFY(QFile::exists(out + QStringLiteral("/named.txt")));
+
+        const CliRunner::Ended unknown =
+            m_sender.run({QStringLiteral("send"), QStringLiteral("--to"),
+                          QStringLiteral("nowhere.invalid"), file});
+        QCOMPARE(unknown.exitCode, 1);
+        QVERIFY2(unknown.err.startsWith("pebblecast: cannot find nowhere.invalid: "),
+                 unknown.err.constData());
+    }
+
+    // A file that cannot be read is named with the reason, and the send stops before it
+    // connects. The tests run as root, who reads any file: the sender runs without the
+    // capabilities that let root ignore a file's mode.
+    void unreadableFileStopsBeforeConnecting()
+    {
+        const QString readable = writeFile(QStringLiteral("readable.txt"), "fine");
+        const QString secret = writeFile(QStringLiteral("secret.bin"), "hidden");
+        QVERIFY(!readable.isEmpty() && !secret.isEmpty());
+        QVERIFY(QFile::setPermissions(secret, {}));
+        QTcpServer receiver;
+        QVERIFY(receiver.listen(QHostAddress::LocalHost));
+
+        const CliRunner::Ended sent = m_sender.run(
+            {QStringLiteral("send"), QStringLiteral("--to"),
+             QStringLiteral("127.0.0.1:%1").arg(receiver.serverPort()), readable, secret},
+            {},
+            {QStringLiteral("setpriv"),
+             QStringLiteral("--bounding-set=-dac_override,-dac_read_search"),
+             QStringLiteral("--inh-caps=-dac_override,-dac_read_search")});
+        QCOMPARE(sent.exitStatus, QProcess::NormalExit);
+        QCOMPARE(sent.exitCode, 1);
+        QVERIFY2(sent.err.contains(secret.toUtf8() + ": Permission denied\n"),
+                 sent.err.constData());
+        QVERIFY2(!sent.err.contains("readable.txt"), sent.err.constData());
+        QVERIFY(!receiver.waitForNewConnection(100));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSend)
+#include "tst_send.moc"
