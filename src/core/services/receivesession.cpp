@@ -26,9 +26,13 @@ constexpr qint64 progressRecordMsecs = 120;
 // which made a large file arrive about twice as fast here as slices of 1 MiB did.
 constexpr qint64 sliceSize = 64 * 1024;
 
-// The files of an accepted batch are created this many at a time between turns of the event
+// The names of an accepted batch are reserved this many at a time between turns of the event
 // loop: a few milliseconds of work, so that other connections and the screens go on meanwhile.
 constexpr qsizetype creationSliceFiles = 256;
+
+// The files from the one being written on that are created and held open: a batch of any
+// length holds at most this many descriptors, and each file is opened once.
+constexpr qsizetype openAheadFiles = 64;
 
 QString cancelledMessage()
 {
@@ -170,10 +174,10 @@ void ReceiveSession::_accept()
     _createSlice();
 }
 
-// Every file is created now, under a free name, so the names are reserved and the files are
-// present while the data flows; each is closed again at once and reopened only when its data
-// begins, so that a batch of any number of files holds one file descriptor at a time. The files
-// are made a slice at a time, with the event loop running in between, so that a batch of very
+// Every file is given a free name now, which no later file of the batch can take, and the
+// first files are created under theirs at once; the others are created as the data nears them,
+// exclusively, so that what appeared under a name meanwhile is never overwritten. The names are
+// reserved a slice at a time, with the event loop running in between, so that a batch of very
 // many files does not hold up other connections or the screens meanwhile.
 void ReceiveSession::_createSlice()
 {
@@ -188,15 +192,16 @@ void ReceiveSession::_createSlice()
     const qsizetype end = std::min(m_files.size(), m_items.size() + creationSliceFiles);
     while (m_items.size() < end) {
         const FileEntry file = m_files.at(m_items.size());
-        const ConflictResolver::Resolved created = m_resolver->resolveConflict(file.name);
-        m_items << _createItem(file, created.path);
-        m_createdPaths << (created.created ? created.path : QString());
-        if (!created.created) {
-            _reportItems();
-            _fail(created.errorString);
+        const ConflictResolver::Resolved reserved = m_resolver->reserve(file.name);
+        m_items << _createItem(file, reserved.path);
+        m_createdPaths << QString();
+        if (!reserved.errorString.isEmpty()) {
+            _failCreation(reserved.errorString);
             return;
         }
     }
+    if (!_createAhead())
+        return;
     if (m_items.size() < m_files.size()) {
         QTimer::singleShot(0, this, &ReceiveSession::_createSlice);
         return;
@@ -205,6 +210,35 @@ void ReceiveSession::_createSlice()
     // A listener may have cancelled the receive meanwhile.
     if (m_phase == Phase::Creating)
         _startReceiving();
+}
+
+// Creates the files after the open ones until openAheadFiles are open; false when one could
+// not be created and the receive failed.
+bool ReceiveSession::_createAhead()
+{
+    while (m_open.size() < size_t(openAheadFiles)
+           && m_current + qsizetype(m_open.size()) < m_items.size()) {
+        const qsizetype index = m_current + qsizetype(m_open.size());
+        TransferItem *item = m_items[index];
+        auto file = std::make_unique<QFile>();
+        const ConflictResolver::Resolved created =
+            m_resolver->createReserved(m_files.at(index).name, *item->savePath(), *file);
+        if (!created.created) {
+            _failCreation(created.errorString);
+            return false;
+        }
+        m_createdPaths[index] = created.path;
+        item->setSavePath(created.path);
+        m_open.push_back(std::move(file));
+    }
+    return true;
+}
+
+void ReceiveSession::_failCreation(const QString &error)
+{
+    if (m_phase == Phase::Creating)
+        _reportItems();
+    _fail(error);
 }
 
 void ReceiveSession::_reportItems()
@@ -286,11 +320,9 @@ qint64 ReceiveSession::_take(char *data, qint64 maxBytes)
 
 bool ReceiveSession::_writeSlice(const char *data, qint64 length)
 {
-    if (!m_file.isOpen() && !_openCurrentFile())
-        return false;
-    if (m_file.write(data, length) != length) {
-        _fail(
-            QStringLiteral("Could not write %1: %2").arg(m_file.fileName(), m_file.errorString()));
+    QFile &file = *m_open.front();
+    if (file.write(data, length) != length) {
+        _fail(QStringLiteral("Could not write %1: %2").arg(file.fileName(), file.errorString()));
         return false;
     }
     TransferItem *item = m_items[m_current];
@@ -303,19 +335,6 @@ bool ReceiveSession::_writeSlice(const char *data, qint64 length)
     if (m_written < m_files.fileSize(m_current))
         return true;
     return _completeCurrentFile() && _completeEmptyFiles();
-}
-
-bool ReceiveSession::_openCurrentFile()
-{
-    m_file.setFileName(*m_items[m_current]->savePath());
-    // The file was created empty at acceptance and is never created anew here. Read-write
-    // opens it without the truncation that write-only implies and without the size query and
-    // seek of append; unbuffered, since the data comes in large slices already.
-    if (!m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
-        _fail(QStringLiteral("Could not open %1: %2").arg(m_file.fileName(), m_file.errorString()));
-        return false;
-    }
-    return true;
 }
 
 void ReceiveSession::_reportProgress()
@@ -333,14 +352,13 @@ void ReceiveSession::_reportProgress()
 
 bool ReceiveSession::_completeCurrentFile()
 {
-    if (m_file.isOpen()) {
-        m_file.close();
-        if (m_file.error() != QFileDevice::NoError) {
-            _fail(QStringLiteral("Could not write %1: %2")
-                      .arg(m_file.fileName(), m_file.errorString()));
-            return false;
-        }
+    QFile &file = *m_open.front();
+    file.close();
+    if (file.error() != QFileDevice::NoError) {
+        _fail(QStringLiteral("Could not write %1: %2").arg(file.fileName(), file.errorString()));
+        return false;
     }
+    m_open.pop_front();
     TransferItem *item = m_items[m_current];
     const qint64 size = m_files.fileSize(m_current);
     item->setStatus(TransferStatus::completed);
@@ -357,7 +375,7 @@ bool ReceiveSession::_completeCurrentFile()
     if (!_allFilesDone())
         m_items[m_current]->setStatus(TransferStatus::inProgress);
     Q_EMIT itemsChanged();
-    return _receiving();
+    return _receiving() && _createAhead();
 }
 
 bool ReceiveSession::_completeEmptyFiles()
@@ -389,7 +407,7 @@ void ReceiveSession::_endUnfinished()
 {
     // From here on the receive is ending: a listener that cancels in between changes nothing.
     m_phase = Phase::Closing;
-    m_file.close();
+    m_open.clear();
     for (int index = 0; index < m_items.size(); ++index) {
         TransferItem *item = m_items[index];
         if (item->isFinal())
@@ -405,7 +423,7 @@ void ReceiveSession::_fail(const QString &error)
 {
     logWarning(QStringLiteral("[FileTransfer] Receive error: ") + error);
     // Closed before anything is deleted: an open file cannot be deleted everywhere.
-    m_file.close();
+    m_open.clear();
     const bool tellSender = _accepted() && !m_token.isCancelled();
     m_phase = Phase::Closing;
     for (int index = 0; index < m_files.size(); ++index) {
@@ -467,7 +485,7 @@ void ReceiveSession::_finalSteps()
 {
     m_stallTimer.stop();
     m_phase = Phase::Closing;
-    m_file.close();
+    m_open.clear();
     if (m_reader)
         m_reader->disconnect(this);
     m_socket->disconnect(this);

@@ -13,7 +13,9 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class IncomingRequest;
@@ -77,6 +79,8 @@ private:
     void _decline();
     void _accept();
     void _createSlice();
+    bool _createAhead();
+    void _failCreation(const QString &error);
     void _reportItems();
     void _startReceiving();
     TransferItem *_createItem(const FileEntry &file, const QString &savePath);
@@ -84,7 +88,6 @@ private:
     void _writeAvailable();
     qint64 _take(char *data, qint64 maxBytes);
     bool _writeSlice(const char *data, qint64 length);
-    bool _openCurrentFile();
     void _reportProgress();
     bool _completeCurrentFile();
     bool _completeEmptyFiles();
@@ -122,8 +125,8 @@ private:
     // The bytes that came with the end of the header, handled before the socket's own.
     QByteArray m_leftover;
     QByteArray m_buffer;
-    // Only the file being written is open, so a batch of any length needs one descriptor.
-    QFile m_file;
+    // The created files of the current item and the ones after it, in order, still open.
+    std::deque<std::unique_ptr<QFile>> m_open;
     int m_current = 0;
     qint64 m_written = 0;
     qint64 m_lastReportBytes = 0;
