@@ -3,6 +3,7 @@
 #include "core/models/incomingrequest.h"
 #include "core/models/transferitem.h"
 #include "core/services/transferheaderreader.h"
+#include "core/services/zerocopy.h"
 #include "core/utils/logcategories.h"
 #include "core/utils/printable.h"
 
@@ -11,6 +12,7 @@
 #include <QTcpSocket>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 
@@ -33,6 +35,11 @@ constexpr qsizetype creationSliceFiles = 256;
 // The files from the one being written on that are created and held open: a batch of any
 // length holds at most this many descriptors, and each file is opened once.
 constexpr qsizetype openAheadFiles = 64;
+
+// Where the system allows, a file with at least this much still to come takes its data from the
+// socket into the file inside the kernel; smaller rests are copied through the buffer, a slice
+// of which holds the data of many small files.
+constexpr qint64 spliceMinimumBytes = sliceSize;
 
 QString cancelledMessage()
 {
@@ -254,6 +261,11 @@ void ReceiveSession::_startReceiving()
     connect(m_socket, &QTcpSocket::disconnected, this, &ReceiveSession::_onConnectionEnded);
     connect(m_socket, &QTcpSocket::errorOccurred, this, &ReceiveSession::_onSocketError);
     m_buffer.resize(sliceSize);
+    if (ZeroCopy::isEnabled()) {
+        m_pipe.emplace();
+        if (!m_pipe->isValid())
+            m_pipe.reset();
+    }
     m_stallTimer.start();
     if (!_completeEmptyFiles())
         return;
@@ -291,19 +303,73 @@ void ReceiveSession::_onReadyRead()
     m_socket->flush();
 }
 
+// Never asks for more than the rest of the current file, so nothing beyond the declared sizes
+// is ever written. A large file takes what is already buffered first and then, where the system
+// allows, what the socket holds by splice: both count as one slice.
 void ReceiveSession::_writeAvailable()
 {
+    qint64 spliced = 0;
     while (!_allFilesDone()) {
-        const qint64 wanted = std::min(m_files.fileSize(m_current) - m_written, sliceSize);
-        const qint64 got = _take(m_buffer.data(), wanted);
-        if (got <= 0)
+        const qint64 remaining = m_files.fileSize(m_current) - m_written;
+        qint64 got = _take(m_buffer.data(), std::min(remaining, sliceSize));
+        if (got > 0 && !_write(m_buffer.constData(), got))
             return;
+        if (got < remaining && _canSplice(remaining)) {
+            // A fast sender keeps the socket full: after a buffer's worth the event loop has a
+            // turn.
+            const qint64 moved =
+                spliced < TransferProtocol::readBufferSize ? _spliceSlice(remaining - got) : 0;
+            if (moved < 0)
+                return;
+            spliced += moved;
+            got += moved;
+        }
+        if (got == 0)
+            _awaitData();
         // False when the receive ended inside: failed, or cancelled by a listener.
-        if (!_writeSlice(m_buffer.constData(), got))
+        if (got == 0 || !_wrote(got))
             return;
     }
     // Anything the sender sent beyond the declared sizes stays unread.
     _endUnfinished();
+}
+
+// Bytes that Qt or the header reader already took in must be written first.
+bool ReceiveSession::_canSplice(qint64 remaining) const
+{
+    return m_pipe && remaining >= spliceMinimumBytes && m_leftover.isEmpty()
+        && m_socket->bytesAvailable() == 0 && m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+// While a file takes its data by splice, Qt reads a single byte when more comes, which wakes us,
+// and leaves the rest in the socket; otherwise it buffers as much as the bound allows.
+void ReceiveSession::_awaitData()
+{
+    const bool direct =
+        m_pipe && !_allFilesDone() && m_files.fileSize(m_current) - m_written >= spliceMinimumBytes;
+    m_socket->setReadBufferSize(direct ? 1 : TransferProtocol::readBufferSize);
+}
+
+// Moves what the socket holds now, at most the rest of the current file, into the file. Returns
+// the bytes moved; 0 when the socket has none now or has ended, which Qt then reports as on the
+// portable path; -1 when the receive failed.
+qint64 ReceiveSession::_spliceSlice(qint64 remaining)
+{
+    QFile &file = *m_open.front();
+    const SplicePipe::Moved moved =
+        m_pipe->move(m_socket->socketDescriptor(), file.handle(), remaining);
+    if (moved.error == 0)
+        return moved.bytes;
+    if (moved.fileFailed) {
+        _fail(QStringLiteral("Could not write %1: %2")
+                  .arg(file.fileName(), qt_error_string(moved.error)));
+        return -1;
+    }
+    // A reset reads as the end on the portable path as well.
+    if (moved.error == EAGAIN || moved.error == ECONNRESET)
+        return 0;
+    _fail(QStringLiteral("%1 (errno = %2)").arg(qt_error_string(moved.error)).arg(moved.error));
+    return -1;
 }
 
 qint64 ReceiveSession::_take(char *data, qint64 maxBytes)
@@ -318,13 +384,19 @@ qint64 ReceiveSession::_take(char *data, qint64 maxBytes)
     return length;
 }
 
-bool ReceiveSession::_writeSlice(const char *data, qint64 length)
+bool ReceiveSession::_write(const char *data, qint64 length)
 {
     QFile &file = *m_open.front();
-    if (file.write(data, length) != length) {
-        _fail(QStringLiteral("Could not write %1: %2").arg(file.fileName(), file.errorString()));
-        return false;
-    }
+    if (file.write(data, length) == length)
+        return true;
+    _fail(QStringLiteral("Could not write %1: %2").arg(file.fileName(), file.errorString()));
+    return false;
+}
+
+// Counts length more bytes of the current file as written, reports them, and completes the file
+// once it is whole.
+bool ReceiveSession::_wrote(qint64 length)
+{
     TransferItem *item = m_items[m_current];
     item->setBytesTransferred(item->bytesTransferred() + length);
     _reportProgress();

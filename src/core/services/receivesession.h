@@ -4,6 +4,7 @@
 #include "core/models/fileentrylist.h"
 #include "core/services/conflictresolver.h"
 #include "core/services/receivelimits.h"
+#include "core/services/splicepipe.h"
 #include "core/services/transferprotocol.h"
 
 #include <QFile>
@@ -86,8 +87,12 @@ private:
     TransferItem *_createItem(const FileEntry &file, const QString &savePath);
     void _onReadyRead();
     void _writeAvailable();
+    bool _canSplice(qint64 remaining) const;
+    void _awaitData();
+    qint64 _spliceSlice(qint64 remaining);
     qint64 _take(char *data, qint64 maxBytes);
-    bool _writeSlice(const char *data, qint64 length);
+    bool _write(const char *data, qint64 length);
+    bool _wrote(qint64 length);
     void _reportProgress();
     bool _completeCurrentFile();
     bool _completeEmptyFiles();
@@ -125,6 +130,8 @@ private:
     // The bytes that came with the end of the header, handled before the socket's own.
     QByteArray m_leftover;
     QByteArray m_buffer;
+    // Present while the data phase moves large files from the socket inside the kernel.
+    std::optional<SplicePipe> m_pipe;
     // The created files of the current item and the ones after it, in order, still open.
     std::deque<std::unique_ptr<QFile>> m_open;
     int m_current = 0;

@@ -560,18 +560,28 @@ private Q_SLOTS:
         QCOMPARE(readFile(run.pathOf(QStringLiteral("c"))), data.mid(30));
     }
 
+    // A large file may take its data from the socket inside the kernel: it too never takes a
+    // byte beyond its declared size.
+    void dataAfterTheLastFileIsNotRead_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("small file") << qint64(10);
+        QTest::newRow("large file") << qint64(300 * 1024 + 5);
+    }
+
     void dataAfterTheLastFileIsNotRead()
     {
+        QFETCH(qint64, size);
         ReceiveRun run;
-        QVERIFY(run.offer({{QStringLiteral("a"), 10}}));
-        const QByteArray data = randomBytes(10);
+        QVERIFY(run.offer({{QStringLiteral("a"), size}}));
+        const QByteArray data = randomBytes(size);
 
-        run.sender->send(data + QByteArray(1000, 'x'));
+        run.sender->send(data + QByteArray(100000, 'x'));
         QVERIFY(run.waitFinished());
 
         QCOMPARE(run.created.first()->status(), TransferStatus::completed);
         QCOMPARE(readFile(run.pathOf(QStringLiteral("a"))), data);
-        QCOMPARE(run.sender->counts(completedStatus), QList<qint64> {10});
+        QCOMPARE(run.sender->counts(completedStatus), QList<qint64> {size});
     }
 
     // Status 0 records go out for the first slice of a file, then whenever the file has grown
