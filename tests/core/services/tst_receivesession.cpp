@@ -316,6 +316,26 @@ private Q_SLOTS:
         QVERIFY(log.texts(QStringLiteral("[FileTransfer]")).isEmpty());
     }
 
+    // The end of the connection inside a large file, which may take its data straight from the
+    // socket, reads as the end here too: the file fails and is removed, nothing is logged.
+    void senderClosingInsideALargeFileFailsIt()
+    {
+        LogCapture log;
+        ReceiveRun run;
+        QVERIFY(run.offer({{QStringLiteral("big.bin"), 1024 * 1024}}));
+
+        run.sender->send(randomBytes(300 * 1024));
+        QTRY_COMPARE(run.created.value(0)->bytesTransferred(), 300 * 1024);
+        run.sender->close();
+        QVERIFY(QTest::qWaitFor([&] { return run.finishedCount > 0; }));
+
+        QCOMPARE(run.created[0]->status(), TransferStatus::failed);
+        QCOMPARE(run.created[0]->errorMessage(),
+                 QStringLiteral("Sender disconnected or cancelled."));
+        QVERIFY(entriesOf(run.folder.path()).isEmpty());
+        QVERIFY(log.texts(QStringLiteral("[FileTransfer]")).isEmpty());
+    }
+
     // A link that goes down for good shows no error: without a limit the files would stay
     // open and partial for ever.
     void senderFallingSilentFailsTheRest()
