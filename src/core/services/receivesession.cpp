@@ -350,9 +350,10 @@ void ReceiveSession::_awaitData()
     m_socket->setReadBufferSize(direct ? 1 : TransferProtocol::readBufferSize);
 }
 
-// Moves what the socket holds now, at most the rest of the current file, into the file. Returns
-// the bytes moved; 0 when the socket has none now or has ended, which Qt then reports as on the
-// portable path; -1 when the receive failed.
+// Moves what the socket holds now, at most the rest of the current file, into the file at its
+// offset, where the unbuffered writes of the buffered bytes go as well, so the two keep their
+// order. Returns the bytes moved; 0 when the socket has none now or has ended, which Qt then
+// reports as on the portable path; -1 when the receive failed.
 qint64 ReceiveSession::_spliceSlice(qint64 remaining)
 {
     QFile &file = *m_open.front();

@@ -85,10 +85,6 @@ bool isFileError(int error)
     case EOVERFLOW:
     case ESPIPE:
     case EBADF:
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-    case EROFS:
         return true;
     default:
         return false;

@@ -19,7 +19,7 @@ bool isEnabled();
 // fails with EPIPE instead of raising SIGPIPE.
 qint64 sendFile(qintptr socket, int file, qint64 count, int *error);
 
-// Whether an errno of sendFile or spliceToFile comes from the file rather than the socket.
+// Whether an errno of sendFile comes from reading the file rather than from the socket.
 bool isFileError(int error);
 
 } // namespace ZeroCopy
