@@ -46,6 +46,14 @@ void TransferItem::setBytesTransferred(qint64 bytes)
     Q_EMIT changed();
 }
 
+void TransferItem::setSavePath(const QString &path)
+{
+    if (path == m_savePath)
+        return;
+    m_savePath = path;
+    Q_EMIT changed();
+}
+
 void TransferItem::setErrorMessage(const std::optional<QString> &message)
 {
     if (message == m_errorMessage)

@@ -22,7 +22,7 @@ class TransferItem : public QObject
     Q_PROPERTY(TransferEnums::TransferDirection direction READ direction CONSTANT)
     Q_PROPERTY(QString peerName READ peerName CONSTANT)
     Q_PROPERTY(QString peerIp READ peerIp CONSTANT)
-    Q_PROPERTY(QString savePath READ savePathText CONSTANT)
+    Q_PROPERTY(QString savePath READ savePathText NOTIFY changed)
     Q_PROPERTY(QDateTime startTime READ startTime CONSTANT)
     Q_PROPERTY(QString fileSizeLabel READ fileSizeLabel CONSTANT)
     Q_PROPERTY(TransferEnums::TransferStatus status READ status NOTIFY changed)
@@ -71,6 +71,8 @@ public:
     QDateTime endTime() const { return m_endTime; } // invalid while absent
 
     // Entering inProgress restarts the speed measurement; recorded bytes move it on.
+    // A received file whose reserved name was taken before it was created lands elsewhere.
+    void setSavePath(const QString &path);
     void setStatus(TransferStatus status);
     void setBytesTransferred(qint64 bytes);
     void setErrorMessage(const std::optional<QString> &message);
@@ -106,7 +108,7 @@ private:
     const TransferDirection m_direction;
     const QString m_peerName;
     const QString m_peerIp;
-    const std::optional<QString> m_savePath;
+    std::optional<QString> m_savePath;
     const QDateTime m_startTime;
     TransferStatus m_status;
     qint64 m_bytesTransferred;

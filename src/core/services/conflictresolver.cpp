@@ -11,7 +11,31 @@ ConflictResolver::ConflictResolver(QString folder)
     : m_folder(std::move(folder))
 { }
 
-ConflictResolver::Resolved ConflictResolver::resolveConflict(const QString &announcedName)
+ConflictResolver::Resolved ConflictResolver::resolveConflict(const QString &announcedName,
+                                                             QFile &file)
+{
+    return _resolve(announcedName, &file);
+}
+
+ConflictResolver::Resolved ConflictResolver::reserve(const QString &announcedName)
+{
+    return _resolve(announcedName, nullptr);
+}
+
+ConflictResolver::Resolved ConflictResolver::createReserved(const QString &announcedName,
+                                                            const QString &reservedPath,
+                                                            QFile &file)
+{
+    if (createExclusively(reservedPath, file))
+        return {reservedPath, true, {}};
+    if (!existsOnDisk(reservedPath))
+        return {reservedPath, false,
+                QStringLiteral("Could not create %1: %2").arg(reservedPath, file.errorString())};
+    // Taken since it was reserved; the reserved name stays given, so the search passes it.
+    return _resolve(announcedName, &file);
+}
+
+ConflictResolver::Resolved ConflictResolver::_resolve(const QString &announcedName, QFile *file)
 {
     const QString name = lastComponent(announcedName);
     if (!isFileName(name))
@@ -30,17 +54,23 @@ ConflictResolver::Resolved ConflictResolver::resolveConflict(const QString &anno
         if (m_given.contains(candidate))
             continue;
         const QString path = pathOf(candidate);
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (file ? createExclusively(path, *file) : !existsOnDisk(path)) {
             m_given.insert(candidate);
             if (counter > 0)
                 m_lastCounter.insert(name, counter);
-            return {path, true, {}};
+            return {path, file != nullptr, {}};
         }
-        if (!existsOnDisk(path))
+        if (file && !existsOnDisk(path))
             return {path, false,
-                    QStringLiteral("Could not create %1: %2").arg(path, file.errorString())};
+                    QStringLiteral("Could not create %1: %2").arg(path, file->errorString())};
     }
+}
+
+// Unbuffered, since the data comes in large slices already.
+bool ConflictResolver::createExclusively(const QString &path, QFile &file)
+{
+    file.setFileName(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
 }
 
 QString ConflictResolver::lastComponent(const QString &announcedName)
@@ -70,11 +100,12 @@ bool ConflictResolver::isWindowsDeviceName(const QString &name)
     return device.match(name.section(QLatin1Char('.'), 0, 0)).hasMatch();
 }
 
-// exists() follows links; a dangling link counts as well, since it is taken.
+// exists() follows links; a dangling link counts as well, since it is taken. Asked first, the
+// link's own status also answers exists(), so a free name costs one look-up.
 bool ConflictResolver::existsOnDisk(const QString &path)
 {
     const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
+    return info.isSymLink() || info.exists();
 }
 
 QString ConflictResolver::pathOf(const QString &name) const

@@ -1,14 +1,15 @@
 #pragma once
 
+#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QString>
 
-// Chooses and creates the file for each announced file of one batch in the save folder. Only
-// the last component of the announced name counts (both "/" and "\" separate components), so
-// every file lands directly in the folder; a name that is taken gets a counter before its last
-// extension: photo.jpg, photo(1).jpg, photo(2).jpg. A name is taken when anything exists under
-// it or an earlier file of the same batch was given it.
+// Chooses the file for each announced file of one batch in the save folder, and reserves or
+// creates it. Only the last component of the announced name counts (both "/" and "\" separate
+// components), so every file lands directly in the folder; a name that is taken gets a counter
+// before its last extension: photo.jpg, photo(1).jpg, photo(2).jpg. A name is taken when
+// anything exists under it or an earlier file of the same batch was given it.
 class ConflictResolver
 {
 public:
@@ -27,18 +28,29 @@ public:
     {
         // The path given to the file; on failure the last path tried.
         QString path;
+        // Whether a file was created under the path (false for a reservation).
         bool created = false;
+        // Empty on success.
         QString errorString;
     };
 
     explicit ConflictResolver(QString folder);
 
-    // Creates an empty file under the first free name for the announced name and closes it.
-    // Each candidate is created exclusively, so finding a name free and taking it are one step:
-    // a file that appears under a name meanwhile is never truncated, the next name is taken
-    // instead. A name that is empty or names the folder itself or its parent fails like any
-    // other file that cannot be created.
-    Resolved resolveConflict(const QString &announcedName);
+    // Creates an empty file under the first free name for the announced name and leaves it
+    // open for writing in file, unbuffered. Each candidate is created exclusively, so finding a
+    // name free and taking it are one step: a file that appears under a name meanwhile is never
+    // truncated, the next name is taken instead. A name that is empty or names the folder
+    // itself or its parent fails like any other file that cannot be created.
+    Resolved resolveConflict(const QString &announcedName, QFile &file);
+
+    // Gives the announced name the first name that is free now, without creating a file: no
+    // later file of this batch is given it. createReserved creates the file when it is due.
+    Resolved reserve(const QString &announcedName);
+
+    // Creates the file reserved for the announced name under reservedPath and leaves it open in
+    // file, as resolveConflict does; when something has appeared under that name since, the
+    // next free name is taken instead.
+    Resolved createReserved(const QString &announcedName, const QString &reservedPath, QFile &file);
 
     // Whether the system creates a file under exactly this name (one path component): not
     // empty, not "." or "..", and nothing the system would cut or change. Everywhere a NUL byte
@@ -48,6 +60,10 @@ public:
     static bool isFileName(const QString &name, NameRules rules = s_hostRules);
 
 private:
+    // Gives the announced name its first free name: with a file, by creating it there; without,
+    // by finding nothing on disk under it.
+    Resolved _resolve(const QString &announcedName, QFile *file);
+    static bool createExclusively(const QString &path, QFile &file);
     static QString lastComponent(const QString &announcedName);
     static bool isWindowsDeviceName(const QString &name);
     static bool existsOnDisk(const QString &path);

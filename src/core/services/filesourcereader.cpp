@@ -1,5 +1,7 @@
 #include "core/services/filesourcereader.h"
 
+#include <QFile>
+
 FileSourceReader::FileSourceReader(FileSource source)
     : m_source(std::move(source))
     , m_remaining(qMax<qint64>(m_source.size, 0))
@@ -15,10 +17,26 @@ bool FileSourceReader::readInto(QByteArray &block, qint64 maxBytes)
     const qint64 got = m_stream->read(block.data() + start, wanted);
     block.truncate(start + qMax<qint64>(got, 0));
     if (got < 0)
-        return _fail(m_stream->errorString());
-    if (got == 0 && wanted > 0)
-        return _fail(QStringLiteral("file is shorter than announced"));
-    m_remaining -= got;
+        return fail(m_stream->errorString());
+    return wanted == 0 || advance(got);
+}
+
+int FileSourceReader::fileDescriptor()
+{
+    if (!_open())
+        return -1;
+    const auto *file = qobject_cast<QFile *>(m_stream.get());
+    const int descriptor = file ? file->handle() : -1;
+    if (descriptor < 0)
+        fail(QStringLiteral("not a file with a descriptor"));
+    return descriptor;
+}
+
+bool FileSourceReader::advance(qint64 count)
+{
+    if (count == 0)
+        return fail(QStringLiteral("file is shorter than announced"));
+    m_remaining -= count;
     return true;
 }
 
@@ -35,13 +53,13 @@ bool FileSourceReader::_open()
     // Unbuffered: the data is read in large blocks straight into the caller's block, so a
     // buffer of the file layer would only add a copy and, for small files, a second read.
     if (!m_stream->isOpen() && !m_stream->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        _fail(m_stream->errorString());
+        fail(m_stream->errorString());
         return false;
     }
     return true;
 }
 
-bool FileSourceReader::_fail(const QString &reason)
+bool FileSourceReader::fail(const QString &reason)
 {
     m_errorText = m_source.name + QStringLiteral(": ") + reason;
     return false;

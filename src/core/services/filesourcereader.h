@@ -23,11 +23,21 @@ public:
     // opens the stream at the first call. False on failure, with the reason in errorText().
     bool readInto(QByteArray &block, qint64 maxBytes);
 
+    // The descriptor of the open file, for moving its data without reading it here; opens the
+    // stream at the first call. -1 when it is no file with a descriptor or could not be
+    // opened, with the reason in errorText().
+    int fileDescriptor();
+    qint64 remaining() const { return m_remaining; }
+    // Counts count bytes moved from the descriptor past the reader, at most remaining(); 0
+    // bytes moved means the file ended before its declared size, which fails.
+    bool advance(qint64 count);
+    // Fails the read with the reason, which errorText() then gives after the file's name.
+    bool fail(const QString &reason);
+
     const QString &errorText() const { return m_errorText; }
 
 private:
     bool _open();
-    bool _fail(const QString &reason);
 
     FileSource m_source;
     std::unique_ptr<QIODevice> m_stream;

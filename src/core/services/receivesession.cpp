@@ -3,6 +3,7 @@
 #include "core/models/incomingrequest.h"
 #include "core/models/transferitem.h"
 #include "core/services/transferheaderreader.h"
+#include "core/services/zerocopy.h"
 #include "core/utils/logcategories.h"
 #include "core/utils/printable.h"
 
@@ -11,6 +12,7 @@
 #include <QTcpSocket>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 
@@ -26,9 +28,18 @@ constexpr qint64 progressRecordMsecs = 120;
 // which made a large file arrive about twice as fast here as slices of 1 MiB did.
 constexpr qint64 sliceSize = 64 * 1024;
 
-// The files of an accepted batch are created this many at a time between turns of the event
+// The names of an accepted batch are reserved this many at a time between turns of the event
 // loop: a few milliseconds of work, so that other connections and the screens go on meanwhile.
 constexpr qsizetype creationSliceFiles = 256;
+
+// The files from the one being written on that are created and held open: a batch of any
+// length holds at most this many descriptors, and each file is opened once.
+constexpr qsizetype openAheadFiles = 64;
+
+// Where the system allows, a file with at least this much still to come takes its data from the
+// socket into the file inside the kernel; smaller rests are copied through the buffer, a slice
+// of which holds the data of many small files.
+constexpr qint64 spliceMinimumBytes = sliceSize;
 
 QString cancelledMessage()
 {
@@ -170,10 +181,10 @@ void ReceiveSession::_accept()
     _createSlice();
 }
 
-// Every file is created now, under a free name, so the names are reserved and the files are
-// present while the data flows; each is closed again at once and reopened only when its data
-// begins, so that a batch of any number of files holds one file descriptor at a time. The files
-// are made a slice at a time, with the event loop running in between, so that a batch of very
+// Every file is given a free name now, which no later file of the batch can take, and the
+// first files are created under theirs at once; the others are created as the data nears them,
+// exclusively, so that what appeared under a name meanwhile is never overwritten. The names are
+// reserved a slice at a time, with the event loop running in between, so that a batch of very
 // many files does not hold up other connections or the screens meanwhile.
 void ReceiveSession::_createSlice()
 {
@@ -188,15 +199,16 @@ void ReceiveSession::_createSlice()
     const qsizetype end = std::min(m_files.size(), m_items.size() + creationSliceFiles);
     while (m_items.size() < end) {
         const FileEntry file = m_files.at(m_items.size());
-        const ConflictResolver::Resolved created = m_resolver->resolveConflict(file.name);
-        m_items << _createItem(file, created.path);
-        m_createdPaths << (created.created ? created.path : QString());
-        if (!created.created) {
-            _reportItems();
-            _fail(created.errorString);
+        const ConflictResolver::Resolved reserved = m_resolver->reserve(file.name);
+        m_items << _createItem(file, reserved.path);
+        m_createdPaths << QString();
+        if (!reserved.errorString.isEmpty()) {
+            _failCreation(reserved.errorString);
             return;
         }
     }
+    if (!_createAhead())
+        return;
     if (m_items.size() < m_files.size()) {
         QTimer::singleShot(0, this, &ReceiveSession::_createSlice);
         return;
@@ -205,6 +217,35 @@ void ReceiveSession::_createSlice()
     // A listener may have cancelled the receive meanwhile.
     if (m_phase == Phase::Creating)
         _startReceiving();
+}
+
+// Creates the files after the open ones until openAheadFiles are open; false when one could
+// not be created and the receive failed.
+bool ReceiveSession::_createAhead()
+{
+    while (m_open.size() < size_t(openAheadFiles)
+           && m_current + qsizetype(m_open.size()) < m_items.size()) {
+        const qsizetype index = m_current + qsizetype(m_open.size());
+        TransferItem *item = m_items[index];
+        auto file = std::make_unique<QFile>();
+        const ConflictResolver::Resolved created =
+            m_resolver->createReserved(m_files.at(index).name, *item->savePath(), *file);
+        if (!created.created) {
+            _failCreation(created.errorString);
+            return false;
+        }
+        m_createdPaths[index] = created.path;
+        item->setSavePath(created.path);
+        m_open.push_back(std::move(file));
+    }
+    return true;
+}
+
+void ReceiveSession::_failCreation(const QString &error)
+{
+    if (m_phase == Phase::Creating)
+        _reportItems();
+    _fail(error);
 }
 
 void ReceiveSession::_reportItems()
@@ -220,6 +261,11 @@ void ReceiveSession::_startReceiving()
     connect(m_socket, &QTcpSocket::disconnected, this, &ReceiveSession::_onConnectionEnded);
     connect(m_socket, &QTcpSocket::errorOccurred, this, &ReceiveSession::_onSocketError);
     m_buffer.resize(sliceSize);
+    if (ZeroCopy::isEnabled()) {
+        m_pipe.emplace();
+        if (!m_pipe->isValid())
+            m_pipe.reset();
+    }
     m_stallTimer.start();
     if (!_completeEmptyFiles())
         return;
@@ -257,19 +303,74 @@ void ReceiveSession::_onReadyRead()
     m_socket->flush();
 }
 
+// Never asks for more than the rest of the current file, so nothing beyond the declared sizes
+// is ever written. A large file takes what is already buffered first and then, where the system
+// allows, what the socket holds by splice: both count as one slice.
 void ReceiveSession::_writeAvailable()
 {
+    qint64 spliced = 0;
     while (!_allFilesDone()) {
-        const qint64 wanted = std::min(m_files.fileSize(m_current) - m_written, sliceSize);
-        const qint64 got = _take(m_buffer.data(), wanted);
-        if (got <= 0)
+        const qint64 remaining = m_files.fileSize(m_current) - m_written;
+        qint64 got = _take(m_buffer.data(), std::min(remaining, sliceSize));
+        if (got > 0 && !_write(m_buffer.constData(), got))
             return;
+        if (got < remaining && _canSplice(remaining)) {
+            // A fast sender keeps the socket full: after a buffer's worth the event loop has a
+            // turn.
+            const qint64 moved =
+                spliced < TransferProtocol::readBufferSize ? _spliceSlice(remaining - got) : 0;
+            if (moved < 0)
+                return;
+            spliced += moved;
+            got += moved;
+        }
+        if (got == 0)
+            _awaitData();
         // False when the receive ended inside: failed, or cancelled by a listener.
-        if (!_writeSlice(m_buffer.constData(), got))
+        if (got == 0 || !_wrote(got))
             return;
     }
     // Anything the sender sent beyond the declared sizes stays unread.
     _endUnfinished();
+}
+
+// Bytes that Qt or the header reader already took in must be written first.
+bool ReceiveSession::_canSplice(qint64 remaining) const
+{
+    return m_pipe && remaining >= spliceMinimumBytes && m_leftover.isEmpty()
+        && m_socket->bytesAvailable() == 0 && m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+// While a file takes its data by splice, Qt reads a single byte when more comes, which wakes us,
+// and leaves the rest in the socket; otherwise it buffers as much as the bound allows.
+void ReceiveSession::_awaitData()
+{
+    const bool direct =
+        m_pipe && !_allFilesDone() && m_files.fileSize(m_current) - m_written >= spliceMinimumBytes;
+    m_socket->setReadBufferSize(direct ? 1 : TransferProtocol::readBufferSize);
+}
+
+// Moves what the socket holds now, at most the rest of the current file, into the file at its
+// offset, where the unbuffered writes of the buffered bytes go as well, so the two keep their
+// order. Returns the bytes moved; 0 when the socket has none now or has ended, which Qt then
+// reports as on the portable path; -1 when the receive failed.
+qint64 ReceiveSession::_spliceSlice(qint64 remaining)
+{
+    QFile &file = *m_open.front();
+    const SplicePipe::Moved moved =
+        m_pipe->move(m_socket->socketDescriptor(), file.handle(), remaining);
+    if (moved.error == 0)
+        return moved.bytes;
+    if (moved.fileFailed) {
+        _fail(QStringLiteral("Could not write %1: %2")
+                  .arg(file.fileName(), qt_error_string(moved.error)));
+        return -1;
+    }
+    // A reset reads as the end on the portable path as well.
+    if (moved.error == EAGAIN || moved.error == ECONNRESET)
+        return 0;
+    _fail(QStringLiteral("%1 (errno = %2)").arg(qt_error_string(moved.error)).arg(moved.error));
+    return -1;
 }
 
 qint64 ReceiveSession::_take(char *data, qint64 maxBytes)
@@ -284,15 +385,19 @@ qint64 ReceiveSession::_take(char *data, qint64 maxBytes)
     return length;
 }
 
-bool ReceiveSession::_writeSlice(const char *data, qint64 length)
+bool ReceiveSession::_write(const char *data, qint64 length)
 {
-    if (!m_file.isOpen() && !_openCurrentFile())
-        return false;
-    if (m_file.write(data, length) != length) {
-        _fail(
-            QStringLiteral("Could not write %1: %2").arg(m_file.fileName(), m_file.errorString()));
-        return false;
-    }
+    QFile &file = *m_open.front();
+    if (file.write(data, length) == length)
+        return true;
+    _fail(QStringLiteral("Could not write %1: %2").arg(file.fileName(), file.errorString()));
+    return false;
+}
+
+// Counts length more bytes of the current file as written, reports them, and completes the file
+// once it is whole.
+bool ReceiveSession::_wrote(qint64 length)
+{
     TransferItem *item = m_items[m_current];
     item->setBytesTransferred(item->bytesTransferred() + length);
     _reportProgress();
@@ -303,19 +408,6 @@ bool ReceiveSession::_writeSlice(const char *data, qint64 length)
     if (m_written < m_files.fileSize(m_current))
         return true;
     return _completeCurrentFile() && _completeEmptyFiles();
-}
-
-bool ReceiveSession::_openCurrentFile()
-{
-    m_file.setFileName(*m_items[m_current]->savePath());
-    // The file was created empty at acceptance and is never created anew here. Read-write
-    // opens it without the truncation that write-only implies and without the size query and
-    // seek of append; unbuffered, since the data comes in large slices already.
-    if (!m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
-        _fail(QStringLiteral("Could not open %1: %2").arg(m_file.fileName(), m_file.errorString()));
-        return false;
-    }
-    return true;
 }
 
 void ReceiveSession::_reportProgress()
@@ -333,14 +425,13 @@ void ReceiveSession::_reportProgress()
 
 bool ReceiveSession::_completeCurrentFile()
 {
-    if (m_file.isOpen()) {
-        m_file.close();
-        if (m_file.error() != QFileDevice::NoError) {
-            _fail(QStringLiteral("Could not write %1: %2")
-                      .arg(m_file.fileName(), m_file.errorString()));
-            return false;
-        }
+    QFile &file = *m_open.front();
+    file.close();
+    if (file.error() != QFileDevice::NoError) {
+        _fail(QStringLiteral("Could not write %1: %2").arg(file.fileName(), file.errorString()));
+        return false;
     }
+    m_open.pop_front();
     TransferItem *item = m_items[m_current];
     const qint64 size = m_files.fileSize(m_current);
     item->setStatus(TransferStatus::completed);
@@ -357,7 +448,7 @@ bool ReceiveSession::_completeCurrentFile()
     if (!_allFilesDone())
         m_items[m_current]->setStatus(TransferStatus::inProgress);
     Q_EMIT itemsChanged();
-    return _receiving();
+    return _receiving() && _createAhead();
 }
 
 bool ReceiveSession::_completeEmptyFiles()
@@ -389,7 +480,7 @@ void ReceiveSession::_endUnfinished()
 {
     // From here on the receive is ending: a listener that cancels in between changes nothing.
     m_phase = Phase::Closing;
-    m_file.close();
+    m_open.clear();
     for (int index = 0; index < m_items.size(); ++index) {
         TransferItem *item = m_items[index];
         if (item->isFinal())
@@ -405,7 +496,7 @@ void ReceiveSession::_fail(const QString &error)
 {
     logWarning(QStringLiteral("[FileTransfer] Receive error: ") + error);
     // Closed before anything is deleted: an open file cannot be deleted everywhere.
-    m_file.close();
+    m_open.clear();
     const bool tellSender = _accepted() && !m_token.isCancelled();
     m_phase = Phase::Closing;
     for (int index = 0; index < m_files.size(); ++index) {
@@ -467,7 +558,7 @@ void ReceiveSession::_finalSteps()
 {
     m_stallTimer.stop();
     m_phase = Phase::Closing;
-    m_file.close();
+    m_open.clear();
     if (m_reader)
         m_reader->disconnect(this);
     m_socket->disconnect(this);

@@ -4,6 +4,7 @@
 #include "core/models/fileentrylist.h"
 #include "core/services/conflictresolver.h"
 #include "core/services/receivelimits.h"
+#include "core/services/splicepipe.h"
 #include "core/services/transferprotocol.h"
 
 #include <QFile>
@@ -13,7 +14,9 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class IncomingRequest;
@@ -77,14 +80,19 @@ private:
     void _decline();
     void _accept();
     void _createSlice();
+    bool _createAhead();
+    void _failCreation(const QString &error);
     void _reportItems();
     void _startReceiving();
     TransferItem *_createItem(const FileEntry &file, const QString &savePath);
     void _onReadyRead();
     void _writeAvailable();
+    bool _canSplice(qint64 remaining) const;
+    void _awaitData();
+    qint64 _spliceSlice(qint64 remaining);
     qint64 _take(char *data, qint64 maxBytes);
-    bool _writeSlice(const char *data, qint64 length);
-    bool _openCurrentFile();
+    bool _write(const char *data, qint64 length);
+    bool _wrote(qint64 length);
     void _reportProgress();
     bool _completeCurrentFile();
     bool _completeEmptyFiles();
@@ -122,8 +130,10 @@ private:
     // The bytes that came with the end of the header, handled before the socket's own.
     QByteArray m_leftover;
     QByteArray m_buffer;
-    // Only the file being written is open, so a batch of any length needs one descriptor.
-    QFile m_file;
+    // Present while the data phase moves large files from the socket inside the kernel.
+    std::optional<SplicePipe> m_pipe;
+    // The created files of the current item and the ones after it, in order, still open.
+    std::deque<std::unique_ptr<QFile>> m_open;
     int m_current = 0;
     qint64 m_written = 0;
     qint64 m_lastReportBytes = 0;

@@ -2,11 +2,22 @@
 
 #include "core/models/cancellederror.h"
 #include "core/services/transferprotocol.h"
+#include "core/services/zerocopy.h"
 
 #include <QScopedValueRollback>
 #include <QtEndian>
 
+#include <cerrno>
+
 using TransferProtocol::RecordStatus;
+
+namespace {
+
+// Files of at least this size move inside the kernel when that is on; smaller ones go out
+// together in the blocks, where one write carries many of them.
+constexpr qint64 directMinimumBytes = TransferProtocol::sendChunkSize;
+
+} // namespace
 
 SendProtocol::SendProtocol(QTcpSocket *socket, const QString &senderName, QList<FileSource> files,
                            CancelCheck isCancelled, const TransferLimits &limits, QObject *parent)
@@ -16,6 +27,7 @@ SendProtocol::SendProtocol(QTcpSocket *socket, const QString &senderName, QList<
     , m_files(std::move(files))
     , m_isCancelled(std::move(isCancelled))
     , m_limits(limits)
+    , m_zeroCopy(ZeroCopy::isEnabled())
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &SendProtocol::_onTimeout);
@@ -159,6 +171,10 @@ void SendProtocol::_streamFiles()
 {
     while (m_phase == Phase::Streaming
            && m_socket->bytesToWrite() < TransferProtocol::maxUnsentBytes) {
+        if (m_reader && m_direct) {
+            _sendDirect();
+            return;
+        }
         QByteArray block;
         const bool more = _fillBlock(block);
         if (m_phase != Phase::Streaming)
@@ -183,6 +199,9 @@ bool SendProtocol::_fillBlock(QByteArray &block)
     while (block.size() < TransferProtocol::sendChunkSize) {
         if (!m_reader && !_startNextFile())
             return false;
+        // A file that moves inside the kernel follows the block so far.
+        if (m_direct)
+            return true;
         if (m_isCancelled && m_isCancelled()) {
             _finish(CancelledError());
             return false;
@@ -210,8 +229,67 @@ bool SendProtocol::_startNextFile()
     Q_EMIT fileStarted(int(m_fileIndex));
     if (m_phase != Phase::Streaming)
         return false;
-    m_reader.emplace(m_files.at(m_fileIndex));
+    const FileSource &file = m_files.at(m_fileIndex);
+    m_reader.emplace(file);
+    m_direct = m_zeroCopy && file.path && !file.streamFactory && file.size >= directMinimumBytes;
     return true;
+}
+
+// Hands the next bytes of the current file to the connection inside the kernel, at most as many
+// as the connection may hold unsent, and never past the file's declared size. Only once Qt's
+// own buffer is empty, so that the bytes keep their order: bytesWritten brings us back until
+// then, and afterwards the socket's becoming writable does, through the event loop each time.
+void SendProtocol::_sendDirect()
+{
+    if (m_socket->bytesToWrite() > 0)
+        return;
+    if (m_isCancelled && m_isCancelled()) {
+        _finish(CancelledError());
+        return;
+    }
+    const int file = m_reader->fileDescriptor();
+    if (file < 0) {
+        _finish(TransferError(TransferError::Kind::File, m_reader->errorText()));
+        return;
+    }
+    int error = 0;
+    const qint64 sent =
+        ZeroCopy::sendFile(m_socket->socketDescriptor(), file,
+                           qMin(m_reader->remaining(), TransferProtocol::maxUnsentBytes), &error);
+    if (sent < 0 && error != EAGAIN) {
+        _finish(_directError(error));
+        return;
+    }
+    if (sent >= 0 && !m_reader->advance(sent)) {
+        _finish(TransferError(TransferError::Kind::File, m_reader->errorText()));
+        return;
+    }
+    if (sent > 0)
+        m_timer.start(m_limits.decision);
+    if (m_reader->atEnd())
+        m_reader.reset();
+    if (!m_writable) {
+        m_writable.emplace(m_socket->socketDescriptor(), QSocketNotifier::Write);
+        connect(&*m_writable, &QSocketNotifier::activated, this, [this] {
+            m_writable->setEnabled(false);
+            _streamFiles();
+        });
+    }
+    m_writable->setEnabled(true);
+}
+
+// A failure of the file is the file's; one of the connection is told as the portable path
+// would tell it.
+TransferError SendProtocol::_directError(int error)
+{
+    const QString reason = qt_error_string(error);
+    if (ZeroCopy::isFileError(error)) {
+        m_reader->fail(reason);
+        return {TransferError::Kind::File, m_reader->errorText()};
+    }
+    if (error == EPIPE || error == ECONNRESET)
+        return TransferError::connectionReset();
+    return {TransferError::Kind::Socket, reason + QStringLiteral(" (errno = %1)").arg(error)};
 }
 
 // Once the last data byte is out, the receiver has the completion limit to confirm the rest.
@@ -296,6 +374,9 @@ void SendProtocol::_finish(const std::optional<TransferError> &error)
     m_phase = Phase::Finished;
     m_timer.stop();
     m_reader.reset();
+    // Disabled, not deleted: this may run inside the notifier's own signal.
+    if (m_writable)
+        m_writable->setEnabled(false);
     m_socket->disconnect(this);
     Q_EMIT finished(error);
 }

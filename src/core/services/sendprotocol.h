@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QSet>
+#include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -62,6 +63,8 @@ private:
     void _processProgressBuffer();
     void _handleRecord(quint32 index, qint64 count, quint8 status);
     void _streamFiles();
+    void _sendDirect();
+    TransferError _directError(int error);
     bool _fillBlock(QByteArray &block);
     bool _startNextFile();
     void _checkFlushed();
@@ -78,6 +81,12 @@ private:
 
     qsizetype m_fileIndex = -1;
     std::optional<FileSourceReader> m_reader;
+    // Whether files move from disk to the connection inside the kernel, and whether the
+    // current one does; the notifier brings such a file's next bytes once the socket can
+    // take them.
+    const bool m_zeroCopy;
+    bool m_direct = false;
+    std::optional<QSocketNotifier> m_writable;
 
     QByteArray m_receiveBuffer;
     qsizetype m_receiveOffset = 0;

@@ -17,6 +17,18 @@ private:
         file.write(content);
     }
 
+    static ConflictResolver::Resolved create(ConflictResolver &resolver, const QString &name)
+    {
+        QFile file;
+        return resolver.resolveConflict(name, file);
+    }
+
+    static QStringList entriesOf(const QString &folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                      QDir::Name);
+    }
+
     static QByteArray readFile(const QString &path)
     {
         QFile file(path);
@@ -89,14 +101,23 @@ private Q_SLOTS:
                 touch(folder.filePath(name));
         }
 
-        ConflictResolver resolver(folder.path());
+        const QStringList before = entriesOf(folder.path());
+
+        // Reserving chooses the names that creating gives, and creates nothing.
+        ConflictResolver reserver(folder.path());
+        ConflictResolver creator(folder.path());
+        QStringList reserved;
+        for (const QString &name : announced)
+            reserved << reserver.reserve(name).path;
+        QCOMPARE(entriesOf(folder.path()), before);
         QStringList resolved;
         for (const QString &name : announced)
-            resolved << resolver.resolveConflict(name).path;
+            resolved << create(creator, name).path;
 
         QStringList expectedPaths;
         for (const QString &name : expected)
             expectedPaths << folder.path() + QDir::separator() + name;
+        QCOMPARE(reserved, expectedPaths);
         QCOMPARE(resolved, expectedPaths);
     }
 
@@ -108,10 +129,9 @@ private Q_SLOTS:
         touch(folder.filePath(QStringLiteral("a.txt")), "keep me");
         ConflictResolver resolver(folder.path());
 
-        const ConflictResolver::Resolved first = resolver.resolveConflict(QStringLiteral("a.txt"));
+        const ConflictResolver::Resolved first = create(resolver, QStringLiteral("a.txt"));
         touch(folder.filePath(QStringLiteral("a(2).txt")), "appeared");
-        const ConflictResolver::Resolved second =
-            resolver.resolveConflict(QStringLiteral("..\\a.txt"));
+        const ConflictResolver::Resolved second = create(resolver, QStringLiteral("..\\a.txt"));
 
         QVERIFY(first.created);
         QVERIFY(second.created);
@@ -123,6 +143,35 @@ private Q_SLOTS:
         QCOMPARE(readFile(folder.filePath(QStringLiteral("a(2).txt"))), QByteArray("appeared"));
     }
 
+    // A reserved name that something else takes before the file is created is left alone: the
+    // file gets the next name that is free and given to no other file of the batch.
+    void reservedNameTakenMeanwhileMovesOn()
+    {
+        QTemporaryDir folder;
+        ConflictResolver resolver(folder.path());
+        const QString first = resolver.reserve(QStringLiteral("a.txt")).path;
+        const QString second = resolver.reserve(QStringLiteral("a.txt")).path;
+        touch(first, "appeared");
+
+        QFile file;
+        const ConflictResolver::Resolved moved =
+            resolver.createReserved(QStringLiteral("a.txt"), first, file);
+        QVERIFY(moved.created);
+        QVERIFY(file.isOpen());
+        QCOMPARE(file.write("new"), 3);
+        file.close();
+        const ConflictResolver::Resolved kept =
+            resolver.createReserved(QStringLiteral("a.txt"), second, file);
+        file.close();
+
+        QCOMPARE(QFileInfo(second).fileName(), QStringLiteral("a(1).txt"));
+        QCOMPARE(QFileInfo(moved.path).fileName(), QStringLiteral("a(2).txt"));
+        QCOMPARE(kept.path, second);
+        QVERIFY(kept.created);
+        QCOMPARE(readFile(first), QByteArray("appeared"));
+        QCOMPARE(readFile(moved.path), QByteArray("new"));
+    }
+
     void danglingLinkIsNeverWrittenThrough()
     {
         QTemporaryDir folder;
@@ -130,8 +179,7 @@ private Q_SLOTS:
         QVERIFY(QFile::link(target, folder.filePath(QStringLiteral("a.txt"))));
 
         ConflictResolver resolver(folder.path());
-        const ConflictResolver::Resolved created =
-            resolver.resolveConflict(QStringLiteral("a.txt"));
+        const ConflictResolver::Resolved created = create(resolver, QStringLiteral("a.txt"));
 
         QVERIFY(created.created);
         QCOMPARE(QFileInfo(created.path).fileName(), QStringLiteral("a(1).txt"));
@@ -157,10 +205,11 @@ private Q_SLOTS:
         QTemporaryDir folder;
         ConflictResolver resolver(folder.path());
 
-        const ConflictResolver::Resolved created = resolver.resolveConflict(announced);
+        const ConflictResolver::Resolved created = create(resolver, announced);
 
         QVERIFY(!created.created);
         QVERIFY(!created.errorString.isEmpty());
+        QVERIFY(!resolver.reserve(announced).errorString.isEmpty());
         QVERIFY(
             QDir(folder.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     }
@@ -209,8 +258,7 @@ private Q_SLOTS:
         touch(notAFolder);
         ConflictResolver resolver(notAFolder);
 
-        const ConflictResolver::Resolved created =
-            resolver.resolveConflict(QStringLiteral("a.txt"));
+        const ConflictResolver::Resolved created = create(resolver, QStringLiteral("a.txt"));
 
         QVERIFY(!created.created);
         QVERIFY(!created.errorString.isEmpty());

@@ -316,6 +316,26 @@ private Q_SLOTS:
         QVERIFY(log.texts(QStringLiteral("[FileTransfer]")).isEmpty());
     }
 
+    // The end of the connection inside a large file, which may take its data straight from the
+    // socket, reads as the end here too: the file fails and is removed, nothing is logged.
+    void senderClosingInsideALargeFileFailsIt()
+    {
+        LogCapture log;
+        ReceiveRun run;
+        QVERIFY(run.offer({{QStringLiteral("big.bin"), 1024 * 1024}}));
+
+        run.sender->send(randomBytes(300 * 1024));
+        QTRY_COMPARE(run.created.value(0)->bytesTransferred(), 300 * 1024);
+        run.sender->close();
+        QVERIFY(QTest::qWaitFor([&] { return run.finishedCount > 0; }));
+
+        QCOMPARE(run.created[0]->status(), TransferStatus::failed);
+        QCOMPARE(run.created[0]->errorMessage(),
+                 QStringLiteral("Sender disconnected or cancelled."));
+        QVERIFY(entriesOf(run.folder.path()).isEmpty());
+        QVERIFY(log.texts(QStringLiteral("[FileTransfer]")).isEmpty());
+    }
+
     // A link that goes down for good shows no error: without a limit the files would stay
     // open and partial for ever.
     void senderFallingSilentFailsTheRest()
@@ -402,10 +422,9 @@ private Q_SLOTS:
         QCOMPARE(run.sender->records(),
                  (QList<RawSender::Record> {
                      {0, 0, failedStatus}, {1, 0, failedStatus}, {2, 0, failedStatus}}));
-        QCOMPARE(log.texts(QStringLiteral("[FileTransfer]")).size(), 2);
-        QCOMPARE(log.texts(QStringLiteral("[FileTransfer] Deleted partial file: ")),
-                 QStringList {QStringLiteral("[FileTransfer] Deleted partial file: ")
-                              + run.pathOf(QStringLiteral("good.txt"))});
+        // Every name is chosen before any file is made, so the unusable one stops the batch
+        // before anything was created.
+        QCOMPARE(log.texts(QStringLiteral("[FileTransfer]")).size(), 1);
     }
 
     // The system would cut a name at a NUL byte; the file created must be the file removed.
@@ -440,40 +459,70 @@ private Q_SLOTS:
                  qPrintable(lines.first()));
     }
 
-    // A file that can no longer be opened when its data begins (here it was replaced by a
-    // folder) fails the batch: the files before it stay, the rest are removed.
-    void fileThatCannotBeWrittenFailsTheRest()
+    // The files far ahead of the data are created only as it nears them: one that cannot be
+    // created then (its name is too long for the system) fails the batch there. The files
+    // before it stay, the ones created ahead are removed, the rest fail.
+    void fileThatCannotBeCreatedLaterFailsTheRest()
     {
         LogCapture log;
         ReceiveRun run;
-        QVERIFY(run.offer({{QStringLiteral("a.txt"), 4},
-                           {QStringLiteral("b.txt"), 4},
-                           {QStringLiteral("c.txt"), 4}}));
-        QTRY_COMPARE(run.created.size(), 3);
-        QVERIFY(QFile::remove(run.pathOf(QStringLiteral("b.txt"))));
-        QVERIFY(QDir(run.folder.path()).mkdir(QStringLiteral("b.txt")));
+        constexpr int fileCount = 200;
+        QList<File> files;
+        for (int index = 0; index + 1 < fileCount; ++index)
+            files.append({QStringLiteral("f%1.txt").arg(index), 1});
+        files.append({QString(300, u'x'), 1});
+        QVERIFY(run.offer(files));
+        QTRY_COMPARE(run.created.size(), fileCount);
 
-        run.sender->send(randomBytes(12));
+        run.sender->send(QByteArray(fileCount, 'd'));
         QVERIFY(run.waitFinished());
 
-        QCOMPARE(statusesOf(run.created),
-                 (QList<TransferStatus> {TransferStatus::completed, TransferStatus::failed,
-                                         TransferStatus::failed}));
-        QCOMPARE(run.sender->records(),
-                 (QList<RawSender::Record> {{0, 4, progressStatus},
-                                            {0, 4, completedStatus},
-                                            {1, 0, failedStatus},
-                                            {2, 0, failedStatus}}));
+        const qsizetype completed = run.sender->counts(completedStatus).size();
+        QVERIFY(completed > 0 && completed < fileCount - 1);
+        QStringList completedNames;
+        for (int index = 0; index < fileCount; ++index) {
+            const bool done = index < completed;
+            QCOMPARE(run.created[index]->status(),
+                     done ? TransferStatus::completed : TransferStatus::failed);
+            if (done)
+                completedNames << files[index].name;
+        }
+        completedNames.sort();
+        QCOMPARE(entriesOf(run.folder.path()), completedNames);
+        QCOMPARE(run.sender->counts(failedStatus).size(), fileCount - completed);
         const QStringList lines = log.texts(QStringLiteral("[FileTransfer]"));
-        QCOMPARE(lines.size(), 3);
         QVERIFY(lines[0].startsWith(QStringLiteral("[FileTransfer] Receive error: ")));
-        QVERIFY(
-            lines[1].startsWith(QStringLiteral("[FileTransfer] Could not delete partial file: ")));
-        QCOMPARE(lines[2],
-                 QStringLiteral("[FileTransfer] Deleted partial file: ")
-                     + run.pathOf(QStringLiteral("c.txt")));
-        QCOMPARE(entriesOf(run.folder.path()),
-                 (QStringList {QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+        QVERIFY(lines.size() > 1);
+        for (const QString &line : lines.sliced(1))
+            QVERIFY(line.startsWith(QStringLiteral("[FileTransfer] Deleted partial file: ")));
+    }
+
+    // A name reserved at acceptance that something takes before the file is created is left as
+    // it is: the file lands under the next free name, and its item says where.
+    void nameTakenBeforeItsFileIsCreatedMovesOn()
+    {
+        ReceiveRun run;
+        constexpr int fileCount = 200;
+        QList<File> files;
+        for (int index = 0; index < fileCount; ++index)
+            files.append({QStringLiteral("f%1.txt").arg(index), 1});
+        QVERIFY(run.offer(files));
+        QTRY_COMPARE(run.created.size(), fileCount);
+        const QString last = run.pathOf(files.last().name);
+        QVERIFY(!QFileInfo::exists(last));
+        QFile taken(last);
+        QVERIFY(taken.open(QIODevice::WriteOnly));
+        taken.write("keep");
+        taken.close();
+
+        run.sender->send(QByteArray(fileCount, 'd'));
+        QVERIFY(run.waitFinished());
+
+        QCOMPARE(run.sender->counts(completedStatus).size(), fileCount);
+        QCOMPARE(readFile(last), QByteArray("keep"));
+        QCOMPARE(*run.created.last()->savePath(), run.pathOf(QStringLiteral("f199(1).txt")));
+        QCOMPARE(readFile(run.pathOf(QStringLiteral("f199(1).txt"))), QByteArray("d"));
+        QCOMPARE(entriesOf(run.folder.path()).size(), fileCount + 1);
     }
 
     void emptyFilesComplete_data()
@@ -531,18 +580,28 @@ private Q_SLOTS:
         QCOMPARE(readFile(run.pathOf(QStringLiteral("c"))), data.mid(30));
     }
 
+    // A large file may take its data from the socket inside the kernel: it too never takes a
+    // byte beyond its declared size.
+    void dataAfterTheLastFileIsNotRead_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("small file") << qint64(10);
+        QTest::newRow("large file") << qint64(300 * 1024 + 5);
+    }
+
     void dataAfterTheLastFileIsNotRead()
     {
+        QFETCH(qint64, size);
         ReceiveRun run;
-        QVERIFY(run.offer({{QStringLiteral("a"), 10}}));
-        const QByteArray data = randomBytes(10);
+        QVERIFY(run.offer({{QStringLiteral("a"), size}}));
+        const QByteArray data = randomBytes(size);
 
-        run.sender->send(data + QByteArray(1000, 'x'));
+        run.sender->send(data + QByteArray(100000, 'x'));
         QVERIFY(run.waitFinished());
 
         QCOMPARE(run.created.first()->status(), TransferStatus::completed);
         QCOMPARE(readFile(run.pathOf(QStringLiteral("a"))), data);
-        QCOMPARE(run.sender->counts(completedStatus), QList<qint64> {10});
+        QCOMPARE(run.sender->counts(completedStatus), QList<qint64> {size});
     }
 
     // Status 0 records go out for the first slice of a file, then whenever the file has grown
@@ -603,9 +662,9 @@ private Q_SLOTS:
         QCOMPARE(readFile(run.pathOf(QStringLiteral("a(2).txt"))), QByteArray("2"));
     }
 
-    // Every file is created at acceptance, but only the one being written is open: a batch far
-    // larger than the process's descriptor limit is received.
-    void manyFilesNeedOneDescriptor()
+    // Only the file being written and a bounded number after it are open: a batch far larger
+    // than the process's descriptor limit is received.
+    void manyFilesNeedFewDescriptors()
     {
 #ifndef Q_OS_UNIX
         QSKIP("The descriptor limit is lowered with setrlimit, which only Unix has.");
@@ -655,7 +714,7 @@ private Q_SLOTS:
         QCOMPARE(many.itemsCreatedCount, 0);
         QVERIFY(QTest::qWaitFor([&] { return many.itemsCreatedCount == 1; }, 60000));
         QCOMPARE(many.created.size(), manyFileCount);
-        QCOMPARE(entriesOf(many.folder.path()).size(), manyFileCount);
+        QVERIFY(!entriesOf(many.folder.path()).isEmpty());
     }
 
     // A batch that ends while its files are still being created removes the files made so

@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -182,12 +183,25 @@ private Q_SLOTS:
         QCOMPARE(exchange.receiver->surplus, 0);
     }
 
+    // Small files are read into the blocks; large ones, where the system allows, move from the
+    // file to the connection inside the kernel. Either way the declared sizes hold.
+    static void sizes_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("small") << qint64(100);
+        QTest::newRow("large") << qint64(3 << 20);
+    }
+
     // A file that grew since it was announced goes out cut at its announced size.
+    void grownFileSendsTheDeclaredBytes_data() { sizes_data(); }
+
     void grownFileSendsTheDeclaredBytes()
     {
-        const QByteArray content = pattern(100);
+        QFETCH(qint64, size);
+        const QByteArray content = pattern(size);
+        const qint64 declared = size * 3 / 5;
         Batch batch;
-        batch.add(QStringLiteral("grown.log"), content, 60);
+        batch.add(QStringLiteral("grown.log"), content, declared);
         batch.add(QStringLiteral("next.txt"), "next");
         Exchange exchange;
         QVERIFY(exchange.pair.isValid());
@@ -196,16 +210,19 @@ private Q_SLOTS:
         QTRY_VERIFY(exchange.recorded.finished);
         QVERIFY2(!exchange.recorded.error, qPrintable(exchange.recorded.errorText()));
         QCOMPARE(exchange.receiver->hashes,
-                 (QList<QByteArray> {sha256(content.first(60)), sha256("next")}));
+                 (QList<QByteArray> {sha256(content.first(declared)), sha256("next")}));
         QTest::qWait(50);
         QCOMPARE(exchange.receiver->surplus, 0);
     }
 
     // A file that shrank fails the send instead of shifting the next file's bytes into it.
+    void shrunkFileFailsTheSend_data() { sizes_data(); }
+
     void shrunkFileFailsTheSend()
     {
+        QFETCH(qint64, size);
         Batch batch;
-        batch.add(QStringLiteral("x.bin"), pattern(40), 100);
+        batch.add(QStringLiteral("x.bin"), pattern(size * 2 / 5), size);
         batch.add(QStringLiteral("next.txt"), "next");
         Exchange exchange;
         QVERIFY(exchange.pair.isValid());
@@ -221,8 +238,12 @@ private Q_SLOTS:
 
     // However large the file, the sender never queues more than the bound plus one chunk on
     // the connection: it reads the next chunk only once the queue has drained below the bound.
+    // The queue is the portable path's: a file that moves inside the kernel never enters it.
     void largeFileKeepsTheQueueBounded()
     {
+        const QByteArray previous = qgetenv("PEBBLECAST_PORTABLE_IO");
+        qputenv("PEBBLECAST_PORTABLE_IO", "1");
+        const auto restore = qScopeGuard([&] { qputenv("PEBBLECAST_PORTABLE_IO", previous); });
         const QByteArray content = pattern(48 << 20);
         Batch batch;
         batch.add(QStringLiteral("large.bin"), content);
