@@ -4,6 +4,7 @@
 #include "core/services/droppeditemsindexer.h"
 #include "core/startup.h"
 #include "core/utils/formatbytes.h"
+#include "core/utils/preferredaddress.h"
 #include "core/utils/printable.h"
 
 #include <QDateTime>
@@ -57,20 +58,16 @@ void SendCommand::run(const DeviceInfo &)
     QHostInfo::lookupHost(m_options.host, this, &SendCommand::_onHostLookedUp);
 }
 
-// The beacons and the listener are IPv4, so an IPv4 address of the name is taken first.
 void SendCommand::_onHostLookedUp(const QHostInfo &info)
 {
-    const QList<QHostAddress> addresses = info.addresses();
-    const auto ipv4 = std::find_if(addresses.cbegin(), addresses.cend(), [](const QHostAddress &a) {
-        return a.protocol() == QAbstractSocket::IPv4Protocol;
-    });
-    if (addresses.isEmpty()) {
+    const QHostAddress address = preferredAddress(info.addresses());
+    if (address.isNull()) {
         std::fprintf(stderr, "pebblecast: cannot find %s: %s\n", qPrintable(m_options.host),
                      qPrintable(info.errorString()));
         finishLater(1);
         return;
     }
-    _send((ipv4 != addresses.cend() ? *ipv4 : addresses.first()).toString());
+    _send(address.toString());
 }
 
 void SendCommand::_send(const QString &address)

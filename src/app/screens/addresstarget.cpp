@@ -1,12 +1,12 @@
 #include "app/screens/addresstarget.h"
 
 #include "core/services/transferprotocol.h"
+#include "core/utils/preferredaddress.h"
 
 #include <QDateTime>
 #include <QHostAddress>
 #include <QHostInfo>
 
-#include <algorithm>
 #include <optional>
 
 namespace {
@@ -63,14 +63,11 @@ void AddressTarget::_abort()
 
 void AddressTarget::_finish(const QString &host, quint16 port, const QList<QHostAddress> &addresses)
 {
-    const auto ipv4 = std::find_if(addresses.cbegin(), addresses.cend(), [](const QHostAddress &a) {
-        return a.protocol() == QAbstractSocket::IPv4Protocol;
-    });
-    if (addresses.isEmpty()) {
+    const QHostAddress address = preferredAddress(addresses);
+    if (address.isNull()) {
         Q_EMIT failed(QStringLiteral("No address found for %1.").arg(host));
         return;
     }
-    const QHostAddress address = ipv4 != addresses.cend() ? *ipv4 : addresses.first();
     const QString ip = address.toString();
     Q_EMIT found(DeviceInfo(ip + u':' + QString::number(port), host, ip, port,
                             QDateTime::currentDateTime(), true, QString()));
