@@ -286,7 +286,13 @@ Item {
             clip: true
             // The screen's own Left and Right switch the tabs, with the tab bar.
             keyNavigationEnabled: false
-            onWidthChanged: if (!pageMove.running && !moving) contentX = screen.currentTab * width
+            // A resize, also in the middle of a slide, leaves the pager on the current tab.
+            onWidthChanged: {
+                if (moving)
+                    return
+                pageMove.stop()
+                contentX = screen.currentTab * width
+            }
             onMovementEnded: screen._onPageChanged(Math.round(contentX / width))
 
             model: ObjectModel {

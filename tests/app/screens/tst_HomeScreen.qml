@@ -412,7 +412,9 @@ Item {
             settle()
             compare(screen.currentTab, 0)
             keyClick(Qt.Key_Right)
-            wait(50)
+            const pager = findChild(screen, "pager")
+            tryVerify(() => pager.contentX > 0, 1000)
+            verify(pager.contentX < pager.width)
             root.width = 640
             settle()
             compare(screen.currentTab, 1)
