@@ -12,6 +12,8 @@ Popup {
 
     // The IncomingRequest asked about.
     property QtObject request
+    // Says that the batch does not fit in the save folder; empty when it fits.
+    property string spaceNote
     readonly property var files: RequestFiles.of(request)
     readonly property int fileCount: files.length
     readonly property string title: fileCount === 1 ? "Incoming File"
@@ -135,6 +137,17 @@ Popup {
                     color: AppTheme.mutedOf(dialog)
                 }
             }
+        }
+
+        InfoRow {
+            objectName: "spaceRow"
+            Layout.fillWidth: true
+            visible: dialog.spaceNote.length > 0
+            glyph: "warning_amber"
+            label: "Space"
+            value: dialog.spaceNote
+            glyphColor: AppTheme.error
+            valueColor: AppTheme.error
         }
 
         ThemedDivider {

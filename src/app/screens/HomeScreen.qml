@@ -99,10 +99,11 @@ Item {
 
     // Shows the dialog for request above every open screen, on the Receive tab. Requests
     // that come together get a dialog each, stacked.
-    function _showAcceptDialog(request) {
+    function _showAcceptDialog(request, spaceNote) {
         if (currentTab !== 0)
             _switchTab(0)
-        const dialog = acceptDialog.createObject(Overlay.overlay, { request: request })
+        const dialog = acceptDialog.createObject(Overlay.overlay,
+                                                 { request: request, spaceNote: spaceNote })
         dialog.decided.connect(screen, accepted => requestFlow.answer(request, accepted))
         requestFlow.withdrawn.connect(dialog, function(withdrawnRequest, notice) {
             if (withdrawnRequest !== request)
@@ -171,7 +172,7 @@ Item {
 
     IncomingRequestFlow {
         id: requestFlow
-        onAskUser: request => screen._showAcceptDialog(request)
+        onAskUser: (request, spaceNote) => screen._showAcceptDialog(request, spaceNote)
         onReceiveScreenWanted: (senderName, records) => AppRoutes.push(screen, receiveScreen, {
             transferService: screen.transferService,
             senderName: senderName,
@@ -181,7 +182,9 @@ Item {
 
     Connections {
         target: screen.transferService
-        function onIncomingRequest(request) { requestFlow.offer(request) }
+        function onIncomingRequest(request) {
+            requestFlow.offer(request, screen.transferService.saveDirectory())
+        }
     }
 
     Connections {

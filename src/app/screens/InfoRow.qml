@@ -2,13 +2,16 @@ import QtQuick
 import QtQuick.Layouts
 import Pebblecast
 
-// One fact of a dialog: a glyph, a label and its value.
+// One fact of a dialog: a glyph, a label and its value; a warning gives the glyph and the value
+// its own colour.
 RowLayout {
     id: row
 
     property string glyph
     property string label
     property string value
+    property color glyphColor: AppTheme.secondaryOf(row)
+    property color valueColor: AppTheme.text
 
     spacing: 8
 
@@ -16,7 +19,7 @@ RowLayout {
         Layout.alignment: Qt.AlignTop
         name: row.glyph
         size: 16
-        color: AppTheme.secondaryOf(row)
+        color: row.glyphColor
     }
     Text {
         Layout.alignment: Qt.AlignTop
@@ -33,7 +36,7 @@ RowLayout {
         font.family: AppFonts.sans
         font.pixelSize: 13
         font.weight: 600
-        color: AppTheme.text
+        color: row.valueColor
         wrapMode: Text.Wrap
         maximumLineCount: 2
         elide: Text.ElideRight

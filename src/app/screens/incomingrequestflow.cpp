@@ -1,6 +1,8 @@
 #include "app/screens/incomingrequestflow.h"
 
-void IncomingRequestFlow::offer(IncomingRequest *request)
+#include "core/utils/spaceshortfall.h"
+
+void IncomingRequestFlow::offer(IncomingRequest *request, const QString &saveFolder)
 {
     if (!request || request->decision() != IncomingRequest::Decision::open)
         return;
@@ -9,7 +11,7 @@ void IncomingRequestFlow::offer(IncomingRequest *request)
                 if (decision == IncomingRequest::Decision::withdrawn)
                     Q_EMIT withdrawn(request, withdrawnNotice(request->senderName()));
             });
-    Q_EMIT askUser(request);
+    Q_EMIT askUser(request, spaceShortfall(request->totalSize(), saveFolder).value_or(QString()));
 }
 
 void IncomingRequestFlow::answer(IncomingRequest *request, bool accepted)

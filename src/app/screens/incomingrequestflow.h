@@ -8,7 +8,9 @@
 #include <QtQml/qqmlregistration.h>
 
 // Carries an incoming request from its arrival to the receive screen. Every request offered is
-// handed to the screen to ask the user (askUser); the answer comes back through answer(). An
+// handed to the screen to ask the user (askUser), with a note when the batch does not fit in the
+// save folder ("Needs 4.20 GB, 1.10 GB free"; the user may free space and accept all the same);
+// the answer comes back through answer(). An
 // accepted request opens the receive screen with the records of its batch as soon as the
 // receiving engine reports them, even when that happened during the accept itself. A request
 // whose sender gives up before the answer is withdrawn: its question goes away with a notice.
@@ -20,8 +22,8 @@ class IncomingRequestFlow : public QObject
 public:
     using QObject::QObject;
 
-    // A request the transfer service published.
-    Q_INVOKABLE void offer(IncomingRequest *request);
+    // A request the transfer service published, to be saved in saveFolder if accepted.
+    Q_INVOKABLE void offer(IncomingRequest *request, const QString &saveFolder);
     // The user's answer to a request asked about.
     Q_INVOKABLE void answer(IncomingRequest *request, bool accepted);
 
@@ -29,7 +31,8 @@ public:
     static QString withdrawnNotice(const QString &senderName);
 
 Q_SIGNALS:
-    void askUser(IncomingRequest *request);
+    // spaceNote is empty when the batch fits or the free space cannot be told.
+    void askUser(IncomingRequest *request, const QString &spaceNote);
     void withdrawn(IncomingRequest *request, const QString &notice);
     void receiveScreenWanted(const QString &senderName, const QList<TransferItem *> &records);
 

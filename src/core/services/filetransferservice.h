@@ -84,7 +84,7 @@ public:
     // save folder.
     void setSaveDirectoryOverride(const QString &dir);
     // Where the next accepted batch is saved: the override, else the settings' save folder.
-    QString saveDirectory() const;
+    Q_INVOKABLE QString saveDirectory() const;
 
 Q_SIGNALS:
     void changed();

@@ -273,6 +273,19 @@ Item {
             compare(stack.currentItem.records[0], item)
         }
 
+        // A batch larger than the save folder's free space says so in the dialog; Accept stays.
+        function test_dialogTellsABatchThatDoesNotFit() {
+            open()
+            const request = list.request("Alder", [{ name: "disk.img", size: Math.pow(2, 60) }])
+            tryVerify(() => openDialogs().length === 1, 1000)
+            const row = findChild(openDialogs()[0], "spaceRow")
+            verify(row.visible)
+            verify(findChild(row, "value").text.startsWith("Needs "))
+            verify(findChild(openDialogs()[0], "acceptButton").enabled)
+            mouseClick(findChild(openDialogs()[0], "declineButton"))
+            compare(request.decision, 2)
+        }
+
         function test_declineNeverOpensTheReceiveScreen() {
             open()
             const request = list.request("Alder", [{ name: "a.txt", size: 1 }])

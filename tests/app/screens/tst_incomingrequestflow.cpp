@@ -5,6 +5,7 @@
 #include "app/screens/incomingrequestflow.h"
 #include "app/screens/receivingmode.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -49,7 +50,7 @@ private Q_SLOTS:
                     [&] { request.reportBatch({&record}); });
         }
 
-        flow.offer(&request);
+        flow.offer(&request, QDir::tempPath());
         QCOMPARE(asked.count(), 1);
         flow.answer(&request, true);
         if (!reportedDuringAccept) {
@@ -68,13 +69,13 @@ private Q_SLOTS:
         IncomingRequestFlow flow;
         QSignalSpy opened(&flow, &IncomingRequestFlow::receiveScreenWanted);
         IncomingRequest declined(QStringLiteral("Alder"), {});
-        flow.offer(&declined);
+        flow.offer(&declined, QDir::tempPath());
         flow.answer(&declined, false);
         declined.reportBatch({});
         QCOMPARE(declined.decision(), IncomingRequest::Decision::declined);
 
         IncomingRequest empty(QStringLiteral("Birch"), {});
-        flow.offer(&empty);
+        flow.offer(&empty, QDir::tempPath());
         flow.answer(&empty, true);
         empty.reportBatch({});
         QCOMPARE(opened.count(), 0);
@@ -89,7 +90,7 @@ private Q_SLOTS:
         QSignalSpy withdrawn(&flow, &IncomingRequestFlow::withdrawn);
         QSignalSpy opened(&flow, &IncomingRequestFlow::receiveScreenWanted);
         IncomingRequest request(QStringLiteral("Alder"), {});
-        flow.offer(&request);
+        flow.offer(&request, QDir::tempPath());
 
         request.withdraw();
         QCOMPARE(withdrawn.count(), 1);
@@ -99,12 +100,41 @@ private Q_SLOTS:
         QCOMPARE(request.decision(), IncomingRequest::Decision::withdrawn);
         QCOMPARE(opened.count(), 0);
 
-        flow.offer(&request);
+        flow.offer(&request, QDir::tempPath());
         QCOMPARE(asked.count(), 1);
     }
 
     // On exactly while the home screen is up with its Receive tab current; told only on a
     // change; off once the rule is gone.
+    // The question carries a note when the batch does not fit in the save folder (also one
+    // that does not exist yet); the user may still accept.
+    void spaceNoteWhenTheBatchDoesNotFit_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("noted");
+        QTest::newRow("fits") << qint64(1) << false;
+        QTest::newRow("does not fit") << (qint64(1) << 60) << true;
+    }
+
+    void spaceNoteWhenTheBatchDoesNotFit()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, noted);
+        IncomingRequestFlow flow;
+        IncomingRequest request(QStringLiteral("Alder"), {{QStringLiteral("disk.img"), size}});
+        QSignalSpy asked(&flow, &IncomingRequestFlow::askUser);
+        flow.offer(&request, QDir::temp().filePath(QStringLiteral("not-yet/made")));
+        QCOMPARE(asked.count(), 1);
+        const QString note = asked.first().at(1).toString();
+        QCOMPARE(!note.isEmpty(), noted);
+        if (noted)
+            QVERIFY2(note.startsWith(QStringLiteral("Needs "))
+                         && note.endsWith(QStringLiteral(" free")),
+                     qPrintable(note));
+        flow.answer(&request, true);
+        QCOMPARE(request.decision(), IncomingRequest::Decision::accepted);
+    }
+
     void receivingModeFollowsTheHomeScreenAndTab()
     {
         DiscoveryDouble discovery;

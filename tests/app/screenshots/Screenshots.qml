@@ -121,20 +121,30 @@ Item {
             shoot(root, "home-receive-two-running-" + data.tag)
         }
 
-        function test_acceptDialog_data() { return themes() }
+        // Three files in both themes, and a batch larger than the free space (with the focus
+        // ring on Accept, where the keyboard starts).
+        function test_acceptDialog_data() {
+            const three = [
+                { name: "holiday-photos.zip", size: 734003200 },
+                { name: "Quarterly Report.pdf", size: 5242880 },
+                { name: "notes.txt", size: 1234 }
+            ]
+            const rows = themes().map(theme => Object.assign({}, theme, {
+                files: three, shot: "accept-dialog-three-files-" + theme.tag }))
+            const dark = themes().find(theme => theme.tag === "dark")
+            rows.push(Object.assign({}, dark, { tag: "no space", shot: "accept-dialog-no-space-dark",
+                files: [{ name: "disk-image.iso", size: Math.pow(2, 41) }] }))
+            return rows
+        }
 
         function test_acceptDialog(data) {
             SettingsService.setThemeMode(data.mode)
             const discovery = createTemporaryObject(discoveryComponent, root)
             const list = createTemporaryObject(listComponent, root)
             const screen = home(0, discovery, list)
-            const request = list.request("Amber Otter", [
-                { name: "holiday-photos.zip", size: 734003200 },
-                { name: "Quarterly Report.pdf", size: 5242880 },
-                { name: "notes.txt", size: 1234 }
-            ])
+            const request = list.request("Amber Otter", data.files)
             wait(800)
-            shoot(root, "accept-dialog-three-files-" + data.tag)
+            shoot(root, data.shot)
             request.reject()
             const overlay = screen.Overlay.overlay
             for (let i = 0; i < overlay.children.length; ++i) {
