@@ -97,13 +97,15 @@ Item {
         return parts.length === 0 ? "" : parts.join(" + ") + " ready — tap a device to send"
     }
 
-    // Shows the dialog for request above every open screen, on the Receive tab. Requests
-    // that come together get a dialog each, stacked.
+    // Shows the dialog for request above every open screen, on the Receive tab, and alerts the
+    // desktop when the window is not in front. Requests that come together get a dialog each,
+    // stacked.
     function _showAcceptDialog(request, spaceNote) {
         if (currentTab !== 0)
             _switchTab(0)
         const dialog = acceptDialog.createObject(Overlay.overlay,
                                                  { request: request, spaceNote: spaceNote })
+        requestAlert.alert(screen.Window.window, request)
         dialog.decided.connect(screen, accepted => requestFlow.answer(request, accepted))
         requestFlow.withdrawn.connect(dialog, function(withdrawnRequest, notice) {
             if (withdrawnRequest !== request)
@@ -169,6 +171,8 @@ Item {
         discovery: screen.discovery
         receiveTabCurrent: screen.currentTab === 0
     }
+
+    RequestAlert { id: requestAlert }
 
     IncomingRequestFlow {
         id: requestFlow
