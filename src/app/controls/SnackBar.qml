@@ -37,6 +37,7 @@ Rectangle {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         objectName: "snackText"
         anchors.centerIn: parent
         width: Math.min(implicitWidth, bar.width - 40)

@@ -12,8 +12,9 @@ Rectangle {
 
     // The TransferItem shown.
     required property QtObject record
-    // Run by "Open File"; only the receive screen gives one.
+    // Run by "Open File" and "Show in Folder"; only the receive screen gives them.
     property var openAction: null
+    property var showAction: null
 
     readonly property int status: record ? record.status : TransferStatus.Pending
     readonly property bool inProgress: status === TransferStatus.InProgress
@@ -243,26 +244,43 @@ Rectangle {
             }
         }
 
-        TextLinkButton {
-            id: openButton
-            objectName: "openButton"
+        RowLayout {
             Layout.alignment: Qt.AlignRight
             visible: card.showsOpen
-            text: "Open File"
-            onClicked: card.openAction()
-            contentItem: Row {
-                spacing: 6
-                Glyph {
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "open_in_new"
-                    size: 14
-                    color: openButton.foreground
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: openButton.text
-                    font: openButton.font
-                    color: openButton.foreground
+            spacing: 4
+
+            Repeater {
+                model: [
+                    { name: "showButton", text: "Show in Folder", glyph: "folder_open",
+                      action: card.showAction },
+                    { name: "openButton", text: "Open File", glyph: "open_in_new",
+                      action: card.openAction }
+                ]
+
+                delegate: TextLinkButton {
+                    id: link
+
+                    required property var modelData
+
+                    objectName: modelData.name
+                    visible: modelData.action !== null
+                    text: modelData.text
+                    onClicked: modelData.action()
+                    contentItem: Row {
+                        spacing: 6
+                        Glyph {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: link.modelData.glyph
+                            size: 14
+                            color: link.foreground
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: link.text
+                            font: link.font
+                            color: link.foreground
+                        }
+                    }
                 }
             }
         }

@@ -122,7 +122,9 @@ Popup {
                     color: AppTheme.primary
                 }
                 Text {
+                    objectName: "fileName"
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: parent.modelData.name
                     font.family: AppFonts.sans
                     font.pixelSize: 12

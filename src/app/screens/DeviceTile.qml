@@ -30,6 +30,7 @@ PressableBox {
         Text {
             objectName: "peerName"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: tile.name
             font.family: AppFonts.sans
             font.pixelSize: 14

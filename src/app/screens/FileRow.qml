@@ -69,6 +69,7 @@ Rectangle {
             Text {
                 objectName: "fileName"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: row.name
                 font.family: AppFonts.sans
                 font.pixelSize: 12

@@ -32,6 +32,7 @@ RowLayout {
     Text {
         objectName: "value"
         Layout.fillWidth: true
+        textFormat: Text.PlainText
         text: row.value
         font.family: AppFonts.sans
         font.pixelSize: 13

@@ -48,6 +48,10 @@ Item {
         opener.open(path)
     }
 
+    function _showInFolder(path) {
+        opener.showInFolder(path)
+    }
+
     // Every way out of the screen comes here: it closes only once every file has ended.
     function goBack() {
         if (allDone)
@@ -57,6 +61,13 @@ Item {
     }
 
     focus: true
+
+    // An opener that found no program for a file says so.
+    Connections {
+        target: screen.opener
+        ignoreUnknownSignals: true
+        function onFailed(notice) { Notices.show(notice) }
+    }
 
     ReceiveBatchModel {
         id: batch
@@ -120,6 +131,7 @@ Item {
                 Text {
                     objectName: "subtitle"
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: screen.subtitle
                     font.family: AppFonts.sans
                     font.pixelSize: 12
@@ -185,9 +197,10 @@ Item {
 
             delegate: TransferCard {
                 width: ListView.view.width
-                openAction: record && record.status === TransferStatus.Completed
-                            && record.savePath !== ""
-                            ? function() { screen._openFile(record.savePath) } : null
+                readonly property bool saved: record && record.status === TransferStatus.Completed
+                                              && record.savePath !== ""
+                openAction: saved ? function() { screen._openFile(record.savePath) } : null
+                showAction: saved ? function() { screen._showInFolder(record.savePath) } : null
             }
         }
 
@@ -203,6 +216,7 @@ Item {
             Text {
                 objectName: "senderLine"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: "From: " + screen.senderName
                 font.family: AppFonts.sans
                 font.pixelSize: 12

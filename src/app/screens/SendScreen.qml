@@ -222,6 +222,7 @@ Item {
             Text {
                 objectName: "targetLine"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: screen.target ? "Sending to: " + screen.target.name + "  ("
                                       + screen.target.ip + ")" : ""
                 font.family: AppFonts.sans

@@ -1,7 +1,12 @@
 #include "app/screens/fileopener.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
 
@@ -11,6 +16,55 @@ void FileOpener::open(const QString &path)
     // The path is the single argument: no shell parses it.
     QProcess::startDetached(QStringLiteral("explorer"), {QDir::toNativeSeparators(path)});
 #else
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // No parent: the opener may be the program that shows the file from now on, and a
+    // QProcess that is destroyed ends its program.
+    auto *opener = new QProcess;
+    connect(opener, &QProcess::finished, this, [this, opener, path](int code) {
+        if (code != 0)
+            Q_EMIT failed(failedNotice(path));
+        opener->deleteLater();
+    });
+    connect(opener, &QProcess::errorOccurred, this, [this, opener, path](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart)
+            return;
+        Q_EMIT failed(failedNotice(path));
+        opener->deleteLater();
+    });
+    opener->start(m_program, {path});
 #endif
+}
+
+void FileOpener::showInFolder(const QString &path)
+{
+#ifdef Q_OS_WIN
+    QProcess::startDetached(QStringLiteral("explorer"),
+                            {QStringLiteral("/select,") + QDir::toNativeSeparators(path)});
+#else
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        _openFolder(path);
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"),
+        QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList {QUrl::fromLocalFile(path).toString()} << QString();
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, path](auto *finished) {
+        if (QDBusPendingReply<>(*finished).isError())
+            _openFolder(path);
+        finished->deleteLater();
+    });
+#endif
+}
+
+QString FileOpener::failedNotice(const QString &path)
+{
+    return QStringLiteral("No application found to open %1.").arg(QFileInfo(path).fileName());
+}
+
+void FileOpener::_openFolder(const QString &path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
 }

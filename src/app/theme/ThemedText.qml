@@ -2,9 +2,12 @@ import QtQuick
 import Pebblecast
 
 // Text in one role of the type scale, in that role's colour of the theme in force. Text that
-// a screen gives no style of its own is set in the medium body role.
+// a screen gives no style of its own is set in the medium body role. It is plain text: a name
+// that came from a peer shows as it was written, never as markup.
 Text {
     property string role: "bodyMedium"
+
+    textFormat: Text.PlainText
     readonly property var style: AppTheme.current.textTheme[role]
 
     color: AppTheme.colorOf(style.color)

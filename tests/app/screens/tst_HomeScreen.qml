@@ -15,6 +15,7 @@ Item {
     Component { id: homeComponent; HomeScreen {} }
 
     SignalSpy { id: notices; target: Notices; signalName: "shown" }
+    Component { id: metricsComponent; TextMetrics {} }
 
     TestCase {
         id: test
@@ -511,6 +512,32 @@ Item {
             compare(send.target.port, data.expectedPort)
             compare(findChild(send, "targetLine").text,
                     "Sending to: " + data.host.trim() + "  (" + data.ip + ")")
+        }
+
+        // Whether item draws its text as written, every character of it.
+        function shownAsWritten(item) {
+            const metrics = createTemporaryObject(metricsComponent, root,
+                                                  { font: item.font, text: item.text })
+            return Math.abs(item.contentWidth - metrics.advanceWidth) < 1
+        }
+
+        // Names that came from peers are shown as written: markup in them is never rendered
+        // (as rich text it could, for one, load an image from anywhere).
+        function test_peerTextIsNeverMarkup() {
+            discovery.addPeer({ name: "<b>Otter</b>", ip: "192.168.1.20", platform: "linux" })
+            open()
+            list.request("<i>Eve</i>", [{ name: "<u>a</u>.txt", size: 1 }])
+            tryVerify(() => openDialogs().length === 1, 1000)
+            const dialog = openDialogs()[0]
+            const from = findChild(findChild(dialog, "fromRow"), "value")
+            compare(from.text, "<i>Eve</i>")
+            verify(shownAsWritten(from))
+            verify(shownAsWritten(findChild(dialog, "fileName")))
+            mouseClick(findChild(dialog, "declineButton"))
+            tapTab(1)
+            const peerName = findChild(findChild(screen, "peerList"), "peerName")
+            compare(peerName.text, "<b>Otter</b>")
+            verify(shownAsWritten(peerName))
         }
 
         // A drop while a file comes in is refused and changes nothing but the dragging flag; a

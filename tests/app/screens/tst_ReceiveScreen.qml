@@ -17,9 +17,14 @@ Item {
         id: openerComponent
         QtObject {
             property var opened: []
+            property var shown: []
+            signal failed(string notice)
             function open(path) { opened = opened.concat([path]) }
+            function showInFolder(path) { shown = shown.concat([path]) }
         }
     }
+
+    SignalSpy { id: notices; target: Notices; signalName: "shown" }
 
     TestCase {
         name: "ReceiveScreen"
@@ -127,6 +132,13 @@ Item {
                 }
             }
             compare(opener.opened.sort(), ["/saved/file0.txt", "/saved/file2.txt"])
+            mouseClick(findChild(cards.itemAtIndex(2), "showButton"))
+            compare(opener.shown, ["/saved/file2.txt"])
+            // An opener that found no program for the file says so in a notice.
+            const before = notices.count
+            opener.failed("No application found to open file2.txt.")
+            compare(notices.count, before + 1)
+            compare(notices.signalArguments[before][0], "No application found to open file2.txt.")
         }
 
         function test_emptyFilesShowNoProgress() {
