@@ -1,13 +1,40 @@
 #include "e2e/windowdriver.h"
 
+#include "core/services/settingskeys.h"
+
+#include <QGuiApplication>
 #include <QQuickItem>
+#include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSettings>
 #include <QTest>
 
 #include <cstdio>
 #include <ctime>
 
+extern "C" bool pebblecastAppMain(QQmlEngine *engine, QQuickWindow *window,
+                                  const QStringList &arguments);
+
 namespace WindowDriver {
+
+void beforeApplication()
+{
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+}
+
+bool openApplication(QQmlEngine *engine, QQuickWindow *window, const QStringList &files)
+{
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Pebblecast"),
+              QStringLiteral("Pebblecast"))
+        .setValue(SettingsKeys::OnboardingSeen, true);
+    if (window->width() <= 1 && window->height() <= 1)
+        window->resize(480, 860);
+    if (!pebblecastAppMain(engine, window, files))
+        return false;
+    window->show();
+    return true;
+}
 
 QQuickItem *findVisible(QQuickItem *parent, const QString &name)
 {

@@ -1,13 +1,23 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
+class QQmlEngine;
 class QQuickItem;
 class QQuickWindow;
 
 // What the programs that drive the whole window as a person would (gui_receiver, gui_sender,
 // gui_settings) share: finding what is on screen, pressing it, and telling the test.
 namespace WindowDriver {
+
+// What is set before the application object exists: Qt's own dialogs, not the platform's.
+void beforeApplication();
+// Opens the application module in window as wren_relay does, in the Basic style, for a user who
+// has seen the onboarding pages (the home screen follows the splash), with files on its command
+// line, and shows it; a window without a size of its own gets 480 x 860. False when the module
+// does not load.
+bool openApplication(QQmlEngine *engine, QQuickWindow *window, const QStringList &files = {});
 
 // The visible item named name inside parent, or null.
 QQuickItem *findVisible(QQuickItem *parent, const QString &name);

@@ -8,21 +8,15 @@
 // It exits 0 after the banner; 1 when a step is not reached within the time given.
 //   gui_drop MILLISECONDS X Y
 
-#include "core/services/settingskeys.h"
 #include "e2e/windowdriver.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
-#include <QSettings>
 #include <QTest>
 
 #include <functional>
-
-extern "C" bool pebblecastAppMain(QQmlEngine *engine, QQuickWindow *window,
-                                  const QStringList &arguments);
 
 using namespace WindowDriver;
 using namespace Qt::StringLiterals;
@@ -73,24 +67,18 @@ QString bannerText()
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    beforeApplication();
     QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(u"Basic"_s);
     const QStringList arguments = app.arguments();
     s_limitMs = arguments.value(1, u"60000"_s).toInt();
-
-    // A user who has seen the onboarding pages: the home screen follows the splash.
-    QSettings(QSettings::NativeFormat, QSettings::UserScope, u"Pebblecast"_s, u"Pebblecast"_s)
-        .setValue(SettingsKeys::OnboardingSeen, true);
 
     QQmlEngine engine;
     QQuickWindow window;
     s_window = &window;
     window.setFlag(Qt::FramelessWindowHint);
     window.setGeometry(arguments.value(2).toInt(), arguments.value(3).toInt(), 480, 860);
-    if (!pebblecastAppMain(&engine, &window, {}))
+    if (!openApplication(&engine, &window, {}))
         return 1;
-    window.show();
 
     waitFor(u"the home screen"_s, homeSettled);
     say(u"Home"_s);

@@ -20,22 +20,16 @@
 // in time. Arguments: the time limit for each step in milliseconds, receives, sends, the
 // receiver's address, the files.
 
-#include "core/services/settingskeys.h"
 #include "e2e/windowdriver.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
-#include <QSettings>
 #include <QTest>
 
 #include <cstdio>
 #include <functional>
-
-extern "C" bool pebblecastAppMain(QQmlEngine *engine, QQuickWindow *window,
-                                  const QStringList &arguments);
 
 using namespace WindowDriver;
 
@@ -237,9 +231,8 @@ void sendBatch(const QStringList &files, const QString &address)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    beforeApplication();
     QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
     const QStringList arguments = app.arguments();
     s_limitMs = arguments.value(1, QStringLiteral("30000")).toInt();
     const int receives = arguments.value(2).toInt();
@@ -247,17 +240,11 @@ int main(int argc, char *argv[])
     const QString address = arguments.value(4);
     const QStringList files = arguments.mid(5);
 
-    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Pebblecast"),
-              QStringLiteral("Pebblecast"))
-        .setValue(SettingsKeys::OnboardingSeen, true);
-
     QQmlEngine engine;
     QQuickWindow window;
     s_window = &window;
-    window.resize(480, 860);
-    if (!pebblecastAppMain(&engine, &window, files))
+    if (!openApplication(&engine, &window, files))
         return 1;
-    window.show();
     window.requestActivate();
     if (!QTest::qWaitForWindowActive(&window))
         stuck(QStringLiteral("an active window"));

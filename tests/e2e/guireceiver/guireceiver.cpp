@@ -12,7 +12,6 @@
 // and the share of the time since the Accept press that the window's main thread spent on a
 // processor.
 
-#include "core/services/settingskeys.h"
 #include "e2e/windowdriver.h"
 
 #include <QCoreApplication>
@@ -21,38 +20,25 @@
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
-#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
 #include <cstdio>
 
-extern "C" bool pebblecastAppMain(QQmlEngine *engine, QQuickWindow *window,
-                                  const QStringList &arguments);
-
 using namespace WindowDriver;
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    beforeApplication();
     QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
     const int limitMs = app.arguments().value(1, QStringLiteral("60000")).toInt();
     const int batches = app.arguments().value(2, QStringLiteral("1")).toInt();
 
-    // A user who has seen the onboarding pages: the home screen follows the splash.
-    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Pebblecast"),
-              QStringLiteral("Pebblecast"))
-        .setValue(SettingsKeys::OnboardingSeen, true);
-
     QQmlEngine engine;
     QQuickWindow window;
-    window.resize(480, 860);
-    if (!pebblecastAppMain(&engine, &window, {}))
+    if (!openApplication(&engine, &window, {}))
         return 1;
-    window.show();
 
     bool home = false;
     bool accepted = false;

@@ -12,7 +12,6 @@
 // "MainThreadBusy" with the share of the time since the tap that the main thread spent on a
 // processor.
 
-#include "core/services/settingskeys.h"
 #include "e2e/windowdriver.h"
 
 #include <QDateTime>
@@ -20,16 +19,11 @@
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
-#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
 #include <cstdio>
-
-extern "C" bool pebblecastAppMain(QQmlEngine *engine, QQuickWindow *window,
-                                  const QStringList &arguments);
 
 using namespace WindowDriver;
 
@@ -61,24 +55,17 @@ void stamp(const char *what)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    beforeApplication();
     QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
     const QStringList arguments = app.arguments();
     const int limitMs = arguments.value(1).toInt();
     const int batches = arguments.value(2).toInt();
     const bool cancel = arguments.value(3) == QStringLiteral("cancel");
 
-    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Pebblecast"),
-              QStringLiteral("Pebblecast"))
-        .setValue(SettingsKeys::OnboardingSeen, true);
-
     QQmlEngine engine;
     QQuickWindow window;
-    window.resize(480, 860);
-    if (!pebblecastAppMain(&engine, &window, arguments.mid(4)))
+    if (!openApplication(&engine, &window, arguments.mid(4)))
         return 1;
-    window.show();
 
     enum class Step { Home, Device, Send, Sending, Ended };
     Step step = Step::Home;

@@ -14,22 +14,16 @@
 // home again after the history; 1 when a step is not reached within the time given
 // (milliseconds, first argument).
 
-#include "core/services/settingskeys.h"
 #include "e2e/windowdriver.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
-#include <QSettings>
 #include <QTest>
 
 #include <cstdio>
 #include <functional>
-
-extern "C" bool pebblecastAppMain(QQmlEngine *engine, QQuickWindow *window,
-                                  const QStringList &arguments);
 
 using namespace WindowDriver;
 
@@ -131,24 +125,16 @@ void reviewHistory()
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    beforeApplication();
     QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
     s_limitMs = app.arguments().value(1, QStringLiteral("60000")).toInt();
     const QString newName = app.arguments().value(2, QStringLiteral("Renamed Device"));
-
-    // A user who has seen the onboarding pages: the home screen follows the splash.
-    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Pebblecast"),
-              QStringLiteral("Pebblecast"))
-        .setValue(SettingsKeys::OnboardingSeen, true);
 
     QQmlEngine engine;
     QQuickWindow window;
     s_window = &window;
-    window.resize(480, 860);
-    if (!pebblecastAppMain(&engine, &window, {}))
+    if (!openApplication(&engine, &window, {}))
         return 1;
-    window.show();
 
     waitForItem(QStringLiteral("tabBar"));
     say(QStringLiteral("Home"));
