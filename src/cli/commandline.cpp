@@ -1,5 +1,7 @@
 #include "cli/commandline.h"
 
+#include "core/utils/portnumber.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -24,16 +26,6 @@ Result help(const QCommandLineParser &parser, const QString &usageLine)
     return {Outcome::Help,
             {},
             usageLine + QLatin1Char('\n') + generated.mid(generated.indexOf(QLatin1Char('\n')))};
-}
-
-std::optional<quint16> parsePort(const QString &text)
-{
-    bool ok = false;
-    const uint port = text.toUInt(&ok);
-    if (!ok || port < 1 || port > 65535) {
-        return std::nullopt;
-    }
-    return static_cast<quint16>(port);
 }
 
 // Digits and dots only, and not four numbers of 0 to 255: a mistyped address rather than a

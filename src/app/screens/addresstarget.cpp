@@ -1,6 +1,7 @@
 #include "app/screens/addresstarget.h"
 
 #include "core/services/transferprotocol.h"
+#include "core/utils/portnumber.h"
 #include "core/utils/preferredaddress.h"
 
 #include <QDateTime>
@@ -17,11 +18,7 @@ std::optional<quint16> portFrom(const QString &typed)
     const QString text = typed.trimmed();
     if (text.isEmpty())
         return TransferProtocol::port;
-    bool ok = false;
-    const uint port = text.toUInt(&ok);
-    if (!ok || port < 1 || port > 65535)
-        return std::nullopt;
-    return quint16(port);
+    return parsePort(text);
 }
 
 } // namespace
