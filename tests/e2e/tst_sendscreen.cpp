@@ -143,7 +143,7 @@ private Q_SLOTS:
         QVERIFY(window->waitForStarted());
         const QByteArray said = finish(*window);
         QCOMPARE(window->exitCode(), 0);
-        QCOMPARE(said, QByteArray("Home\nSend File\nCancelled\nTransfer Complete\nHome\n"));
+        QCOMPARE(said, QByteArray("Home\nSend File\nCancelled\nTransfer Interrupted\nHome\n"));
         QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(m_saved.filePath(u"big.bin"_s)), 10000);
         stop(*receiver);
         QVERIFY(!QFile::exists(m_saved.filePath(u"big.bin"_s)));

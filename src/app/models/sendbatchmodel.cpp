@@ -13,9 +13,11 @@ bool SendBatchModel::accepts(const TransferItem &) const
 
 void SendBatchModel::rowsChanged()
 {
-    const bool allDone = BatchSummary::of(records()).allDone;
-    if (allDone == m_allDone)
+    const BatchSummary summary = BatchSummary::of(records());
+    const bool interrupted = summary.phase == BatchSummary::Phase::Interrupted;
+    if (summary.allDone == m_allDone && interrupted == m_interrupted)
         return;
-    m_allDone = allDone;
+    m_allDone = summary.allDone;
+    m_interrupted = interrupted;
     Q_EMIT allDoneChanged();
 }

@@ -2,9 +2,11 @@ import QtQuick
 import QtQuick.Layouts
 import Pebblecast
 
-// The batch on its way: "Sending Files" with a spinner while it runs, "Transfer Complete" with
-// a green check once every file has ended (whatever the outcome), and one card per file. Each
-// card follows its own record; the list only grows or shrinks when records come or go.
+// The batch on its way: "Sending Files" with a spinner while it runs; once every file has ended,
+// "Transfer Complete" with a green check if all of them arrived, else "Transfer Interrupted"
+// with an orange mark, so that a failed send never reads as a success. One card per file
+// shows each file's own outcome. Each card follows its own record; the list only grows or
+// shrinks when records come or go.
 ColumnLayout {
     id: view
 
@@ -21,7 +23,8 @@ ColumnLayout {
         ThemedText {
             objectName: "progressTitle"
             role: "titleMedium"
-            text: view.batch.allDone ? "Transfer Complete" : "Sending Files"
+            text: !view.batch.allDone ? "Sending Files"
+                  : view.batch.interrupted ? "Transfer Interrupted" : "Transfer Complete"
         }
         Spinner {
             objectName: "progressSpinner"
@@ -31,11 +34,11 @@ ColumnLayout {
             color: AppTheme.primary
         }
         Glyph {
-            objectName: "completeCheck"
+            objectName: "outcomeMark"
             visible: view.batch.allDone
-            name: "check_circle"
+            name: view.batch.interrupted ? "cancel" : "check_circle"
             size: 18
-            color: AppTheme.statusCompleted
+            color: view.batch.interrupted ? AppTheme.interrupted : AppTheme.statusCompleted
         }
         Item { Layout.fillWidth: true }
     }

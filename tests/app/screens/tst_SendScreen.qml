@@ -116,8 +116,8 @@ Item {
             compare(notices.count, 1)
         }
 
-        // Every file fails when nobody listens: the view still ends on "Transfer Complete" with
-        // the check mark and Done, and the back button works again.
+        // Every file fails when nobody listens: the view ends on "Transfer Interrupted" with the
+        // orange mark (never on a success) and Done, and the back button works again.
         function test_everyFileFailed() {
             open(3)
             mouseClick(findChild(screen, "sendButton"))
@@ -127,8 +127,10 @@ Item {
             tryVerify(() => screen.flow.done, 10000)
             compare(findChild(screen, "cards").count, 3)
             tryCompare(screen, "_allDone", true, 2000)
-            compare(text("progressTitle"), "Transfer Complete")
-            verify(findChild(screen, "completeCheck").visible)
+            compare(text("progressTitle"), "Transfer Interrupted")
+            const mark = findChild(screen, "outcomeMark")
+            verify(mark.visible)
+            compare(mark.name, "cancel")
             verify(!findChild(screen, "progressSpinner").visible)
             verify(findChild(screen, "doneButton").visible)
             verify(findChild(screen, "backButton").enabled)
