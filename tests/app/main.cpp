@@ -3,6 +3,7 @@
 
 #include "app/fixtures/appfixture.h"
 #include "app/fixtures/discoveryfixture.h"
+#include "app/fixtures/scriptedreceiver.h"
 #include "app/fixtures/transferlistfixture.h"
 #include "app/services/discoveryserviceforeign.h"
 #include "app/services/filetransferserviceforeign.h"
@@ -34,6 +35,7 @@ public Q_SLOTS:
         qmlRegisterSingletonInstance("PebblecastTest", 1, 0, "AppFixture", m_fixture);
         qmlRegisterType<TransferListFixture>("PebblecastTest", 1, 0, "TransferListFixture");
         qmlRegisterType<DiscoveryFixture>("PebblecastTest", 1, 0, "DiscoveryFixture");
+        qmlRegisterType<ScriptedReceiver>("PebblecastTest", 1, 0, "ScriptedReceiver");
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)

@@ -27,6 +27,7 @@ Item {
     Component { id: historyComponent; HistoryScreen {} }
     Component { id: sendComponent; SendScreen {} }
     Component { id: fileListComponent; FileSourceList {} }
+    Component { id: receiverComponent; ScriptedReceiver {} }
 
     TestCase {
         name: "Screenshots"
@@ -272,15 +273,18 @@ Item {
 
         function test_send_data() { return themes() }
 
-        // The send screen empty, with five files and two selected, and at the end of a batch
-        // whose files failed (nothing listens at the peer's address).
+        // The send screen empty and dragged over, with five files and two selected, and at the
+        // end of a batch whose files failed (nothing listens at the peer's address).
         function test_send(data) {
             SettingsService.setThemeMode(data.mode)
             const discovery = createTemporaryObject(discoveryComponent, root)
             discovery.addPeer({ name: "Quiet Otter", ip: "127.0.0.1", platform: "linux" })
-            pushed(sendComponent, { target: discovery.peers[0], handedOver: [] })
+            const empty = pushed(sendComponent, { target: discovery.peers[0], handedOver: [] })
             wait(300)
             shoot(root, "send-empty-" + data.tag)
+            empty.dragging = true
+            wait(400)
+            shoot(root, "send-dragging-" + data.tag)
 
             const handed = createTemporaryObject(fileListComponent, root)
             handed.takePending(AppFixture.holderWith(5))
@@ -296,6 +300,46 @@ Item {
             tryVerify(() => screen._allDone, 10000)
             wait(400)
             shoot(root, "send-done-failed-" + data.tag)
+        }
+
+        function test_sendToReceiver_data() { return themes() }
+
+        // A real send to a receiver on loopback: under way (two files confirmed, the third
+        // half), and at its end with the last file failed after three arrived.
+        function test_sendToReceiver(data) {
+            SettingsService.setThemeMode(data.mode)
+            const receiver = createTemporaryObject(receiverComponent, root)
+            const discovery = createTemporaryObject(discoveryComponent, root)
+            discovery.addPeer({ name: "Quiet Otter", ip: "127.0.0.1", port: receiver.port,
+                                platform: "linux" })
+            const files = [
+                { name: "holiday-photos.zip", size: 73400320 },
+                { name: "Quarterly Report.pdf", size: 5242880 },
+                { name: "concert.mp4", size: 52428800 },
+                { name: "notes.txt", size: 1234 }
+            ]
+            const shots = [{ completed: 2, next: ScriptedReceiver.Stall, shot: "send-sending-" },
+                           { completed: 3, next: ScriptedReceiver.Fail,
+                             shot: "send-done-one-failed-" }]
+            for (const step of shots) {
+                receiver.play(step.completed, step.next)
+                const handed = createTemporaryObject(fileListComponent, root)
+                handed.takePending(AppFixture.holderWithFiles(files))
+                const screen = pushed(sendComponent, { target: discovery.peers[0],
+                                                       handedOver: [handed] })
+                mouseClick(findChild(screen, "sendButton"))
+                if (step.next === ScriptedReceiver.Fail)
+                    tryVerify(() => screen._allDone, 10000)
+                else
+                    tryVerify(() => FileTransferService.transfers.some(
+                                  record => record.fileName === "concert.mp4"
+                                  && record.status === TransferStatus.InProgress
+                                  && record.bytesTransferred > 0), 10000)
+                wait(700)
+                shoot(root, step.shot + data.tag)
+                screen.flow.cancel()
+                tryVerify(() => !screen.flow.sending, 10000)
+            }
         }
     }
 }
