@@ -15,6 +15,7 @@ PressableBox {
     objectName: "peerTile"
     implicitHeight: 64
     radius: 14
+    focusRingInside: true
     leftPadding: 16
     rightPadding: 12
     onClicked: tile.tapped()

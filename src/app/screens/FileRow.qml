@@ -104,5 +104,6 @@ Rectangle {
     FocusRing {
         shown: row.activeFocus
         cornerRadius: row.radius
+        inside: true
     }
 }

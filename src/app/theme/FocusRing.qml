@@ -2,7 +2,8 @@ import QtQuick
 import Pebblecast
 
 // The ring drawn around the control that the keyboard has reached, in the primary colour. It
-// sits just outside its parent and follows the parent's corner radius. It shows the control's
+// sits just outside its parent and follows the parent's corner radius; a control that fills the
+// width of a clipping list draws it on its own edge instead, where the list cannot cut it off. It shows the control's
 // visualFocus (set only for focus that came from the keyboard); an item that is not a control
 // says when it is shown.
 Rectangle {
@@ -11,11 +12,13 @@ Rectangle {
     property Item control: parent
     property bool shown: control ? control.visualFocus === true : false
     property real cornerRadius: 0
+    property bool inside: false
+    readonly property real offset: inside ? 0 : 3
 
     anchors.fill: parent
-    anchors.margins: -3
+    anchors.margins: -offset
     z: 10
-    radius: cornerRadius + 3
+    radius: cornerRadius + offset
     color: "transparent"
     border.width: 2
     border.color: AppTheme.primary

@@ -11,6 +11,8 @@ AbstractButton {
     property real radius: 16
     property color outline: AppTheme.borderOf(box)
     property real outlineWidth: 1
+    // For a box that fills the width of a clipping list.
+    property bool focusRingInside: false
 
     focusPolicy: Qt.StrongFocus
     Keys.onReturnPressed: box.clicked()
@@ -30,5 +32,8 @@ AbstractButton {
         }
     }
 
-    FocusRing { cornerRadius: box.radius }
+    FocusRing {
+        cornerRadius: box.radius
+        inside: box.focusRingInside
+    }
 }

@@ -110,8 +110,15 @@ Item {
             homeStack = null
             wait(50)
             AppFixture.share(3)
-            home(1, discovery, list)
+            const send = home(1, discovery, list)
             shoot(root, "home-send-two-peers-" + data.tag)
+            // The keyboard's focus ring on the first device tile.
+            homeStack.currentItem.forceActiveFocus()
+            const tile = findChild(findChild(send, "peerList"), "peerTile")
+            while (!tile.activeFocus)
+                keyClick(Qt.Key_Tab)
+            wait(300)
+            shoot(root, "home-send-focus-ring-" + data.tag)
 
             list.add({ fileName: "holiday-photos.zip", fileSize: 734003200, status: "inProgress",
                        bytesTransferred: 412090368, peerName: "Amber Otter" })
