@@ -7,7 +7,7 @@ import Pebblecast
 // and decided() tells the answer to whoever asked; the dialog itself settles nothing. The
 // keyboard starts on Accept: Enter or Return presses the button that has it, Tab moves
 // between the two, and Escape declines, the safe answer.
-Popup {
+ModalDialog {
     id: dialog
 
     // The IncomingRequest asked about.
@@ -32,27 +32,8 @@ Popup {
         close()
     }
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    width: Math.min(parent ? parent.width - 48 : 400, 400)
-    modal: true
     closePolicy: Popup.NoAutoClose
-    focus: true
-    padding: 24
     onOpened: acceptButton.forceActiveFocus(Qt.TabFocusReason)
-    onClosed: destroy()
-
-    background: Rectangle {
-        radius: 20
-        color: AppTheme.surfaceOf(dialog)
-        // The outline keeps the dialog's edge visible on the dim in the dark theme.
-        border.color: AppTheme.borderOf(dialog)
-        border.width: 1
-    }
-
-    Overlay.modal: Rectangle {
-        color: AppTheme.modalDim
-    }
 
     contentItem: ColumnLayout {
         spacing: 14

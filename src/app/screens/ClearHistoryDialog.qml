@@ -5,7 +5,7 @@ import Pebblecast
 
 // Asks whether to clear the whole history. answered(true) for "Clear all"; "Cancel", Escape
 // and a tap outside answer no.
-Popup {
+ModalDialog {
     id: dialog
 
     signal answered(bool yes)
@@ -18,30 +18,11 @@ Popup {
         close()
     }
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    width: Math.min(parent ? parent.width - 48 : 400, 400)
-    modal: true
-    focus: true
-    closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
-    padding: 24
+    cornerRadius: 18
     onOpened: cancelButton.forceActiveFocus()
     onClosed: {
         if (!_answered)
             answered(false)
-        destroy()
-    }
-
-    background: Rectangle {
-        radius: 18
-        color: AppTheme.surfaceOf(dialog)
-        // The outline keeps the dialog's edge visible on the dim in the dark theme.
-        border.color: AppTheme.borderOf(dialog)
-        border.width: 1
-    }
-
-    Overlay.modal: Rectangle {
-        color: AppTheme.modalDim
     }
 
     contentItem: ColumnLayout {

@@ -6,7 +6,7 @@ import Pebblecast
 // Asks whether to stop a transfer (a receive unless the screen says otherwise).
 // answered(true) for "Cancel Transfer"; the button that keeps it going, Escape and a tap
 // outside answer no.
-Popup {
+ModalDialog {
     id: dialog
 
     property string message: "The partially received file will be deleted."
@@ -24,13 +24,6 @@ Popup {
         close()
     }
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    width: Math.min(parent ? parent.width - 48 : 400, 400)
-    modal: true
-    focus: true
-    closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
-    padding: 24
     onAboutToShow: _focusBefore = parent ? parent.Window.activeFocusItem : null
     onOpened: keepButton.forceActiveFocus(Qt.TabFocusReason)
     onClosed: {
@@ -38,19 +31,6 @@ Popup {
             _focusBefore.forceActiveFocus()
         if (!_answered)
             answered(false)
-        destroy()
-    }
-
-    background: Rectangle {
-        radius: 20
-        color: AppTheme.surfaceOf(dialog)
-        // The outline keeps the dialog's edge visible on the dim in the dark theme.
-        border.color: AppTheme.borderOf(dialog)
-        border.width: 1
-    }
-
-    Overlay.modal: Rectangle {
-        color: AppTheme.modalDim
     }
 
     contentItem: ColumnLayout {

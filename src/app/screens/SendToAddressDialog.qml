@@ -7,7 +7,7 @@ import Pebblecast
 // name, and a port when it is not the usual one. chosen(device) once the address is found; the
 // dialog stays open with the reason when it is not. Enter in a field continues; Escape, a tap
 // outside and "Cancel" close it.
-Popup {
+ModalDialog {
     id: dialog
 
     signal chosen(var device)
@@ -19,15 +19,7 @@ Popup {
         target.find(hostField.text, portField.text)
     }
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    width: Math.min(parent ? parent.width - 48 : 400, 400)
-    modal: true
-    focus: true
-    closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
-    padding: 24
     onOpened: hostField.forceActiveFocus(Qt.TabFocusReason)
-    onClosed: destroy()
 
     AddressTarget {
         id: target
@@ -36,18 +28,6 @@ Popup {
             dialog.close()
         }
         onFailed: message => error.text = message
-    }
-
-    background: Rectangle {
-        radius: 20
-        color: AppTheme.surfaceOf(dialog)
-        // The outline keeps the dialog's edge visible on the dim in the dark theme.
-        border.color: AppTheme.borderOf(dialog)
-        border.width: 1
-    }
-
-    Overlay.modal: Rectangle {
-        color: AppTheme.modalDim
     }
 
     contentItem: ColumnLayout {
