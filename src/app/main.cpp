@@ -15,6 +15,8 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QLoggingCategory>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -23,6 +25,25 @@
 #include <cstdio>
 
 namespace {
+
+// The holder of files to send, for files that later starts of the program hand over.
+QPointer<ShareIntentService> s_shareIntent;
+
+Q_LOGGING_CATEGORY(lcShare, "pebblecast.share")
+
+void takeFiles(const QStringList &paths)
+{
+    if (!s_shareIntent)
+        return;
+    const QList<FileSource> sources = DroppedItemsIndexer::indexDroppedItems(paths);
+    QStringList names;
+    for (const FileSource &source : sources)
+        names.append(source.name);
+    if (!names.isEmpty())
+        qCDebug(lcShare).noquote()
+            << QStringLiteral("[Share] To send: %1").arg(names.join(QStringLiteral(", ")));
+    s_shareIntent->addFileSources(sources);
+}
 
 // Everything inside the window: the root of the user interface over the window's content.
 bool showRoot(QQmlEngine *engine, QQuickWindow *window)
@@ -64,9 +85,17 @@ extern "C" Q_DECL_EXPORT bool pebblecastAppMain(QQmlEngine *engine, QQuickWindow
     ServiceSingleton<DiscoveryService>::setInstance(startup->discovery());
     ServiceSingleton<FileTransferService>::setInstance(startup->transfers());
     ServiceSingleton<ShareIntentService>::setInstance(startup->shareIntent());
-    startup->shareIntent()->addFileSources(DroppedItemsIndexer::indexDroppedItems(arguments));
+    s_shareIntent = startup->shareIntent();
+    takeFiles(arguments);
     AppStartup::setInstance(new AppStartup(startup, engine));
 
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     return showRoot(engine, window);
+}
+
+// Files and folders handed over by a later start of the program: they join the holder as the
+// command line's do.
+extern "C" Q_DECL_EXPORT void pebblecastAppOpenFiles(const QStringList &paths)
+{
+    takeFiles(paths);
 }

@@ -21,13 +21,20 @@ bool AppModule::load()
         return false;
     }
     m_entry = reinterpret_cast<EntryPoint>(m_library.resolve(entryPointName));
-    if (!m_entry)
+    m_openFiles = reinterpret_cast<OpenFiles>(m_library.resolve(openFilesName));
+    const char *missing = !m_entry ? entryPointName : !m_openFiles ? openFilesName : nullptr;
+    if (missing)
         m_error = QStringLiteral("%1 has no entry point %2")
-                      .arg(m_library.fileName(), QLatin1String(entryPointName));
-    return m_entry != nullptr;
+                      .arg(m_library.fileName(), QLatin1String(missing));
+    return !missing;
 }
 
 bool AppModule::run(QQmlEngine *engine, QQuickWindow *window, const QStringList &arguments) const
 {
     return m_entry(engine, window, arguments);
+}
+
+void AppModule::openFiles(const QStringList &paths) const
+{
+    m_openFiles(paths);
 }

@@ -42,6 +42,14 @@ void HostWindow::showWhenDrawn()
     show();
 }
 
+void HostWindow::bringForward()
+{
+    setWindowStates(windowStates() & ~Qt::WindowMinimized);
+    raise();
+    requestActivate();
+    alert(0);
+}
+
 void HostWindow::revealFirstFrame()
 {
     setOpacity(1);

@@ -15,6 +15,9 @@ public:
     // Shows the window transparent and makes it opaque once the first frame is on screen:
     // a window that is never shown never renders, so it cannot simply stay hidden.
     void showWhenDrawn();
+    // Brings the window before the others, out of the task bar if it was minimised, and asks
+    // for the user's attention where the window manager does not let a program take focus.
+    void bringForward();
 
 private:
     void applyMinimumSize();

@@ -1,8 +1,10 @@
 // wren_relay: opens the window, starts the QML engine and hands both to the application
-// module in data/ next to the program. It holds no application logic of its own.
+// module in data/ next to the program. It holds no application logic of its own. One window
+// runs per user: a later start hands its files to that window and ends.
 
 #include "host/appmodule.h"
 #include "host/hostwindow.h"
+#include "host/singleinstance.h"
 
 #ifdef Q_OS_WIN
 #include "host/windowsplatform.h"
@@ -39,7 +41,21 @@ int main(int argc, char *argv[])
     // Log lines carry their own "[Area]" tag; the category's name is not printed before them.
     qSetMessagePattern(QStringLiteral("%{message}"));
     QGuiApplication app(argc, argv);
+    // Desktops match the window to its menu entry, pebblecast.desktop, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("pebblecast"));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+
+    const QStringList files = QCoreApplication::arguments().mid(1);
+    SingleInstance instance(SingleInstance::defaultServerName());
+    switch (instance.start(files)) {
+    case SingleInstance::Start::HandedOver:
+        return 0;
+    case SingleInstance::Start::Failed:
+        return fail(QStringLiteral("cannot hand the files to the running window: %1")
+                        .arg(instance.errorString()));
+    case SingleInstance::Start::First:
+        break;
+    }
 
     const QString dataDir =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
@@ -59,8 +75,13 @@ int main(int argc, char *argv[])
     new CloseOnSignal(&window);
 #endif
 
-    if (!module.run(&engine, &window, QCoreApplication::arguments().mid(1)))
+    if (!module.run(&engine, &window, files))
         return fail(QStringLiteral("the application module could not start its user interface"));
+    QObject::connect(&instance, &SingleInstance::filesReceived, &window,
+                     [&module, &window](const QStringList &paths) {
+                         module.openFiles(paths);
+                         window.bringForward();
+                     });
     window.showWhenDrawn();
     return app.exec();
 }

@@ -18,7 +18,8 @@ private:
             .filePath(QStringLiteral("bin/wren_relay"));
     }
 
-    // The program's environment: offscreen, and a settings store of its own.
+    // The program's environment: offscreen, a settings store of its own, and a socket of its own
+    // for later starts, away from the user's window.
     void prepare(QProcess &process, const QString &scaleFactor = QStringLiteral("1"))
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -27,6 +28,8 @@ private:
         env.insert(QStringLiteral("HOME"), m_home.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("PEBBLECAST_INSTANCE_SOCKET"),
+                   m_home.filePath(QStringLiteral("instance.socket")));
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::MergedChannels);
     }

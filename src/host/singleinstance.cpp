@@ -1,0 +1,188 @@
+#include "host/singleinstance.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QtEndian>
+
+#include <optional>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
+
+namespace {
+Q_LOGGING_CATEGORY(lcInstance, "pebblecast.instance")
+
+constexpr qint64 s_headerBytes = 4;
+constexpr char s_taken = '\x01';
+// How long a start waits for another start that is deciding which of them is first, and for
+// the running window's answer.
+constexpr int s_lockWaitMs = 10000;
+constexpr int s_answerWaitMs = 10000;
+
+QByteArray encode(const QStringList &paths)
+{
+    QByteArray payload;
+    for (const QString &path : paths) {
+        // An empty argument names no file; made absolute it would name the working folder.
+        if (path.isEmpty())
+            continue;
+        payload += QFileInfo(path).absoluteFilePath().toUtf8();
+        payload += '\0';
+    }
+    return payload;
+}
+
+// The paths of a payload, or nothing when it is not a list of absolute paths.
+std::optional<QStringList> decode(const QByteArray &payload)
+{
+    if (payload.isEmpty())
+        return QStringList();
+    if (!payload.endsWith('\0'))
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(payload.chopped(1));
+    if (decoder.hasError())
+        return std::nullopt;
+    const QStringList paths = text.split(QChar(0));
+    for (const QString &path : paths) {
+        if (path.isEmpty() || !QDir::isAbsolutePath(path))
+            return std::nullopt;
+    }
+    return paths;
+}
+
+} // namespace
+
+QString SingleInstance::defaultServerName()
+{
+    const QString configured = qEnvironmentVariable("PEBBLECAST_INSTANCE_SOCKET");
+    if (!configured.isEmpty())
+        return configured;
+#ifdef Q_OS_WIN
+    return QStringLiteral("pebblecast-%1").arg(qEnvironmentVariable("USERNAME"));
+#else
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty())
+        return QStringLiteral("pebblecast-%1").arg(::getuid());
+    return QDir(runtime).filePath(QStringLiteral("pebblecast.socket"));
+#endif
+}
+
+SingleInstance::SingleInstance(const QString &serverName, QObject *parent)
+    : QObject(parent)
+    , m_serverName(serverName)
+    , m_server(new QLocalServer(this))
+{
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
+}
+
+SingleInstance::Start SingleInstance::start(const QStringList &paths)
+{
+    // A name without a folder is a socket in the temporary folder (a pipe on Windows); its lock
+    // goes there too.
+    QLockFile lock(QDir(QDir::tempPath()).filePath(m_serverName + QStringLiteral(".lock")));
+    if (!lock.tryLock(s_lockWaitMs)) {
+        m_error = QStringLiteral("another start holds %1").arg(lock.fileName());
+        return Start::Failed;
+    }
+    const Start outcome = handOver(paths);
+    if (outcome == Start::First)
+        listen();
+    return outcome;
+}
+
+SingleInstance::Start SingleInstance::handOver(const QStringList &paths)
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_serverName);
+    if (!socket.waitForConnected(s_answerWaitMs))
+        return Start::First;
+
+    const QByteArray payload = encode(paths);
+    if (payload.size() > maxMessageBytes) {
+        m_error = QStringLiteral("%1 files are more than a running window takes at once")
+                      .arg(paths.size());
+        return Start::Failed;
+    }
+    QByteArray message(s_headerBytes, Qt::Uninitialized);
+    qToBigEndian<quint32>(quint32(payload.size()), message.data());
+    socket.write(message + payload);
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(s_answerWaitMs))
+            break;
+    }
+    char answer = 0;
+    if (!socket.waitForReadyRead(s_answerWaitMs) || !socket.getChar(&answer) || answer != s_taken) {
+        m_error = QStringLiteral("the running window did not take the files (%1)")
+                      .arg(socket.errorString());
+        return Start::Failed;
+    }
+    return Start::HandedOver;
+}
+
+void SingleInstance::listen()
+{
+    // Nobody answered, so a socket still there was left by a window that ended without
+    // removing it.
+    QLocalServer::removeServer(m_serverName);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(m_serverName)) {
+        qCWarning(lcInstance).noquote()
+            << QStringLiteral("[Instance] Cannot listen on %1 (%2): later starts open windows "
+                              "of their own")
+                   .arg(m_serverName, m_server->errorString());
+    }
+}
+
+void SingleInstance::acceptConnections()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        socket->setReadBufferSize(s_headerBytes + maxMessageBytes);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessage(socket); });
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        readMessage(socket);
+    }
+}
+
+void SingleInstance::readMessage(QLocalSocket *socket)
+{
+    if (socket->bytesAvailable() < s_headerBytes)
+        return;
+    char header[s_headerBytes];
+    socket->peek(header, s_headerBytes);
+    const qint64 length = qFromBigEndian<quint32>(header);
+    if (length > maxMessageBytes)
+        return refuse(socket, QStringLiteral("%1 bytes are too many").arg(length));
+    if (socket->bytesAvailable() < s_headerBytes + length)
+        return;
+    socket->skip(s_headerBytes);
+    const std::optional<QStringList> paths = decode(socket->read(length));
+    if (!paths)
+        return refuse(socket, QStringLiteral("it is not a list of absolute paths"));
+
+    // One message a connection: whatever follows it is not read.
+    socket->disconnect(this);
+    // The answer goes out before the files are taken: indexing a large folder can take a
+    // while, and the other start need not wait for it.
+    socket->putChar(s_taken);
+    socket->disconnectFromServer();
+    qCDebug(lcInstance).noquote() << QStringLiteral("[Instance] Another start handed over %1")
+                                         .arg(paths->isEmpty() ? QStringLiteral("no files")
+                                                               : paths->join(QStringLiteral(", ")));
+    Q_EMIT filesReceived(*paths);
+}
+
+void SingleInstance::refuse(QLocalSocket *socket, const QString &reason)
+{
+    qCWarning(lcInstance).noquote()
+        << QStringLiteral("[Instance] Refused a message from another start: %1").arg(reason);
+    socket->abort();
+    socket->deleteLater();
+}

@@ -1,0 +1,173 @@
+// One window per user: later starts of the real wren_relay hand their files to the window that
+// runs, over its local socket, and end.
+
+#include "support/networkguard.h"
+#include "support/temporaryhome.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTest>
+#include <QtEndian>
+
+#include <memory>
+
+class TestSingleInstance : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QString program()
+    {
+        return QDir(qEnvironmentVariable("PEBBLECAST_BUILD_DIR"))
+            .filePath(QStringLiteral("bin/wren_relay"));
+    }
+
+    std::unique_ptr<QProcess> start(const QStringList &arguments)
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        process->setWorkingDirectory(m_files.path());
+        process->start(program(), arguments);
+        return process;
+    }
+
+    // Starts the window and waits until it is on screen, listening for later starts.
+    bool startWindow(const QStringList &arguments = {})
+    {
+        m_window = start(arguments);
+        m_output.clear();
+        return windowSaid(QStringLiteral("[Host] Window \"Pebblecast\" shown"));
+    }
+
+    // Whether the running window has printed text, waiting for it a while.
+    bool windowSaid(const QString &text)
+    {
+        const QDeadlineTimer deadline(30000);
+        while (!(m_output += QString::fromUtf8(m_window->readAll())).contains(text)) {
+            if (deadline.hasExpired() || m_window->state() == QProcess::NotRunning) {
+                qWarning().noquote() << "The window did not say" << text << "but:" << m_output;
+                return false;
+            }
+            m_window->waitForReadyRead(100);
+        }
+        return true;
+    }
+
+    QString file(const QString &name) const { return m_files.filePath(name); }
+
+    TemporaryHome m_home;
+    QTemporaryDir m_files;
+    QString m_socket;
+    std::unique_ptr<QProcess> m_window;
+    QString m_output;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!onlyLoopbackIsUp())
+            QSKIP("the window starts discovery: run inside `unshare -n` (scripts/test)");
+        QVERIFY(m_home.isValid() && m_files.isValid());
+        // A socket of the test's own, away from the user's window and other tests.
+        m_socket = QDir(m_home.path()).filePath(QStringLiteral("instance.socket"));
+        qputenv("PEBBLECAST_INSTANCE_SOCKET", QFile::encodeName(m_socket));
+        for (const QString &name : {QStringLiteral("a.txt"), QStringLiteral("b c.txt"),
+                                    QStringLiteral("d.txt"), QStringLiteral("e.txt")}) {
+            QFile out(file(name));
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("content");
+        }
+        QVERIFY(startWindow());
+    }
+
+    void laterStartsHandTheirFilesOverAndEnd()
+    {
+        // Twice with files (a relative path is taken from the later start's working folder),
+        // then once without: each later start ends with 0 once the window has them.
+        const QList<std::pair<QStringList, QString>> starts = {
+            {{QStringLiteral("a.txt"), file(QStringLiteral("b c.txt"))},
+             QStringLiteral("[Share] To send: a.txt, b c.txt")},
+            {{file(QStringLiteral("d.txt"))}, QStringLiteral("[Share] To send: d.txt")},
+            {{}, QStringLiteral("[Instance] Another start handed over no files")},
+        };
+        for (const auto &[arguments, said] : starts) {
+            const auto later = start(arguments);
+            QVERIFY(later->waitForFinished(30000));
+            QCOMPARE(later->exitStatus(), QProcess::NormalExit);
+            QVERIFY2(later->exitCode() == 0, later->readAll().constData());
+            QVERIFY(windowSaid(said));
+        }
+        QVERIFY(m_output.contains(
+            QStringLiteral("[Instance] Another start handed over %1, %2")
+                .arg(file(QStringLiteral("a.txt")), file(QStringLiteral("b c.txt")))));
+        QCOMPARE(m_window->state(), QProcess::Running);
+    }
+
+    void refusesMalformedMessages_data()
+    {
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<quint32>("declaredLength");
+        QTest::newRow("longer than allowed") << QByteArray() << quint32(64 * 1024 * 1024);
+        QTest::newRow("relative path") << QByteArray("a.txt\0", 6) << 6u;
+        QTest::newRow("empty path") << QByteArray("\0", 1) << 1u;
+        QTest::newRow("not UTF-8") << QByteArray("/tmp/\xff\xfe\0", 8) << 8u;
+        QTest::newRow("path not ended") << QByteArray("/tmp/a.txt") << 10u;
+    }
+
+    void refusesMalformedMessages()
+    {
+        QFETCH(QByteArray, payload);
+        QFETCH(quint32, declaredLength);
+        m_output.clear();
+        QLocalSocket socket;
+        socket.connectToServer(m_socket);
+        QVERIFY(socket.waitForConnected(10000));
+        QByteArray message(4, Qt::Uninitialized);
+        qToBigEndian(declaredLength, message.data());
+        socket.write(message + payload);
+        // Refused: the window closes the connection without its answer and takes nothing.
+        QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QLocalSocket::UnconnectedState, 10000);
+        QCOMPARE(socket.bytesAvailable(), 0);
+        QVERIFY(windowSaid(QStringLiteral("[Instance] Refused a message from another start")));
+
+        // The window still takes the files of a real start.
+        const auto later = start({file(QStringLiteral("e.txt"))});
+        QVERIFY(later->waitForFinished(30000));
+        QCOMPARE(later->exitCode(), 0);
+        QVERIFY(windowSaid(QStringLiteral("[Share] To send: e.txt")));
+        QCOMPARE(m_output.count(QStringLiteral("[Share]")), 1);
+    }
+
+    void aSocketLeftByACrashedWindowDoesNotStopTheNextStart()
+    {
+        m_window->kill();
+        QVERIFY(m_window->waitForFinished(30000));
+        QVERIFY2(QFileInfo::exists(m_socket), "the killed window left no socket behind");
+
+        // Nobody answers on the old socket: this start becomes the window, with its files.
+        QVERIFY(startWindow({file(QStringLiteral("a.txt"))}));
+        QVERIFY(windowSaid(QStringLiteral("[Share] To send: a.txt")));
+        const auto later = start({file(QStringLiteral("d.txt"))});
+        QVERIFY(later->waitForFinished(30000));
+        QCOMPARE(later->exitCode(), 0);
+        QVERIFY(windowSaid(QStringLiteral("[Share] To send: d.txt")));
+    }
+
+    void cleanupTestCase()
+    {
+        if (!m_window)
+            return;
+        m_window->terminate();
+        QVERIFY(m_window->waitForFinished(30000));
+        QCOMPARE(m_window->exitCode(), 0);
+        // Closed the ordinary way, the window removes its socket.
+        QVERIFY(!QFileInfo::exists(m_socket));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSingleInstance)
+
+#include "tst_singleinstance.moc"
