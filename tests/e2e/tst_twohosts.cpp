@@ -100,10 +100,12 @@ private Q_SLOTS:
         const QList<QByteArray> lines = peers.out.trimmed().split('\n');
         QCOMPARE(lines.size(), 1);
         const QJsonObject peer = QJsonDocument::fromJson(lines.first()).object();
-        QCOMPARE(peer.keys(),
-                 (QStringList {QStringLiteral("id"), QStringLiteral("ip"), QStringLiteral("name"),
-                               QStringLiteral("platform"), QStringLiteral("port"),
-                               QStringLiteral("recv")}));
+        QCOMPARE(
+            peer.keys(),
+            (QStringList {QStringLiteral("folders"), QStringLiteral("id"), QStringLiteral("ip"),
+                          QStringLiteral("name"), QStringLiteral("platform"),
+                          QStringLiteral("port"), QStringLiteral("recv")}));
+        QCOMPARE(peer[QStringLiteral("folders")].toBool(), true);
         QCOMPARE(peer[QStringLiteral("name")].toString(), QStringLiteral("Far Receiver"));
         QCOMPARE(peer[QStringLiteral("ip")].toString(), NamespacePair::address(1));
         QCOMPARE(peer[QStringLiteral("port")].toInt(), 45679);
