@@ -47,7 +47,7 @@ void ConflictResolver::removeCreatedFolders()
 
 ConflictResolver::Resolved ConflictResolver::_resolve(const QString &announcedName, QFile *file)
 {
-    const std::optional<QStringList> parts = folderParts(announcedName);
+    const std::optional<QStringList> parts = folderParts(announcedName, m_rules);
     if (!parts)
         return _resolveIn(QString(), lastComponent(announcedName), file);
     QString folder;
@@ -130,17 +130,14 @@ SaveTree::Outcome ConflictResolver::_create(const QString &relativePath, QFile &
     return SaveTree::createFile(m_folder, relativePath, file, m_createdFolders);
 }
 
-// The parts of a name with folders in it, when every part is a name that can be created as it
-// is; nullopt for a bare name and for one whose parts are not all clean, which then loses its
-// folders and is saved under its last component, as a bare name always was. A backslash in a
-// part is a separator on Windows, so it makes the name unclean everywhere alike.
-std::optional<QStringList> ConflictResolver::folderParts(const QString &announcedName) const
+std::optional<QStringList> ConflictResolver::folderParts(const QString &announcedName,
+                                                         NameRules rules)
 {
     if (!announcedName.contains(QLatin1Char('/')))
         return std::nullopt;
     const QStringList parts = announcedName.split(QLatin1Char('/'));
-    const bool clean = std::all_of(parts.cbegin(), parts.cend(), [this](const QString &part) {
-        return isFileName(part, m_rules) && !part.contains(QLatin1Char('\\'));
+    const bool clean = std::all_of(parts.cbegin(), parts.cend(), [rules](const QString &part) {
+        return isFileName(part, rules) && !part.contains(QLatin1Char('\\'));
     });
     return clean ? std::optional(parts) : std::nullopt;
 }

@@ -70,6 +70,13 @@ public:
     // opens the device, and a colon names an alternate stream of another file.
     static bool isFileName(const QString &name, NameRules rules = s_hostRules);
 
+    // The parts of a name with folders in it ("photos", "2024", "a.jpg"), when every part is a
+    // name that can be created as it is and none holds a backslash (a separator on Windows);
+    // nullopt for a bare name and for one whose parts are not all clean, which then loses its
+    // folders and is saved under its last component, as a bare name always was.
+    static std::optional<QStringList> folderParts(const QString &announcedName,
+                                                  NameRules rules = s_hostRules);
+
     // Removes the folders this resolver created, deepest first, each only when it is empty.
     void removeCreatedFolders();
 
@@ -80,7 +87,6 @@ private:
     std::optional<Resolved> _topFolder(const QString &name, QString *folder);
     Resolved _resolveIn(const QString &folder, const QString &name, QFile *file);
     SaveTree::Outcome _create(const QString &relativePath, QFile &file);
-    std::optional<QStringList> folderParts(const QString &announcedName) const;
     static QString lastComponent(const QString &announcedName);
     static bool isWindowsDeviceName(const QString &name);
     static bool existsOnDisk(const QString &path);
