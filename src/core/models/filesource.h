@@ -21,7 +21,7 @@ struct FileSource
     StreamFactory streamFactory;
     // The folders from the one the user chose down to the file, "/" between them: "photos/2024"
     // for photos/2024/a.jpg out of the chosen folder photos; empty for a file chosen on its own.
-    QString folder;
+    QString folder {};
 
     // The name with its folders in front ("photos/2024/a.jpg"); the name when it has none.
     QString relativeName() const;
