@@ -27,6 +27,9 @@ struct CliOptions
     QString host;
     quint16 port = TransferProtocol::port;
     QStringList paths;
+    // Announce each file of a folder with its folders, even though the receiver was not heard
+    // saying that it takes them.
+    bool keepFolders = false;
 
     // receive (port above is the listening port)
     QString directory;

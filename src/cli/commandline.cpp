@@ -143,7 +143,7 @@ QString CommandLine::generalHelp()
                           "Sends files between computers on the same local network.\n"
                           "\n"
                           "Commands:\n"
-                          "  send --to HOST[:PORT] [--name NAME] PATH...\n"
+                          "  send --to HOST[:PORT] [--keep-folders] [--name NAME] PATH...\n"
                           "      Send files and folders to the receiver at HOST.\n"
                           "  receive [--dir DIR] [--yes] [--once] [--port PORT] [--name NAME]\n"
                           "      Wait for incoming files and ask before accepting them.\n"
@@ -160,14 +160,21 @@ Result CommandLine::parseSend(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Sends one batch of files to the receiver at HOST. Folders are sent with every file "
-        "in them."));
+        "Sends one batch of files to the receiver at HOST. A folder is sent as every file in "
+        "its tree, and the receiver saves them side by side under their own names (a name "
+        "that is taken gets a counter: a(1).jpg), unless --keep-folders is given."));
     const QCommandLineOption to(QStringLiteral("to"),
                                 QStringLiteral("Receiver's host name or IPv4 address, optionally "
                                                "with a port (default %1).")
                                     .arg(TransferProtocol::port),
                                 QStringLiteral("HOST[:PORT]"));
+    const QCommandLineOption keepFolders(
+        QStringLiteral("keep-folders"),
+        QStringLiteral("Send each file of a folder with its folders (photos/2024/a.jpg), so that "
+                       "a receiver that can recreate them saves the tree as it is; one that "
+                       "cannot still saves the files side by side."));
     parser.addOption(to);
+    parser.addOption(keepFolders);
     parser.addOption(nameOption);
     parser.addPositionalArgument(QStringLiteral("PATH"),
                                  QStringLiteral("Files or folders to send."),
@@ -179,7 +186,8 @@ Result CommandLine::parseSend(const QStringList &arguments)
     if (parser.isSet(QStringLiteral("help"))) {
         return help(
             parser,
-            QStringLiteral("Usage: pebblecast send --to HOST[:PORT] [--name NAME] PATH..."));
+            QStringLiteral(
+                "Usage: pebblecast send --to HOST[:PORT] [--keep-folders] [--name NAME] PATH..."));
     }
 
     Result result {Outcome::Run, {}, {}};
@@ -208,6 +216,7 @@ Result CommandLine::parseSend(const QStringList &arguments)
     if (!readVerbosity(parser, options)) {
         return usageError(QStringLiteral("--quiet and --verbose cannot be used together"));
     }
+    options.keepFolders = parser.isSet(keepFolders);
     options.paths = parser.positionalArguments();
     if (options.paths.isEmpty()) {
         return usageError(QStringLiteral("no file or folder to send"));

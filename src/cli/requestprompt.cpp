@@ -145,10 +145,13 @@ void RequestPrompt::_answer(bool accepted)
 void RequestPrompt::_show(const IncomingRequest *request, const std::optional<QString> &shortfall)
 {
     const QList<FileEntry> files = request->files();
-    QString text = QStringLiteral("Request from %1: %2 file(s), %3\n")
+    const qsizetype folders = request->folderCount();
+    const QString inFolders =
+        folders > 0 ? QStringLiteral(" in %1 folder(s)").arg(folders) : QString();
+    QString text = QStringLiteral("Request from %1: %2 file(s)%3, %4\n")
                        .arg(printable(request->senderName()))
                        .arg(files.size())
-                       .arg(formatBytes(request->totalSize()));
+                       .arg(inFolders, formatBytes(request->totalSize()));
     for (const FileEntry &file : files) {
         text += QStringLiteral("  %1  %2\n").arg(printable(file.name), formatBytes(file.size));
     }

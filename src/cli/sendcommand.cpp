@@ -81,9 +81,10 @@ void SendCommand::_send(const QString &address)
             .arg(formatBytes(total), m_options.host)
             .arg(m_options.port));
 
-    // The receiver is known only by what was typed, which stands in for its name.
+    // The receiver is known only by what was typed, which stands in for its name; whether it
+    // takes folders is not known, so only --keep-folders sends them.
     const DeviceInfo target(QString(), m_options.host, address, m_options.port,
-                            QDateTime::currentDateTime(), true, QString());
+                            QDateTime::currentDateTime(), true, QString(), m_options.keepFolders);
     FileTransferService *transfers = m_startup->transfers();
     connect(transfers, &FileTransferService::sendFinished, this, &SendCommand::_onSendFinished,
             Qt::SingleShotConnection);

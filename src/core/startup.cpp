@@ -138,8 +138,9 @@ void Startup::_doInit()
     limits.port = *port;
     m_transfers->setLimits(limits);
 
+    // This build recreates the folders of relative names it receives, and says so.
     const DeviceInfo own(DiscoveryService::generateId(), _ownName(), LocalAddress::resolveLocalIp(),
-                         *port, QDateTime::currentDateTime(), false, platformName());
+                         *port, QDateTime::currentDateTime(), false, platformName(), true);
     // One context for the three connections, so that whichever ends the start cuts the others.
     auto *pending = new QObject(this);
     connect(m_discovery, &DiscoveryService::started, pending,

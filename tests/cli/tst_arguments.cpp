@@ -104,7 +104,8 @@ private Q_SLOTS:
         QTest::newRow("general") << QStringList {QStringLiteral("--help")}
                                  << "Usage: pebblecast COMMAND [OPTIONS]";
         QTest::newRow("send") << QStringList {QStringLiteral("send"), QStringLiteral("--help")}
-                              << "Usage: pebblecast send --to HOST[:PORT] [--name NAME] PATH...";
+                              << "Usage: pebblecast send --to HOST[:PORT] [--keep-folders] [--name "
+                                 "NAME] PATH...";
         QTest::newRow("receive")
             << QStringList {QStringLiteral("receive"), QStringLiteral("--help")}
             << "Usage: pebblecast receive [--dir DIR] [--yes] [--once] [--port PORT] [--name NAME]";

@@ -106,6 +106,35 @@ private Q_SLOTS:
         }
     }
 
+    // A batch with folders says how many it makes, and lists each file with its folders.
+    void requestCountsItsFolders()
+    {
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("album/2024")));
+        for (const QString &name :
+             {QStringLiteral("album/a.txt"), QStringLiteral("album/2024/a.txt")}) {
+            QFile file(m_dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("12");
+        }
+        const quint16 port = CliRunner::freePort();
+        const auto receiver = startReceiver({QStringLiteral("--once"), QStringLiteral("--dir"),
+                                             m_dir.filePath(QStringLiteral("foldered"))},
+                                            port);
+        QVERIFY(receiver);
+        receiver->write("n\n");
+        receiver->waitForBytesWritten(5000);
+        receiver->closeWriteChannel();
+
+        QStringList arguments = sendArguments(port);
+        arguments.last() = m_dir.filePath(QStringLiteral("album"));
+        arguments.insert(1, QStringLiteral("--keep-folders"));
+        m_sender.run(arguments);
+        const CliRunner::Ended received = CliRunner::wait(*receiver);
+        QVERIFY2(received.out.contains("Request from Sender: 2 file(s) in 2 folder(s), 4 B\n"
+                                       "  album/a.txt  2 B\n  album/2024/a.txt  2 B\n"),
+                 received.out.constData());
+    }
+
     // A "y" typed at the terminal while nothing was asked does not answer the next request:
     // only the line typed after the prompt does.
     void typedAheadAtTerminalIsIgnored()

@@ -2,6 +2,7 @@
 #include "support/networkguard.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -89,6 +90,48 @@ private Q_SLOTS:
         QVERIFY2(heard.contains(QRegularExpression(QStringLiteral("\nReceived ") + summary
                                                    + QStringLiteral(" from \"[^\"]+\"\\.\n"))),
                  received.err.constData());
+    }
+
+    // A send hears no receiver's capabilities, so a folder's files go with bare names and land
+    // side by side; --keep-folders sends their folders, and the receiver recreates the tree.
+    void keepFoldersSendsTheTree_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::addColumn<QStringList>("saved");
+        QTest::newRow("bare names")
+            << false << QStringList {QStringLiteral("a(1).txt"), QStringLiteral("a.txt")};
+        QTest::newRow("--keep-folders")
+            << true << QStringList {QStringLiteral("album/a.txt"), QStringLiteral("album/b/a.txt")};
+    }
+
+    void keepFoldersSendsTheTree()
+    {
+        QFETCH(bool, keep);
+        QFETCH(QStringList, saved);
+        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("album/b"))));
+        writeFile(QStringLiteral("album/a.txt"), "top");
+        writeFile(QStringLiteral("album/b/a.txt"), "below");
+        const QString out = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()));
+        const quint16 port = CliRunner::freePort();
+        const auto receiver = startReceiver(
+            {QStringLiteral("--once"), QStringLiteral("--yes"), QStringLiteral("--dir"), out},
+            port);
+        QVERIFY(receiver);
+
+        QStringList arguments {QStringLiteral("send"), QStringLiteral("--to"),
+                               QStringLiteral("127.0.0.1:%1").arg(port),
+                               m_dir.filePath(QStringLiteral("album"))};
+        if (keep)
+            arguments.insert(1, QStringLiteral("--keep-folders"));
+        const CliRunner::Ended sent = m_sender.run(arguments);
+        QCOMPARE(sent.exitCode, 0);
+        QCOMPARE(CliRunner::wait(*receiver).exitCode, 0);
+        QStringList found;
+        QDirIterator it(out, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << QDir(out).relativeFilePath(it.next());
+        found.sort();
+        QCOMPARE(found, saved);
     }
 
     // A send announces nothing and accepts nothing: even its verbose log shows no discovery

@@ -49,22 +49,33 @@ private:
         file.write(data);
     }
 
-    // The content hashes of every regular file under folder, sorted: equal lists mean the
-    // same files arrived, byte for byte, whatever names they got.
-    static QStringList hashes(const QString &folder)
+    // Every regular file under folder as its path below it and its content hash, sorted: equal
+    // lists mean the same tree arrived, byte for byte.
+    static QStringList treeOf(const QString &folder)
     {
         QStringList result;
         QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile file(it.next());
-            if (!file.open(QIODevice::ReadOnly)) {
+            if (!file.open(QIODevice::ReadOnly))
                 return {};
-            }
             QCryptographicHash hash(QCryptographicHash::Sha256);
             hash.addData(&file);
-            result.append(QString::fromLatin1(hash.result().toHex()));
+            result.append(QDir(folder).relativeFilePath(file.fileName()) + u' '
+                          + QString::fromLatin1(hash.result().toHex()));
         }
+        result.sort();
+        return result;
+    }
+
+    // The content hashes of every regular file under folder, sorted: equal lists mean the
+    // same files arrived, byte for byte, whatever names they got.
+    static QStringList hashes(const QString &folder)
+    {
+        QStringList result;
+        for (const QString &line : treeOf(folder))
+            result.append(line.section(u' ', -1));
         result.sort();
         return result;
     }
@@ -100,10 +111,12 @@ private Q_SLOTS:
         const QList<QByteArray> lines = peers.out.trimmed().split('\n');
         QCOMPARE(lines.size(), 1);
         const QJsonObject peer = QJsonDocument::fromJson(lines.first()).object();
-        QCOMPARE(peer.keys(),
-                 (QStringList {QStringLiteral("id"), QStringLiteral("ip"), QStringLiteral("name"),
-                               QStringLiteral("platform"), QStringLiteral("port"),
-                               QStringLiteral("recv")}));
+        QCOMPARE(
+            peer.keys(),
+            (QStringList {QStringLiteral("folders"), QStringLiteral("id"), QStringLiteral("ip"),
+                          QStringLiteral("name"), QStringLiteral("platform"),
+                          QStringLiteral("port"), QStringLiteral("recv")}));
+        QCOMPARE(peer[QStringLiteral("folders")].toBool(), true);
         QCOMPARE(peer[QStringLiteral("name")].toString(), QStringLiteral("Far Receiver"));
         QCOMPARE(peer[QStringLiteral("ip")].toString(), NamespacePair::address(1));
         QCOMPARE(peer[QStringLiteral("port")].toInt(), 45679);
@@ -142,6 +155,41 @@ private Q_SLOTS:
         QVERIFY(received.out.contains("7 file(s)"));
         QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden).size(), 7);
         QCOMPARE(hashes(out), hashes(sent));
+    }
+
+    // The sender's host hears the receiver announce that it takes folders, and a folder sent
+    // to the address it heard, with --keep-folders (the command line hears no beacons while
+    // it sends), arrives as the same tree below the save folder.
+    void discoveredReceiverGetsTheTree()
+    {
+        writeFile(QStringLiteral("album/cover.bin"), 2048);
+        writeFile(QStringLiteral("album/2024/a.bin"), 1024 * 1024 + 5);
+        writeFile(QStringLiteral("album/2024/summer/a.bin"), 300);
+        writeFile(QStringLiteral("album/2025/a.bin"), 0);
+        const QString out = m_dir.filePath(QStringLiteral("received/tree"));
+        const auto receiver = startReceiver(
+            {QStringLiteral("--once"), QStringLiteral("--yes"), QStringLiteral("--dir"), out});
+        QVERIFY(receiver);
+
+        const CliRunner::Ended peers =
+            m_senderUser.run({QStringLiteral("peers"), QStringLiteral("--json"),
+                              QStringLiteral("--wait"), QStringLiteral("3")},
+                             {}, m_hosts->wrapper(0));
+        QCOMPARE(peers.exitCode, 0);
+        const QJsonObject peer = QJsonDocument::fromJson(peers.out.trimmed()).object();
+        QCOMPARE(peer[QStringLiteral("folders")], QJsonValue(true));
+        const CliRunner::Ended send = m_senderUser.run(
+            {QStringLiteral("send"), QStringLiteral("--keep-folders"), QStringLiteral("--to"),
+             peer[QStringLiteral("ip")].toString(), m_dir.filePath(QStringLiteral("album"))},
+            {}, m_hosts->wrapper(0));
+        const CliRunner::Ended received = CliRunner::wait(*receiver);
+        QVERIFY2(send.exitCode == 0, send.err.constData());
+        QVERIFY2(received.exitCode == 0, received.err.constData());
+
+        QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList {QStringLiteral("album")});
+        QCOMPARE(treeOf(out + QStringLiteral("/album")),
+                 treeOf(m_dir.filePath(QStringLiteral("album"))));
     }
 };
 

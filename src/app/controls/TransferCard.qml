@@ -123,7 +123,8 @@ Rectangle {
                     Layout.fillWidth: true
                     role: "titleMedium"
                     text: card.record ? card.record.fileName : ""
-                    elide: Text.ElideRight
+                    // A name with folders keeps its end, the file's own name, in view.
+                    elide: Text.ElideLeft
                     maximumLineCount: 1
                 }
 

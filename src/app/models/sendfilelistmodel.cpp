@@ -70,7 +70,7 @@ QVariant SendFileListModel::data(const QModelIndex &index, int role) const
     const Entry &entry = m_entries.at(index.row());
     switch (role) {
     case NameRole:
-        return entry.source.name;
+        return entry.source.relativeName();
     case SizeTextRole:
         return formatBytes(entry.source.size);
     case PathRole:

@@ -18,7 +18,11 @@ ModalDialog {
     readonly property int fileCount: files.length
     readonly property string title: fileCount === 1 ? "Incoming File"
                                                     : "Incoming Files (" + fileCount + ")"
+    readonly property int folderCount: request ? request.folderCount : 0
     readonly property string summary: fileCount + " " + (fileCount === 1 ? "file" : "files")
+                                      + (folderCount === 0 ? ""
+                                         : " in " + folderCount
+                                           + (folderCount === 1 ? " folder" : " folders"))
                                       + "  ·  " + _fmtBytes(request ? request.totalSize : 0)
     readonly property string question: "Do you want to receive "
                                        + (fileCount === 1 ? "this file" : "these files") + "?"
@@ -110,7 +114,8 @@ ModalDialog {
                     font.family: AppFonts.sans
                     font.pixelSize: 12
                     color: AppTheme.text
-                    elide: Text.ElideRight
+                    // A name with folders keeps its end, the file's own name, in view.
+                    elide: Text.ElideLeft
                     maximumLineCount: 1
                 }
                 Text {

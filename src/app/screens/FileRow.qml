@@ -75,7 +75,8 @@ Rectangle {
                 font.pixelSize: 12
                 font.weight: row.selected ? 600 : 500
                 color: row.selected ? AppTheme.primary : AppTheme.text
-                elide: Text.ElideRight
+                // A name with folders keeps its end, the file's own name, in view.
+                elide: Text.ElideLeft
                 maximumLineCount: 1
             }
             Text {

@@ -70,7 +70,8 @@ Rectangle {
                 color: AppTheme.mutedOf(row)
                 font.family: AppFonts.sans
                 font.pixelSize: 11
-                elide: Text.ElideRight
+                // Cut at the start: the file's own name and its size stay in view.
+                elide: Text.ElideLeft
                 maximumLineCount: 1
                 textFormat: Text.PlainText
             }

@@ -78,7 +78,7 @@ bool readOptionalString(const QJsonObject &json, const QString &key, QString *ou
 } // namespace
 
 DeviceInfo::DeviceInfo(QString id, QString name, QString ip, qint64 port, QDateTime lastSeen,
-                       bool isReceiving, QString platform)
+                       bool isReceiving, QString platform, bool acceptsFolders)
     : m_id(std::move(id))
     , m_name(std::move(name))
     , m_ip(std::move(ip))
@@ -86,11 +86,12 @@ DeviceInfo::DeviceInfo(QString id, QString name, QString ip, qint64 port, QDateT
     , m_lastSeen(std::move(lastSeen))
     , m_isReceiving(isReceiving)
     , m_platform(std::move(platform))
+    , m_acceptsFolders(acceptsFolders)
 { }
 
 QJsonObject DeviceInfo::toJson() const
 {
-    return QJsonObject {
+    QJsonObject json {
         {QStringLiteral("id"), m_id},
         {QStringLiteral("name"), m_name},
         {QStringLiteral("ip"), m_ip},
@@ -98,15 +99,20 @@ QJsonObject DeviceInfo::toJson() const
         {QStringLiteral("recv"), m_isReceiving},
         {QStringLiteral("platform"), m_platform},
     };
+    // Left out rather than false, so a device without it is written exactly as before.
+    if (m_acceptsFolders)
+        json.insert(QStringLiteral("folders"), true);
+    return json;
 }
 
 QString DeviceInfo::toBeacon() const
 {
     const QJsonObject json = toJson();
     QByteArrayList members;
-    for (const char *key : {"id", "name", "ip", "port", "recv", "platform"}) {
+    for (const char *key : {"id", "name", "ip", "port", "recv", "platform", "folders"}) {
         const QString name = QString::fromLatin1(key);
-        members += encodeValue(name) + ':' + encodeValue(json.value(name));
+        if (json.contains(name))
+            members += encodeValue(name) + ':' + encodeValue(json.value(name));
     }
     return QString::fromUtf8('{' + members.join(',') + '}');
 }
@@ -122,6 +128,7 @@ std::optional<DeviceInfo> DeviceInfo::fromJson(const QJsonObject &json, QString 
         && readOptionalString(json, QStringLiteral("platform"), &device.m_platform, error);
     if (!ok)
         return std::nullopt;
+    device.m_acceptsFolders = json.value(QStringLiteral("folders")) == QJsonValue(true);
     device.m_lastSeen = QDateTime::currentDateTime();
     return device;
 }

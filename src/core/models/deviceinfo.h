@@ -21,11 +21,12 @@ class DeviceInfo
     Q_PROPERTY(QDateTime lastSeen READ lastSeen CONSTANT)
     Q_PROPERTY(bool isReceiving READ isReceiving CONSTANT)
     Q_PROPERTY(QString platform READ platform CONSTANT)
+    Q_PROPERTY(bool acceptsFolders READ acceptsFolders CONSTANT)
 
 public:
     DeviceInfo() = default;
     DeviceInfo(QString id, QString name, QString ip, qint64 port, QDateTime lastSeen,
-               bool isReceiving, QString platform);
+               bool isReceiving, QString platform, bool acceptsFolders = false);
 
     QString id() const { return m_id; }
     QString name() const { return m_name; }
@@ -34,14 +35,20 @@ public:
     QDateTime lastSeen() const { return m_lastSeen; }
     bool isReceiving() const { return m_isReceiving; }
     QString platform() const { return m_platform; }
+    // Whether the device announced "folders": it takes file names with folders in them
+    // ("photos/2024/a.jpg") and recreates the folders.
+    bool acceptsFolders() const { return m_acceptsFolders; }
 
-    // The six announced members; lastSeen is local knowledge and never leaves the instance.
+    // The six announced members, and "folders" (true) after them for a device that takes
+    // folders; lastSeen is local knowledge and never leaves the instance.
     QJsonObject toJson() const;
     // The compact JSON text of toJson() with its members in the announced order
-    // id, name, ip, port, recv, platform (QJsonObject itself would sort them).
+    // id, name, ip, port, recv, platform[, folders] (QJsonObject itself would sort them).
     QString toBeacon() const;
     // Reads the announced members; nullopt (with a reason in *error) when a required member is
-    // missing or any member has the wrong type. lastSeen becomes the current local time.
+    // missing or one of the six has the wrong type. Only "folders":true announces folders; any
+    // other value of it counts as not announced, as it does for a peer that has never heard of
+    // it. lastSeen becomes the current local time.
     static std::optional<DeviceInfo> fromJson(const QJsonObject &json, QString *error = nullptr);
 
     DeviceInfo copyWith(std::optional<QString> name = {}, std::optional<QDateTime> lastSeen = {},
@@ -63,4 +70,5 @@ private:
     QDateTime m_lastSeen;
     bool m_isReceiving = false;
     QString m_platform;
+    bool m_acceptsFolders = false;
 };

@@ -11,3 +11,8 @@ std::unique_ptr<QIODevice> FileSource::openRead(QString *errorText) const
     *errorText = QStringLiteral("FileSource has neither streamFactory nor path");
     return nullptr;
 }
+
+QString FileSource::relativeName() const
+{
+    return folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
+}

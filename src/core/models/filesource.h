@@ -19,6 +19,12 @@ struct FileSource
     qint64 size = 0;
     std::optional<QString> path;
     StreamFactory streamFactory;
+    // The folders from the one the user chose down to the file, "/" between them: "photos/2024"
+    // for photos/2024/a.jpg out of the chosen folder photos; empty for a file chosen on its own.
+    QString folder {};
+
+    // The name with its folders in front ("photos/2024/a.jpg"); the name when it has none.
+    QString relativeName() const;
 
     // The source's byte stream, not opened yet: whoever reads it opens it at its first read,
     // so it yields what the file holds at that moment, and a missing or unreadable file shows

@@ -1,5 +1,9 @@
 #include "core/models/incomingrequest.h"
 
+#include "core/services/conflictresolver.h"
+
+#include <QSet>
+
 #include <QtNumeric>
 #include <limits>
 
@@ -25,6 +29,17 @@ qint64 IncomingRequest::totalSize() const
             return std::numeric_limits<qint64>::max();
     }
     return total;
+}
+
+qsizetype IncomingRequest::folderCount() const
+{
+    QSet<QString> folders;
+    for (qsizetype index = 0; index < m_files.size(); ++index) {
+        const std::optional<QStringList> parts = ConflictResolver::folderParts(m_files.name(index));
+        for (qsizetype depth = 1; parts && depth < parts->size(); ++depth)
+            folders.insert(parts->first(depth).join(QLatin1Char('/')));
+    }
+    return folders.size();
 }
 
 bool IncomingRequest::accept()

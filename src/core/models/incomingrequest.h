@@ -19,6 +19,7 @@ class IncomingRequest : public QObject
     Q_OBJECT
     Q_PROPERTY(QString senderName READ senderName CONSTANT)
     Q_PROPERTY(qint64 totalSize READ totalSize CONSTANT)
+    Q_PROPERTY(qsizetype folderCount READ folderCount CONSTANT)
     Q_PROPERTY(Decision decision READ decision NOTIFY decided)
 
 public:
@@ -41,6 +42,9 @@ public:
     QList<FileEntry> files() const { return m_files.toList(); }
     qsizetype fileCount() const { return m_files.size(); }
     qint64 totalSize() const;
+    // How many folders the names make below the save folder ("photos/2024/a.jpg" makes two);
+    // 0 for a batch of bare names.
+    qsizetype folderCount() const;
 
     Decision decision() const { return m_decision; }
     // Settle the decision; false, and no change, when it was already settled.

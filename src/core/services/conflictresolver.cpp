@@ -1,5 +1,7 @@
 #include "core/services/conflictresolver.h"
 
+#include "core/services/savetree.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,8 +9,9 @@
 
 #include <algorithm>
 
-ConflictResolver::ConflictResolver(QString folder)
+ConflictResolver::ConflictResolver(QString folder, NameRules rules)
     : m_folder(std::move(folder))
+    , m_rules(rules)
 { }
 
 ConflictResolver::Resolved ConflictResolver::resolveConflict(const QString &announcedName,
@@ -26,51 +29,122 @@ ConflictResolver::Resolved ConflictResolver::createReserved(const QString &annou
                                                             const QString &reservedPath,
                                                             QFile &file)
 {
-    if (createExclusively(reservedPath, file))
+    const SaveTree::Outcome outcome = _create(relativeOf(reservedPath), file);
+    if (outcome.created)
         return {reservedPath, true, {}};
-    if (!existsOnDisk(reservedPath))
-        return {reservedPath, false,
-                QStringLiteral("Could not create %1: %2").arg(reservedPath, file.errorString())};
+    if (!outcome.taken)
+        return {reservedPath, false, creationError(reservedPath, outcome.errorString)};
     // Taken since it was reserved; the reserved name stays given, so the search passes it.
     return _resolve(announcedName, &file);
 }
 
+void ConflictResolver::removeCreatedFolders()
+{
+    for (auto it = m_createdFolders.crbegin(); it != m_createdFolders.crend(); ++it)
+        SaveTree::removeEmptyFolder(m_folder, *it);
+    m_createdFolders.clear();
+}
+
 ConflictResolver::Resolved ConflictResolver::_resolve(const QString &announcedName, QFile *file)
 {
-    const QString name = lastComponent(announcedName);
-    if (!isFileName(name))
-        return {pathOf(name), false,
-                QStringLiteral("Could not create %1: not a file name").arg(pathOf(name))};
+    const std::optional<QStringList> parts = folderParts(announcedName, m_rules);
+    if (!parts)
+        return _resolveIn(QString(), lastComponent(announcedName), file);
+    QString folder;
+    if (const std::optional<Resolved> failed = _topFolder(parts->first(), &folder))
+        return *failed;
+    for (qsizetype index = 1; index < parts->size() - 1; ++index)
+        folder += QLatin1Char('/') + parts->at(index);
+    return _resolveIn(folder, parts->last(), file);
+}
+
+// The first free name for the top folder of a relative name, created at once, so that every
+// file of the batch under that top folder lands in the one tree, and only a tree this receive
+// made: a folder that is there already, or a link, is never written into.
+std::optional<ConflictResolver::Resolved> ConflictResolver::_topFolder(const QString &name,
+                                                                       QString *folder)
+{
+    const auto known = m_topFolders.constFind(name);
+    if (known != m_topFolders.cend()) {
+        *folder = *known;
+        return std::nullopt;
+    }
+    for (quint64 counter = 0;; ++counter) {
+        const QString candidate = counter == 0
+            ? name
+            : name + QLatin1Char('(') + QString::number(counter) + QLatin1Char(')');
+        if (m_given.contains(candidate))
+            continue;
+        const SaveTree::Outcome made = SaveTree::makeFolder(m_folder, candidate);
+        if (made.created) {
+            m_given.insert(candidate);
+            m_createdFolders.append(candidate);
+            m_topFolders.insert(name, candidate);
+            *folder = candidate;
+            return std::nullopt;
+        }
+        if (!made.taken)
+            return Resolved {pathOf(candidate), false,
+                             creationError(pathOf(candidate), made.errorString)};
+    }
+}
+
+// Gives the name in the folder (relative to the save folder, empty for the save folder itself)
+// its first free name.
+ConflictResolver::Resolved ConflictResolver::_resolveIn(const QString &folder, const QString &name,
+                                                        QFile *file)
+{
+    const QString prefix = folder.isEmpty() ? QString() : folder + QLatin1Char('/');
+    if (!isFileName(name, m_rules))
+        return {pathOf(prefix + name), false,
+                creationError(pathOf(prefix + name), QStringLiteral("not a file name"))};
 
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString base = dot >= 1 ? name.left(dot) : name;
     const QString extension = dot >= 1 ? name.mid(dot) : QString();
     // Counters below the one last given for this name were all taken then, and the given ones
     // stay taken, so the search resumes there: a batch of many equal names stays linear.
-    for (quint64 counter = m_lastCounter.value(name);; ++counter) {
-        const QString candidate = counter == 0
-            ? name
-            : base + QLatin1Char('(') + QString::number(counter) + QLatin1Char(')') + extension;
+    for (quint64 counter = m_lastCounter.value(prefix + name);; ++counter) {
+        const QString candidate = prefix
+            + (counter == 0 ? name
+                            : base + QLatin1Char('(') + QString::number(counter) + QLatin1Char(')')
+                       + extension);
         if (m_given.contains(candidate))
             continue;
         const QString path = pathOf(candidate);
-        if (file ? createExclusively(path, *file) : !existsOnDisk(path)) {
+        const SaveTree::Outcome created =
+            file ? _create(candidate, *file) : SaveTree::Outcome {false, existsOnDisk(path), {}};
+        if (!created.taken && created.errorString.isEmpty()) {
             m_given.insert(candidate);
             if (counter > 0)
-                m_lastCounter.insert(name, counter);
+                m_lastCounter.insert(prefix + name, counter);
             return {path, file != nullptr, {}};
         }
-        if (file && !existsOnDisk(path))
-            return {path, false,
-                    QStringLiteral("Could not create %1: %2").arg(path, file->errorString())};
+        if (!created.taken)
+            return {path, false, creationError(path, created.errorString)};
     }
 }
 
-// Unbuffered, since the data comes in large slices already.
-bool ConflictResolver::createExclusively(const QString &path, QFile &file)
+SaveTree::Outcome ConflictResolver::_create(const QString &relativePath, QFile &file)
 {
-    file.setFileName(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
+    return SaveTree::createFile(m_folder, relativePath, file, m_createdFolders);
+}
+
+std::optional<QStringList> ConflictResolver::folderParts(const QString &announcedName,
+                                                         NameRules rules)
+{
+    if (!announcedName.contains(QLatin1Char('/')))
+        return std::nullopt;
+    const QStringList parts = announcedName.split(QLatin1Char('/'));
+    const bool clean = std::all_of(parts.cbegin(), parts.cend(), [rules](const QString &part) {
+        return isFileName(part, rules) && !part.contains(QLatin1Char('\\'));
+    });
+    return clean ? std::optional(parts) : std::nullopt;
+}
+
+QString ConflictResolver::creationError(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Could not create %1: %2").arg(path, reason);
 }
 
 QString ConflictResolver::lastComponent(const QString &announcedName)
@@ -108,7 +182,12 @@ bool ConflictResolver::existsOnDisk(const QString &path)
     return info.isSymLink() || info.exists();
 }
 
-QString ConflictResolver::pathOf(const QString &name) const
+QString ConflictResolver::pathOf(const QString &relativePath) const
 {
-    return m_folder + QDir::separator() + name;
+    return m_folder + QDir::separator() + relativePath;
+}
+
+QString ConflictResolver::relativeOf(const QString &path) const
+{
+    return path.mid(m_folder.size() + 1);
 }

@@ -1,15 +1,24 @@
 #pragma once
 
+#include "core/services/savetree.h"
+
 #include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 // Chooses the file for each announced file of one batch in the save folder, and reserves or
-// creates it. Only the last component of the announced name counts (both "/" and "\" separate
-// components), so every file lands directly in the folder; a name that is taken gets a counter
-// before its last extension: photo.jpg, photo(1).jpg, photo(2).jpg. A name is taken when
-// anything exists under it or an earlier file of the same batch was given it.
+// creates it. A relative name ("photos/2024/a.jpg", "/" between the parts) lands in its folders
+// below the save folder when every part is a name that can be created as it is; any other name
+// lands directly in the save folder under its last component (both "/" and "\" end a component
+// there). The top folder of a relative name is resolved once per batch and created at once: a
+// second "photos" tree arrives whole as "photos(1)/...". A file name that is taken in its
+// folder gets a counter before its last extension: photo.jpg, photo(1).jpg, photo(2).jpg. A
+// name is taken when anything exists under it or an earlier file of the same batch was given
+// it. Folders and files are made without following any link (SaveTree).
 class ConflictResolver
 {
 public:
@@ -34,7 +43,7 @@ public:
         QString errorString;
     };
 
-    explicit ConflictResolver(QString folder);
+    explicit ConflictResolver(QString folder, NameRules rules = s_hostRules);
 
     // Creates an empty file under the first free name for the announced name and leaves it
     // open for writing in file, unbuffered. Each candidate is created exclusively, so finding a
@@ -45,6 +54,8 @@ public:
 
     // Gives the announced name the first name that is free now, without creating a file: no
     // later file of this batch is given it. createReserved creates the file when it is due.
+    // The top folder of a relative name is created here already, the folders below it with
+    // the file.
     Resolved reserve(const QString &announcedName);
 
     // Creates the file reserved for the announced name under reservedPath and leaves it open in
@@ -59,20 +70,39 @@ public:
     // opens the device, and a colon names an alternate stream of another file.
     static bool isFileName(const QString &name, NameRules rules = s_hostRules);
 
+    // The parts of a name with folders in it ("photos", "2024", "a.jpg"), when every part is a
+    // name that can be created as it is and none holds a backslash (a separator on Windows);
+    // nullopt for a bare name and for one whose parts are not all clean, which then loses its
+    // folders and is saved under its last component, as a bare name always was.
+    static std::optional<QStringList> folderParts(const QString &announcedName,
+                                                  NameRules rules = s_hostRules);
+
+    // Removes the folders this resolver created, deepest first, each only when it is empty.
+    void removeCreatedFolders();
+
 private:
     // Gives the announced name its first free name: with a file, by creating it there; without,
     // by finding nothing on disk under it.
     Resolved _resolve(const QString &announcedName, QFile *file);
-    static bool createExclusively(const QString &path, QFile &file);
+    std::optional<Resolved> _topFolder(const QString &name, QString *folder);
+    Resolved _resolveIn(const QString &folder, const QString &name, QFile *file);
+    SaveTree::Outcome _create(const QString &relativePath, QFile &file);
     static QString lastComponent(const QString &announcedName);
     static bool isWindowsDeviceName(const QString &name);
     static bool existsOnDisk(const QString &path);
-    QString pathOf(const QString &name) const;
+    static QString creationError(const QString &path, const QString &reason);
+    QString pathOf(const QString &relativePath) const;
+    QString relativeOf(const QString &path) const;
 
     QString m_folder;
-    // The names given in this batch, without the folder: a name that needs no change shares
-    // its text with the announced one, so a batch of many files costs little here.
+    NameRules m_rules;
+    // Per top folder announced in this batch, the name it was given.
+    QHash<QString, QString> m_topFolders;
+    // The folders this resolver created, relative to the save folder, parents first.
+    QStringList m_createdFolders;
+    // The names given in this batch, relative to the save folder: a name that needs no change
+    // shares its text with the announced one, so a batch of many files costs little here.
     QSet<QString> m_given;
-    // Per name that needed a counter, the counter last given to it.
+    // Per name (relative to the save folder) that needed a counter, the counter last given.
     QHash<QString, quint64> m_lastCounter;
 };

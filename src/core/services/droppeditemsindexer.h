@@ -16,12 +16,14 @@ public:
     // path; paths that do not exist, and anything that is neither a file nor a folder, are
     // skipped.
     static QList<FileSource> indexDroppedItems(const QStringList &paths);
-    // Every regular file of the folder's tree, each named by its own file name. Links inside
-    // the tree are neither entered nor taken. Files of a folder come before its subfolders,
-    // each sorted by name, so the order does not depend on the file system.
+    // Every regular file of the folder's tree, each named by its own file name, with the
+    // folders from the given one down to it as its folder ("photos/2024"). Links inside the
+    // tree are neither entered nor taken. Files of a folder come before its subfolders, each
+    // sorted by name, so the order does not depend on the file system.
     static QList<FileSource> scanDir(const QString &folder);
 
 private:
-    static FileSource sourceOf(const QString &path, qint64 size);
-    static void scanInto(const QString &folder, QList<FileSource> &found);
+    static FileSource sourceOf(const QString &path, qint64 size, const QString &relative);
+    static QString below(const QString &relative, const QString &name);
+    static void scanInto(const QString &folder, const QString &relative, QList<FileSource> &found);
 };

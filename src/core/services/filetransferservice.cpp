@@ -105,7 +105,8 @@ void FileTransferService::sendFiles(
     std::function<void(const QList<TransferItem *> &)> onItemsCreated)
 {
     const QString senderName = m_selfDevice ? m_selfDevice->name() : QStringLiteral("Unknown");
-    auto *session = new SendSession(files, target, senderName, m_limits.send, this);
+    auto *session =
+        new SendSession(announced(files, target), target, senderName, m_limits.send, this);
     m_currentSend = session;
     _insertAtFront(session->items());
     Q_EMIT changed();
@@ -116,6 +117,17 @@ void FileTransferService::sendFiles(
             &FileTransferService::sendAwaitingDecision);
     connect(session, &SendSession::finished, this, [this, session] { _onSendFinished(session); });
     session->start();
+}
+
+// A receiver that does not take folders would save a name with folders in it under its last
+// component anyway; it gets the bare names, as it always did.
+QList<FileSource> FileTransferService::announced(QList<FileSource> files, const DeviceInfo &target)
+{
+    if (target.acceptsFolders()) {
+        for (FileSource &file : files)
+            file.name = file.relativeName();
+    }
+    return files;
 }
 
 void FileTransferService::_onSendFinished(SendSession *session)

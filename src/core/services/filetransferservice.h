@@ -69,8 +69,10 @@ public:
     // The bound transfer port, 0 before the listener is bound.
     quint16 listeningPort() const;
 
-    // Sends files to target as one batch. onItemsCreated gets the batch's items, in batch order,
-    // before any connection is attempted; sendFinished() reports the end, whatever it was.
+    // Sends files to target as one batch, each file under its name with its folders when the
+    // target takes folders, else under its bare name. onItemsCreated gets the batch's items, in
+    // batch order, before any connection is attempted; sendFinished() reports the end,
+    // whatever it was.
     void sendFiles(const DeviceInfo &target, const QList<FileSource> &files,
                    std::function<void(const QList<TransferItem *> &)> onItemsCreated = {});
     Q_INVOKABLE void cancelCurrentSend();
@@ -104,6 +106,7 @@ private:
     void _handleIncomingConnection(QTcpSocket *socket, const QString &peerIp);
     void _publishRequest(IncomingRequest *request);
     void _onReceiveFinished(ReceiveSession *session);
+    static QList<FileSource> announced(QList<FileSource> files, const DeviceInfo &target);
     void _onSendFinished(SendSession *session);
     void _insertAtFront(const QList<TransferItem *> &items);
     void _notifyRateLimited();

@@ -481,13 +481,17 @@ void ReceiveSession::_endUnfinished()
     // From here on the receive is ending: a listener that cancels in between changes nothing.
     m_phase = Phase::Closing;
     m_open.clear();
+    bool unfinished = false;
     for (int index = 0; index < m_items.size(); ++index) {
         TransferItem *item = m_items[index];
         if (item->isFinal())
             continue;
         _settleUnfinishedItem(item);
         _removeOwnFile(index, false);
+        unfinished = true;
     }
+    if (unfinished)
+        _removeOwnFolders();
     Q_EMIT itemsChanged();
     _finalSteps();
 }
@@ -513,6 +517,7 @@ void ReceiveSession::_fail(const QString &error)
             m_socket->flush();
         }
     }
+    _removeOwnFolders();
     if (!m_items.isEmpty())
         Q_EMIT itemsChanged();
     _finalSteps();
@@ -540,6 +545,13 @@ void ReceiveSession::_removeOwnFile(int index, bool logged)
     else if (logged)
         logWarning(QStringLiteral("[FileTransfer] Could not delete partial file: %1: %2")
                        .arg(path, file.errorString()));
+}
+
+// After the files: the folders this receive made that hold nothing of anyone's now.
+void ReceiveSession::_removeOwnFolders()
+{
+    if (m_resolver)
+        m_resolver->removeCreatedFolders();
 }
 
 void ReceiveSession::_sendRecord(int index, qint64 count, TransferProtocol::RecordStatus status)

@@ -102,6 +102,7 @@ private:
     void _fail(const QString &error);
     void _settleUnfinishedItem(TransferItem *item);
     void _removeOwnFile(int index, bool logged);
+    void _removeOwnFolders();
     void _sendRecord(int index, qint64 count, TransferProtocol::RecordStatus status);
     void _send(const QByteArray &bytes);
     void _finalSteps();

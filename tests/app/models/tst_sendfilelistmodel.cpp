@@ -145,6 +145,18 @@ private Q_SLOTS:
         QCOMPARE(selectedRows(model), QList<int> {3});
     }
 
+    // A file out of a chosen folder is listed with its folders, one chosen on its own bare.
+    void namesShowTheirFolders()
+    {
+        SendFileListModel model;
+        QList<FileSource> files = sources({u"/p/photos/2024/a.jpg"_s, u"/p/b.jpg"_s});
+        files.first().folder = u"photos/2024"_s;
+        model.mergeFiles(files);
+        QCOMPARE(model.data(model.index(0), SendFileListModel::NameRole).toString(),
+                 u"photos/2024/a.jpg"_s);
+        QCOMPARE(model.data(model.index(1), SendFileListModel::NameRole).toString(), u"b.jpg"_s);
+    }
+
     // The home screen's lists: shared files first, then dropped, in one merge; both emptied.
     void takingTheHandedOverFiles()
     {

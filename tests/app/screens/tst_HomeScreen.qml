@@ -299,6 +299,26 @@ Item {
             compare(openDialogs().length, 0)
         }
 
+        // A batch with folders says how many; one without keeps its plain count. The names
+        // with folders are cut at their start, so each file's own name stays in view.
+        function test_requestDialogCountsFolders() {
+            open()
+            const bare = list.request("Alder", [{ name: "a.txt", size: 1 }])
+            const tree = list.request("Birch", [
+                { name: "album/2024/a-very-long-name-of-a-photo-taken-in-the-summer.jpg", size: 1 },
+                { name: "album/b.jpg", size: 1 }, { name: "album/2024/c.jpg", size: 2 }])
+            tryVerify(() => openDialogs().length === 2, 1000)
+            const top = openDialogs()[1]
+            compare(findChild(top, "totalRow").value, "3 files in 2 folders  ·  4 B")
+            compare(findChild(top, "fileName").elide, Text.ElideLeft)
+            mouseClick(findChild(top, "declineButton"))
+            tryVerify(() => openDialogs().length === 1, 1000)
+            compare(findChild(openDialogs()[0], "totalRow").value, "1 file  ·  1 B")
+            mouseClick(findChild(openDialogs()[0], "declineButton"))
+            compare(bare.decision, 2)
+            compare(tree.decision, 2)
+        }
+
         function test_twoRequestsGiveTwoDialogs() {
             open()
             const first = list.request("Alder", [{ name: "a.txt", size: 1 }])

@@ -34,6 +34,19 @@ private Q_SLOTS:
         QCOMPARE(decoded->toBeacon(), device.toBeacon());
     }
 
+    // A peer of this build announces folders; one that does not is read as before.
+    void decodesTheFoldersCapability()
+    {
+        const std::optional<DeviceInfo> with =
+            Beacon::decode(R"(MOSSGATE:{"id":"a","name":"N","ip":"1.2.3.4","port":1,"recv":true,)"
+                           R"("platform":"linux","folders":true})");
+        QVERIFY(with);
+        QVERIFY(with->acceptsFolders());
+        const std::optional<DeviceInfo> without = Beacon::decode("MOSSGATE:" + validJson);
+        QVERIFY(without);
+        QVERIFY(!without->acceptsFolders());
+    }
+
     void decodesAWellFormedBeacon()
     {
         const std::optional<DeviceInfo> decoded = Beacon::decode("MOSSGATE:" + validJson);

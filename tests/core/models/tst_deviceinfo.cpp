@@ -14,9 +14,9 @@ DeviceInfo stitch()
                       QStringLiteral("windows"));
 }
 
-QJsonObject parse(const char *json)
+QJsonObject parse(const QByteArray &json)
 {
-    return QJsonDocument::fromJson(QByteArray(json)).object();
+    return QJsonDocument::fromJson(json).object();
 }
 
 } // namespace
@@ -53,6 +53,45 @@ private Q_SLOTS:
                                QStringLiteral("recv")}));
         QCOMPARE(json.value(QStringLiteral("port")).toInteger(), 45679);
         QCOMPARE(json.value(QStringLiteral("recv")), QJsonValue(false));
+    }
+
+    // The seventh member follows the six unchanged; a device without it is written byte for
+    // byte as before, which the test above pins.
+    void toBeaconAppendsFoldersOnlyForADeviceThatTakesThem()
+    {
+        const DeviceInfo folders(QStringLiteral("1a2b3c4d5e6f7a8b"), QStringLiteral("Stitch"),
+                                 QStringLiteral("192.168.1.23"), 45679, someTime, false,
+                                 QStringLiteral("windows"), true);
+        QCOMPARE(folders.toBeacon(),
+                 stitch().toBeacon().chopped(1) + QStringLiteral(",\"folders\":true}"));
+        QVERIFY(!stitch().toJson().contains(QStringLiteral("folders")));
+        QCOMPARE(folders.toJson().value(QStringLiteral("folders")), QJsonValue(true));
+    }
+
+    // Only true announces the capability; another value is a peer that does not take folders,
+    // not a broken beacon.
+    void fromJsonReadsTheFoldersCapability_data()
+    {
+        QTest::addColumn<QByteArray>("member");
+        QTest::addColumn<bool>("acceptsFolders");
+
+        QTest::newRow("absent") << QByteArray() << false;
+        QTest::newRow("true") << QByteArray(R"(,"folders":true)") << true;
+        QTest::newRow("false") << QByteArray(R"(,"folders":false)") << false;
+        QTest::newRow("text") << QByteArray(R"(,"folders":"true")") << false;
+        QTest::newRow("number") << QByteArray(R"(,"folders":1)") << false;
+    }
+
+    void fromJsonReadsTheFoldersCapability()
+    {
+        QFETCH(QByteArray, member);
+        QFETCH(bool, acceptsFolders);
+
+        const QByteArray json = R"({"id":"a","name":"N","ip":"1.2.3.4","port":1)" + member + "}";
+        const std::optional<DeviceInfo> device = DeviceInfo::fromJson(parse(json));
+        QVERIFY(device);
+        QCOMPARE(device->acceptsFolders(), acceptsFolders);
+        QCOMPARE(device->copyWith(QStringLiteral("M")).acceptsFolders(), acceptsFolders);
     }
 
     void fromJsonReadsAndDefaults_data()

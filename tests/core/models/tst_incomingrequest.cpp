@@ -13,6 +13,8 @@ private Q_SLOTS:
     void keepsWhatTheHeaderAnnounced();
     void totalSize_data();
     void totalSize();
+    void folderCount_data();
+    void folderCount();
     void decisionIsSettledOnce_data();
     void decisionIsSettledOnce();
     void firstReportedBatchIsKept();
@@ -49,6 +51,36 @@ void TestIncomingRequest::totalSize()
     for (qint64 size : sizes)
         files.append({QStringLiteral("f"), size});
     QCOMPARE(IncomingRequest(QStringLiteral("peer"), files).totalSize(), expected);
+}
+
+// Every folder the names make counts once, the ones between others as well; names whose
+// folders are dropped on receipt make none.
+void TestIncomingRequest::folderCount_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<qsizetype>("expected");
+    QTest::newRow("bare names") << QStringList {QStringLiteral("a"), QStringLiteral("b")}
+                                << qsizetype(0);
+    QTest::newRow("trees") << QStringList {QStringLiteral("photos/a.jpg"),
+                                           QStringLiteral("photos/2024/a.jpg"),
+                                           QStringLiteral("photos/2024/q1/a.jpg"),
+                                           QStringLiteral("photos/2025/b.jpg"),
+                                           QStringLiteral("docs/x"),
+                                           QStringLiteral("c")}
+                           << qsizetype(5);
+    QTest::newRow("unclean folders")
+        << QStringList {QStringLiteral("a/../x"), QStringLiteral("/etc/x"), QStringLiteral("a//b")}
+        << qsizetype(0);
+}
+
+void TestIncomingRequest::folderCount()
+{
+    QFETCH(QStringList, names);
+    QFETCH(qsizetype, expected);
+    QList<FileEntry> files;
+    for (const QString &name : names)
+        files.append({name, 1});
+    QCOMPARE(IncomingRequest(QStringLiteral("peer"), files).folderCount(), expected);
 }
 
 void TestIncomingRequest::decisionIsSettledOnce_data()

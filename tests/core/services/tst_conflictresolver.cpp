@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -76,9 +77,9 @@ private Q_SLOTS:
                             QStringLiteral("a.txt")}
             << QStringList {QStringLiteral("a.txt"), QStringLiteral("a(1).txt"),
                             QStringLiteral("a(2).txt")};
-        QTest::newRow("folders in the name are dropped")
+        QTest::newRow("unclean folders in the name are dropped")
             << QStringList {}
-            << QStringList {QStringLiteral("..\\..\\x.bin"), QStringLiteral("sub/x.bin"),
+            << QStringList {QStringLiteral("..\\..\\x.bin"), QStringLiteral("sub/../x.bin"),
                             QStringLiteral("/abs/x.bin"), QStringLiteral("mixed\\dir/y.bin")}
             << QStringList {QStringLiteral("x.bin"), QStringLiteral("x(1).bin"),
                             QStringLiteral("x(2).bin"), QStringLiteral("y.bin")};
@@ -184,6 +185,151 @@ private Q_SLOTS:
         QVERIFY(created.created);
         QCOMPARE(QFileInfo(created.path).fileName(), QStringLiteral("a(1).txt"));
         QVERIFY(!QFileInfo::exists(target));
+    }
+
+    // A tree lands whole in folders of its own: its top folder is resolved once per batch, so a
+    // second tree of the same name never mixes into the first; equal names inside a folder get
+    // counters there; two top folders resolve independently of each other.
+    void treesKeepTheirFolders()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("photos/2024")));
+        touch(folder.filePath(QStringLiteral("photos/2024/a.jpg")), "old");
+        const QStringList announced {
+            QStringLiteral("photos/2024/a.jpg"),
+            QStringLiteral("photos/2025/a.jpg"),
+            QStringLiteral("photos/2024/a.jpg"),
+            QStringLiteral("photos/a.jpg"),
+            QStringLiteral("docs/a.jpg"),
+            QStringLiteral("photos"),
+            QStringLiteral("a.jpg"),
+        };
+        const QStringList expected {
+            QStringLiteral("photos(1)/2024/a.jpg"),
+            QStringLiteral("photos(1)/2025/a.jpg"),
+            QStringLiteral("photos(1)/2024/a(1).jpg"),
+            QStringLiteral("photos(1)/a.jpg"),
+            QStringLiteral("docs/a.jpg"),
+            QStringLiteral("photos(2)"),
+            QStringLiteral("a.jpg"),
+        };
+
+        ConflictResolver resolver(folder.path());
+        QStringList reserved;
+        for (const QString &name : announced)
+            reserved << resolver.reserve(name).path;
+        // Reserving makes the top folders and nothing below them.
+        QCOMPARE(entriesOf(folder.path()),
+                 (QStringList {QStringLiteral("docs"), QStringLiteral("photos"),
+                               QStringLiteral("photos(1)")}));
+        QVERIFY(entriesOf(folder.filePath(QStringLiteral("photos(1)"))).isEmpty());
+        QStringList created;
+        for (int index = 0; index < announced.size(); ++index) {
+            QFile file;
+            const ConflictResolver::Resolved made =
+                resolver.createReserved(announced[index], reserved[index], file);
+            QVERIFY2(made.created, qPrintable(made.errorString));
+            created << made.path;
+        }
+
+        QStringList expectedPaths;
+        for (const QString &name : expected)
+            expectedPaths << folder.path() + QDir::separator() + name;
+        QCOMPARE(reserved, expectedPaths);
+        QCOMPARE(created, expectedPaths);
+        QCOMPARE(readFile(folder.filePath(QStringLiteral("photos/2024/a.jpg"))), QByteArray("old"));
+    }
+
+    // Names whose parts are not all clean lose their folders and land in the save folder under
+    // their last component, as every name did before folders: nothing lands outside.
+    void uncleanRelativeNamesLoseTheirFolders_data()
+    {
+        QTest::addColumn<QString>("announced");
+        QTest::addColumn<bool>("windowsRules");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("dot dot") << QStringLiteral("a/../../x") << false << QStringLiteral("x");
+        QTest::newRow("absolute") << QStringLiteral("/etc/x") << false << QStringLiteral("x");
+        QTest::newRow("empty part") << QStringLiteral("a//b") << false << QStringLiteral("b");
+        QTest::newRow("leading dot") << QStringLiteral("./a") << false << QStringLiteral("a");
+        QTest::newRow("dot inside") << QStringLiteral("a/./b") << false << QStringLiteral("b");
+        QTest::newRow("NUL in a folder") << QStringLiteral("a") + QChar(0) + QStringLiteral("b/c")
+                                         << false << QStringLiteral("c");
+        QTest::newRow("backslash in a part")
+            << QStringLiteral("a/b\\c/d") << false << QStringLiteral("d");
+        QTest::newRow("drive under Windows rules")
+            << QStringLiteral("C:/x") << true << QStringLiteral("x");
+        QTest::newRow("device under Windows rules")
+            << QStringLiteral("con/x") << true << QStringLiteral("x");
+        QTest::newRow("drive is a folder name elsewhere")
+            << QStringLiteral("C:/x") << false << QStringLiteral("C:/x");
+    }
+
+    void uncleanRelativeNamesLoseTheirFolders()
+    {
+        QFETCH(QString, announced);
+        QFETCH(bool, windowsRules);
+        QFETCH(QString, expected);
+        QTemporaryDir parent;
+        const QString save = parent.filePath(QStringLiteral("save"));
+        QVERIFY(QDir().mkpath(save));
+        ConflictResolver resolver(save,
+                                  windowsRules ? ConflictResolver::NameRules::Windows
+                                               : ConflictResolver::NameRules::Posix);
+
+        const ConflictResolver::Resolved made = create(resolver, announced);
+
+        QVERIFY2(made.created, qPrintable(made.errorString));
+        QCOMPARE(made.path, save + QDir::separator() + expected);
+        QVERIFY(QFileInfo(made.path).isFile());
+        QCOMPARE(entriesOf(parent.path()), QStringList {QStringLiteral("save")});
+    }
+
+    // A folder swapped for a link between the top folder's creation and the file's: the file
+    // is not created, and nothing is written where the link points.
+    void linkBelowTheTopFolderIsNotFollowed()
+    {
+        QTemporaryDir parent;
+        const QString save = parent.filePath(QStringLiteral("save"));
+        const QString outside = parent.filePath(QStringLiteral("outside"));
+        QVERIFY(QDir().mkpath(save) && QDir().mkpath(outside));
+        ConflictResolver resolver(save);
+        const QString reserved = resolver.reserve(QStringLiteral("top/mid/a.txt")).path;
+        QVERIFY(QFile::link(outside, save + QStringLiteral("/top/mid")));
+
+        QFile file;
+        const ConflictResolver::Resolved made =
+            resolver.createReserved(QStringLiteral("top/mid/a.txt"), reserved, file);
+
+        QVERIFY(!made.created);
+        QVERIFY(!made.errorString.isEmpty());
+        QVERIFY(entriesOf(outside).isEmpty());
+        QVERIFY(QFileInfo(save + QStringLiteral("/top/mid")).isSymLink());
+    }
+
+    // Deepest first and only the empty ones: a folder holding a file stays, and so does every
+    // folder that was there before.
+    void removesOnlyTheEmptyFoldersItCreated()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("before")));
+        ConflictResolver resolver(folder.path());
+        QFile kept;
+        QVERIFY(resolver.resolveConflict(QStringLiteral("a/b/kept.txt"), kept).created);
+        kept.close();
+        QFile removed;
+        const ConflictResolver::Resolved gone =
+            resolver.resolveConflict(QStringLiteral("a/c/d/gone.txt"), removed);
+        removed.close();
+        QVERIFY(QFile::remove(gone.path));
+        QVERIFY(resolver.reserve(QStringLiteral("e/f.txt")).errorString.isEmpty());
+
+        resolver.removeCreatedFolders();
+
+        QCOMPARE(entriesOf(folder.path()),
+                 (QStringList {QStringLiteral("a"), QStringLiteral("before")}));
+        QCOMPARE(entriesOf(folder.filePath(QStringLiteral("a"))),
+                 QStringList {QStringLiteral("b")});
     }
 
     void unusableNamesFailToCreate_data()

@@ -1,6 +1,7 @@
 #include "core/services/droppeditemsindexer.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -83,6 +84,42 @@ private Q_SLOTS:
                      QStringLiteral("c.bin 5 ") + given[3] + QStringLiteral("/deep/c.bin"),
                      QStringLiteral("b.txt 2 ") + given[4],
                  }));
+    }
+
+    // A folder's files are named with their folders below the given folder's parent, however
+    // the folder was written; a file given on its own has no folders.
+    void relativeNamesStartAtTheGivenFolder_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QStringList>("names");
+        const QStringList sub {QStringLiteral("sub/a.txt"), QStringLiteral("sub/deep/c.bin")};
+        QTest::newRow("folder") << QStringLiteral("tree/sub") << sub;
+        QTest::newRow("trailing separator") << QStringLiteral("tree/sub/") << sub;
+        QTest::newRow("dot dot inside") << QStringLiteral("tree/sub/deep/..") << sub;
+        QTest::newRow("file on its own")
+            << QStringLiteral("tree/sub/deep/c.bin") << QStringList {QStringLiteral("c.bin")};
+    }
+
+    void relativeNamesStartAtTheGivenFolder()
+    {
+        QFETCH(QString, given);
+        QFETCH(QStringList, names);
+        QStringList relative;
+        for (const FileSource &source : DroppedItemsIndexer::indexDroppedItems({path(given)}))
+            relative.append(source.relativeName());
+        QCOMPARE(relative, names);
+    }
+
+    // The folder the program runs in, given as ".", is named by its own name.
+    void currentFolderIsNamedByItsName()
+    {
+        const QString before = QDir::currentPath();
+        const auto restore = qScopeGuard([&before] { QDir::setCurrent(before); });
+        QVERIFY(QDir::setCurrent(path(QStringLiteral("tree/sub/deep"))));
+        const QList<FileSource> found =
+            DroppedItemsIndexer::indexDroppedItems({QStringLiteral(".")});
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().relativeName(), QStringLiteral("deep/c.bin"));
     }
 
     void emptyFolderGivesNothing()

@@ -1,6 +1,9 @@
+#include "support/rawsender.h"
+
 #include "core/models/incomingrequest.h"
 #include "core/models/transferitem.h"
 #include "core/services/discoveryservice.h"
+#include "core/services/droppeditemsindexer.h"
 #include "core/services/filetransferservice.h"
 #include "core/services/keyvaluestore.h"
 #include "core/services/settingskeys.h"
@@ -9,6 +12,7 @@
 #include "core/services/transferprotocol.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -119,6 +123,8 @@ private Q_SLOTS:
     void removeUnknownIdStillNotifiesAndWrites();
     void transfersIsASnapshot();
     void sendListsBatchInOrderWithUnknownSender();
+    void headerNamesFollowTheFoldersCapability_data();
+    void headerNamesFollowTheFoldersCapability();
     void receiveListsBatchNewestFirst();
     void wholeTransferBetweenServices();
     void requestWithoutListenerIsDeclined();
@@ -265,6 +271,55 @@ void TestFileTransferService::sendListsBatchInOrderWithUnknownSender()
     QSignalSpy finished(&peer.service, &FileTransferService::sendFinished);
     QVERIFY(finished.wait());
     QVERIFY(!peer.service.isSending());
+}
+
+void TestFileTransferService::headerNamesFollowTheFoldersCapability_data()
+{
+    QTest::addColumn<bool>("acceptsFolders");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("receiver without folders")
+        << false
+        << QStringList {QStringLiteral("a.jpg"), QStringLiteral("a.jpg"), QStringLiteral("a.jpg"),
+                        QStringLiteral("alone.txt")};
+    QTest::newRow("receiver that takes folders")
+        << true
+        << QStringList {QStringLiteral("photos/a.jpg"), QStringLiteral("photos/2024/a.jpg"),
+                        QStringLiteral("photos/2024/q1/a.jpg"), QStringLiteral("alone.txt")};
+}
+
+// The header's bytes, laid out field by field: a folder's files carry their folders below the
+// chosen folder's parent only to a receiver that announced it takes them; a file chosen on its
+// own is announced under its bare name either way.
+void TestFileTransferService::headerNamesFollowTheFoldersCapability()
+{
+    QFETCH(bool, acceptsFolders);
+    QFETCH(QStringList, names);
+    Peer peer(m_dir->path(), QStringLiteral("Alpha"));
+    QTcpServer receiver;
+    QVERIFY(receiver.listen(QHostAddress::LocalHost));
+    const DeviceInfo target(QStringLiteral("t"), QStringLiteral("Target"),
+                            QStringLiteral("127.0.0.1"), receiver.serverPort(), {}, true, {},
+                            acceptsFolders);
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("photos/2024/q1")));
+    for (const QString &name :
+         {QStringLiteral("photos/a.jpg"), QStringLiteral("photos/2024/a.jpg"),
+          QStringLiteral("photos/2024/q1/a.jpg"), QStringLiteral("alone.txt")})
+        writeFile(name, "x");
+
+    peer.service.sendFiles(
+        target,
+        DroppedItemsIndexer::indexDroppedItems({m_dir->filePath(QStringLiteral("photos/")),
+                                                m_dir->filePath(QStringLiteral("alone.txt"))}));
+
+    QList<RawSender::File> files;
+    for (const QString &name : names)
+        files.append({name, 1});
+    const QByteArray expected = RawSender::header("Unknown", files);
+    QVERIFY(receiver.waitForNewConnection(5000));
+    std::unique_ptr<QTcpSocket> socket(receiver.nextPendingConnection());
+    QVERIFY(QTest::qWaitFor([&] { return socket->bytesAvailable() >= expected.size(); }));
+    QCOMPARE(socket->readAll(), expected);
+    peer.service.cancelCurrentSend();
 }
 
 void TestFileTransferService::receiveListsBatchNewestFirst()

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -144,7 +145,7 @@ private Q_SLOTS:
         QCOMPARE(run.created.size(), 3);
         const QStringList announced {QStringLiteral("a.bin"), QStringLiteral("sub/b.txt"),
                                      QStringLiteral("..\\..\\c.dat")};
-        const QStringList written {QStringLiteral("a.bin"), QStringLiteral("b.txt"),
+        const QStringList written {QStringLiteral("a.bin"), QStringLiteral("sub/b.txt"),
                                    QStringLiteral("c.dat")};
         const QList<QByteArray> contents {first, second, third};
         for (int index = 0; index < 3; ++index) {
@@ -159,7 +160,9 @@ private Q_SLOTS:
             QVERIFY(item->endTime().isValid());
             QVERIFY(readFile(run.pathOf(written[index])) == contents[index]);
         }
-        QCOMPARE(entriesOf(run.folder.path()), written);
+        QCOMPARE(entriesOf(run.folder.path()),
+                 (QStringList {QStringLiteral("a.bin"), QStringLiteral("c.dat"),
+                               QStringLiteral("sub")}));
         QCOMPARE(*run.requests.first()->batch(), run.created);
         QList<RawSender::Record> completions;
         for (const RawSender::Record &record : run.sender->records()) {
@@ -653,13 +656,167 @@ private Q_SLOTS:
         existing.write("old");
         existing.close();
 
-        QVERIFY(run.offer({{QStringLiteral("a.txt"), 1}, {QStringLiteral("x/a.txt"), 1}}));
+        QVERIFY(run.offer({{QStringLiteral("a.txt"), 1}, {QStringLiteral("x\\a.txt"), 1}}));
         run.sender->send("12");
         QVERIFY(run.waitFinished());
 
         QCOMPARE(readFile(run.pathOf(QStringLiteral("a.txt"))), QByteArray("old"));
         QCOMPARE(readFile(run.pathOf(QStringLiteral("a(1).txt"))), QByteArray("1"));
         QCOMPARE(readFile(run.pathOf(QStringLiteral("a(2).txt"))), QByteArray("2"));
+    }
+
+    // A tree of three levels with equal file names arrives whole, each file in its folder; the
+    // same tree sent again arrives as a second tree beside it, and a top folder that was there
+    // already is never written into.
+    void folderTreesArriveWhole()
+    {
+        const QList<File> files {
+            {QStringLiteral("photos/a.jpg"), 3},         {QStringLiteral("photos/2024/a.jpg"), 4},
+            {QStringLiteral("photos/2024/q1/a.jpg"), 5}, {QStringLiteral("photos/2025/a.jpg"), 0},
+            {QStringLiteral("docs/a.jpg"), 2},           {QStringLiteral("a.jpg"), 1},
+        };
+        const QByteArray data = randomBytes(15);
+        QTemporaryDir save;
+        QVERIFY(QDir(save.path()).mkdir(QStringLiteral("docs")));
+        const QStringList firstTops {QStringLiteral("photos/"), QStringLiteral("docs(1)/"),
+                                     QString()};
+        const QStringList secondTops {QStringLiteral("photos(1)/"), QStringLiteral("docs(2)/"),
+                                      QStringLiteral("a(1).jpg")};
+        for (const QStringList &tops : {firstTops, secondTops}) {
+            ReceiveRun run;
+            run.saveDirectory = save.path();
+            QVERIFY(run.offer(files));
+            run.sender->send(data);
+            QVERIFY(run.waitFinished());
+
+            QCOMPARE(run.sender->counts(completedStatus).size(), files.size());
+            const QStringList expected {
+                tops[0] + QStringLiteral("a.jpg"),
+                tops[0] + QStringLiteral("2024/a.jpg"),
+                tops[0] + QStringLiteral("2024/q1/a.jpg"),
+                tops[0] + QStringLiteral("2025/a.jpg"),
+                tops[1] + QStringLiteral("a.jpg"),
+                tops[2].isEmpty() ? QStringLiteral("a.jpg") : tops[2],
+            };
+            qsizetype offset = 0;
+            for (int index = 0; index < files.size(); ++index) {
+                const QString path = QDir(save.path()).filePath(expected[index]);
+                QCOMPARE(*run.created[index]->savePath(), path);
+                QCOMPARE(run.created[index]->fileName(), files[index].name);
+                QCOMPARE(readFile(path), data.mid(offset, files[index].size));
+                offset += files[index].size;
+            }
+        }
+        QCOMPARE(entriesOf(save.path()),
+                 (QStringList {QStringLiteral("a(1).jpg"), QStringLiteral("a.jpg"),
+                               QStringLiteral("docs"), QStringLiteral("docs(1)"),
+                               QStringLiteral("docs(2)"), QStringLiteral("photos"),
+                               QStringLiteral("photos(1)")}));
+        QVERIFY(entriesOf(QDir(save.path()).filePath(QStringLiteral("docs"))).isEmpty());
+    }
+
+    // Names that try to leave the save folder land in it under their last component, and a
+    // link planted in it under a top folder's name is passed by: nothing is ever created
+    // outside, and the link is left as it was.
+    void hostileRelativeNamesStayInside_data()
+    {
+        QTest::addColumn<QString>("announced");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("dot dot") << QStringLiteral("a/../../x") << QStringLiteral("x");
+        QTest::newRow("absolute") << QStringLiteral("/etc/x") << QStringLiteral("x");
+        QTest::newRow("empty part") << QStringLiteral("a//b") << QStringLiteral("b");
+        QTest::newRow("leading dot") << QStringLiteral("./a") << QStringLiteral("a");
+        QTest::newRow("dot inside") << QStringLiteral("a/./b") << QStringLiteral("b");
+        QTest::newRow("NUL in a folder")
+            << QStringLiteral("a") + QChar(0) + QStringLiteral("/b") << QStringLiteral("b");
+        QTest::newRow("backslashes") << QStringLiteral("..\\..\\x/y") << QStringLiteral("y");
+        QTest::newRow("link at the top") << QStringLiteral("link/x") << QStringLiteral("link(1)/x");
+    }
+
+    void hostileRelativeNamesStayInside()
+    {
+        QFETCH(QString, announced);
+        QFETCH(QString, expected);
+        ReceiveRun run;
+        const QString outside = run.pathOf(QStringLiteral("outside"));
+        run.saveDirectory = run.pathOf(QStringLiteral("save"));
+        QVERIFY(QDir().mkpath(outside) && QDir().mkpath(run.saveDirectory));
+        const QString link = run.saveDirectory + QStringLiteral("/link");
+        QVERIFY(QFile::link(outside, link));
+
+        QVERIFY(run.offer({{announced, 3}}));
+        run.sender->send("abc");
+        QVERIFY(run.waitFinished());
+
+        QCOMPARE(run.sender->counts(completedStatus), QList<qint64> {3});
+        QCOMPARE(*run.created.first()->savePath(), run.saveDirectory + u'/' + expected);
+        QCOMPARE(readFile(run.saveDirectory + u'/' + expected), QByteArray("abc"));
+        QCOMPARE(entriesOf(run.folder.path()),
+                 (QStringList {QStringLiteral("outside"), QStringLiteral("save")}));
+        QVERIFY(entriesOf(outside).isEmpty());
+        QCOMPARE(QFileInfo(link).symLinkTarget(), outside);
+    }
+
+    // A folder below the top that is swapped for a link before its file is created (the files
+    // far ahead are created as the data nears them): the file is not created through it, the
+    // batch fails there, and nothing reaches the place the link points to.
+    void linkPlantedBelowTheTopIsNotFollowed()
+    {
+        ReceiveRun run;
+        const QString outside = run.pathOf(QStringLiteral("outside"));
+        run.saveDirectory = run.pathOf(QStringLiteral("save"));
+        QVERIFY(QDir().mkpath(outside));
+        constexpr int fileCount = 100;
+        QList<File> files;
+        for (int index = 0; index + 1 < fileCount; ++index)
+            files.append({QStringLiteral("top/early/f%1").arg(index), 1});
+        files.append({QStringLiteral("top/late/x"), 1});
+        QVERIFY(run.offer(files));
+        QTRY_COMPARE(run.created.size(), fileCount);
+        const QString late = run.saveDirectory + QStringLiteral("/top/late");
+        QVERIFY(!QFileInfo::exists(late));
+        QVERIFY(QFile::link(outside, late));
+
+        run.sender->send(QByteArray(fileCount, 'd'));
+        QVERIFY(run.waitFinished());
+
+        QCOMPARE(run.created.last()->status(), TransferStatus::failed);
+        QVERIFY(run.sender->counts(completedStatus).size() > 0);
+        QVERIFY(entriesOf(outside).isEmpty());
+        QVERIFY(QFileInfo(late).isSymLink());
+    }
+
+    // The folders a failed or cancelled batch made are removed when nothing is left in them;
+    // one holding a completed file stays, and so does a folder that was there before.
+    void failedBatchLeavesNoFolderItMade_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("sender gone") << false;
+        QTest::newRow("cancelled") << true;
+    }
+
+    void failedBatchLeavesNoFolderItMade()
+    {
+        QFETCH(bool, cancel);
+        ReceiveRun run;
+        QVERIFY(QDir(run.folder.path()).mkdir(QStringLiteral("before")));
+        QVERIFY(run.offer({{QStringLiteral("kept/done.txt"), 2},
+                           {QStringLiteral("kept/deep/er/part.bin"), 10},
+                           {QStringLiteral("gone/a/b.bin"), 1}}));
+        run.sender->send("ok12345");
+        QTRY_COMPARE(run.created.value(1) ? run.created[1]->bytesTransferred() : 0, 5);
+        if (cancel)
+            run.session->cancel();
+        else
+            run.sender->close();
+        QVERIFY(QTest::qWaitFor([&run] { return run.finishedCount > 0; }));
+
+        QCOMPARE(statusesOf(run.created).first(), TransferStatus::completed);
+        QCOMPARE(entriesOf(run.folder.path()),
+                 (QStringList {QStringLiteral("before"), QStringLiteral("kept")}));
+        QCOMPARE(entriesOf(run.pathOf(QStringLiteral("kept"))),
+                 QStringList {QStringLiteral("done.txt")});
     }
 
     // Only the file being written and a bounded number after it are open: a batch far larger
