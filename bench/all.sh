@@ -1,57 +1,71 @@
 #!/usr/bin/env bash
-# Measures pebblecast against nc, iperf3 and tar|nc on loopback, inside a private network
-# namespace so that nothing (discovery beacons included) leaves the machine.
+# Every speed goal measured in one run, side by side with its reference, inside private network
+# namespaces so that nothing (discovery beacons included) leaves the machine:
+#   - 10,000 files of 4 KiB, pebblecast to pebblecast on loopback, against tar | nc;
+#   - 100,000 files of 1 KiB the same way, with the peak memory of each side;
+#   - one 2 GiB file from tmpfs into tmpfs against one iperf3 stream of the same size (memory to
+#     memory), and the processor seconds per GiB of both ends against iperf3's;
+#   - the same 2 GiB across a veth pair between two namespaces, against iperf3 across that pair;
+#   - 10,000 files of 4 KiB into the window with its receive screen open against the headless
+#     receiver (bench/receive_screen.sh);
+#   - the window idle on its home screen, and its first frame (bench/window.sh).
+# It prints one table and draws it as a chart, docs/bench/all.svg, for the README.
 #
-#   bench/transfer.sh [ROUNDS]          (default 5 rounds after one warm-up round)
+#   bench/all.sh [ROUNDS]          (default 3 rounds after one warm-up round)
 #
-# Environment: PEBBLECAST_BIN (default build/src/cli/pebblecast), BENCH_TMP (default /tmp),
-# BIG_MIB (default 2048), SMALL_COUNT (default 10000).
+# Environment, for a quicker run: SMALL_COUNT (10000), MANY_COUNT (100000), BIG_MIB (2048),
+# IDLE_SECONDS (30); PEBBLECAST_BUILD_DIR (build), BENCH_TMP (/tmp). Needs the targets
+# pebblecast, wren_relay, gui_receiver and gui_home, and root for the namespaces.
 # One round runs every contender once, in turn, so that the machine's swings hit all of them;
 # the figures are medians over the rounds. Only ratios from one run mean anything here.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-rounds=${1:-5}
-bin=${PEBBLECAST_BIN:-$root/build/src/cli/pebblecast}
+rounds=${1:-3}
+build=${PEBBLECAST_BUILD_DIR:-$root/build}
+bin=$build/src/cli/pebblecast
 big_mib=${BIG_MIB:-2048}
 small_count=${SMALL_COUNT:-10000}
+many_count=${MANY_COUNT:-100000}
+idle_seconds=${IDLE_SECONDS:-30}
 
 if [ "${PEBBLECAST_BENCH_INSIDE:-}" != 1 ]; then
     sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    exec "${sudo[@]}" env PEBBLECAST_BENCH_INSIDE=1 PEBBLECAST_BIN="$bin" BENCH_TMP="${BENCH_TMP:-/tmp}" \
-        BIG_MIB="$big_mib" SMALL_COUNT="$small_count" \
+    exec "${sudo[@]}" env PEBBLECAST_BENCH_INSIDE=1 PEBBLECAST_BUILD_DIR="$build" \
+        BENCH_TMP="${BENCH_TMP:-/tmp}" BIG_MIB="$big_mib" SMALL_COUNT="$small_count" \
+        MANY_COUNT="$many_count" IDLE_SECONDS="$idle_seconds" \
         unshare -n -- "$0" "$rounds"
 fi
 
 ip link set lo up
 [ -x "$bin" ] || { echo "no pebblecast binary at $bin (run scripts/build)" >&2; exit 1; }
-for tool in nc iperf3 tar ss /usr/bin/time; do
+for tool in nc iperf3 tar ss gnuplot /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "missing $tool (run scripts/setup)" >&2; exit 1; }
 done
 
+source "$root/bench/common.sh"
 work=$(mktemp -d "${BENCH_TMP:-/tmp}/pebblecast-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-need_kib=$(((big_mib * 2 + small_count * 8 / 1024 + 512) * 1024))
-avail_kib=$(df -Pk "$work" | awk 'NR == 2 { print $4 }')
-if ((avail_kib < need_kib)); then
-    echo "not enough space in $work: need $((need_kib / 1024)) MiB, have $((avail_kib / 1024)) MiB" >&2
-    exit 1
-fi
+# The big file goes from tmpfs into tmpfs, so that no disk stands in its way.
+shm=$(mktemp -d /dev/shm/pebblecast-bench.XXXXXX)
+cleanup() {
+    drop_namespaces
+    rm -rf "$work" "$shm"
+}
+trap cleanup EXIT
+make_namespaces
 
 port=47000
-big=$work/src/big.bin
+big=$shm/src/big.bin
 small=$work/src/small
-out=$work/out
-mkdir -p "$work/src" "$small" "$work/log"
+many=$work/src/many
+mkdir -p "$shm/src" "$small" "$many" "$work/log"
 
-echo "Preparing ${big_mib} MiB file and $small_count files of 4 KiB in $work ..."
+echo "Preparing a ${big_mib} MiB file, $small_count files of 4 KiB and $many_count of 1 KiB ..."
 head -c $((big_mib * 1024 * 1024)) /dev/urandom >"$big"
-head -c $((small_count * 4096)) /dev/urandom | split -a 5 -d -b 4096 - "$small/f"
+head -c $((small_count * 4096)) /dev/urandom | split -a 6 -d -b 4096 - "$small/f"
+head -c $((many_count * 1024)) /dev/urandom | split -a 6 -d -b 1024 - "$many/f"
 big_bytes=$(stat -c %s "$big")
-
-source "$root/bench/common.sh"
-max_rss_kib() { awk -F': ' '/Maximum resident set size/ { print $2 }' "$1"; }
 
 # Each side keeps its settings and history in a home of its own, as on two machines (one
 # shared settings file would make them wait for each other's lock).
@@ -61,54 +75,51 @@ as_device() { # $1 = device; then the command
     HOME=$home XDG_CONFIG_HOME=$home/.config "$@"
 }
 
-# Each run sets seconds (and sender_rss / receiver_rss in KiB where measured). Every timed
-# run starts settled (see settle), so that none pays for, or profits from, the run before it.
+# Every contender below sends to a receiver in namespace $recv_ns (empty: this one) at address
+# $to, from namespace $send_ns, into folder $out. Each run sets seconds, and cpu (processor
+# seconds of both ends) and sender_rss / receiver_rss (KiB) where measured. Every timed run
+# starts settled (see settle), so that none pays for, or profits from, the run before it.
+loopback() { recv_ns='' send_ns='' to=127.0.0.1; }
+across_veth() { recv_ns=$ns_b send_ns=$ns_a to=$addr_b; }
+
 run_pebblecast() { # $1 = what to send
     port=$((port + 1))
     rm -rf "$out"
-    as_device receiver /usr/bin/time -v -o "$work/log/recv.time" "$bin" receive --once --yes \
-        --dir "$out" --port "$port" --name bench-receiver >"$work/log/recv.out" 2>"$work/log/recv.err" &
+    as_device receiver in_namespace "$recv_ns" /usr/bin/time -v -o "$work/log/recv.time" \
+        "$bin" receive --once --yes --dir "$out" --port "$port" --name bench-receiver \
+        >"$work/log/recv.out" 2>"$work/log/recv.err" &
     local receiver=$! start
-    wait_listening "$port"
+    wait_listening "$port" "$recv_ns"
     settle
     start=$(now)
-    as_device sender /usr/bin/time -v -o "$work/log/send.time" "$bin" send --to "127.0.0.1:$port" \
-        --name bench-sender "$1" 2>"$work/log/send.err" || fail "pebblecast send failed"
+    as_device sender in_namespace "$send_ns" /usr/bin/time -v -o "$work/log/send.time" \
+        "$bin" send --to "$to:$port" --name bench-sender "$1" 2>"$work/log/send.err" \
+        || fail "pebblecast send failed"
     wait "$receiver" || fail "pebblecast receive failed"
     seconds=$(calc "$(now) - $start")
+    cpu=$(calc "$(cpu_seconds "$work/log/send.time") + $(cpu_seconds "$work/log/recv.time")")
     sender_rss=$(max_rss_kib "$work/log/send.time")
     receiver_rss=$(max_rss_kib "$work/log/recv.time")
 }
 
-run_nc() {
-    port=$((port + 1))
-    rm -rf "$out" && mkdir -p "$out"
-    /usr/bin/time -v -o "$work/log/ncrecv.time" nc -l 127.0.0.1 "$port" </dev/null >"$out/big.bin" &
-    local receiver=$! start
-    wait_listening "$port"
-    settle
-    start=$(now)
-    /usr/bin/time -v -o "$work/log/ncsend.time" nc -N 127.0.0.1 "$port" <"$big" || fail "nc failed"
-    wait "$receiver" || fail "nc -l failed"
-    seconds=$(calc "$(now) - $start")
-    sender_rss=$(max_rss_kib "$work/log/ncsend.time")
-    receiver_rss=$(max_rss_kib "$work/log/ncrecv.time")
-}
-
-# iperf3 reports the receiver's rate of one stream sending the same number of bytes from memory.
+# iperf3 sends the same number of bytes from memory, in one stream; its time is the receiver's
+# rate.
 run_iperf3() {
     port=$((port + 1))
-    iperf3 -s -1 -p "$port" >/dev/null &
+    in_namespace "$recv_ns" /usr/bin/time -v -o "$work/log/iperfs.time" \
+        iperf3 -s -1 -p "$port" >/dev/null &
     local server=$! mbits
-    wait_listening "$port"
+    wait_listening "$port" "$recv_ns"
     settle
-    mbits=$(iperf3 -c 127.0.0.1 -p "$port" -P 1 -n "$big_bytes" -f m \
+    mbits=$(in_namespace "$send_ns" /usr/bin/time -v -o "$work/log/iperfc.time" \
+        iperf3 -c "$to" -p "$port" -P 1 -n "$big_bytes" -f m \
         | awk '/receiver/ { for (i = 1; i <= NF; i++) if ($i == "Mbits/sec") print $(i - 1) }')
     wait "$server" || fail "iperf3 failed"
     seconds=$(calc "$big_bytes * 8 / ($mbits * 1000000)")
+    cpu=$(calc "$(cpu_seconds "$work/log/iperfs.time") + $(cpu_seconds "$work/log/iperfc.time")")
 }
 
-run_tar_nc() {
+run_tar_nc() { # $1 = folder to send
     port=$((port + 1))
     rm -rf "$out" && mkdir -p "$out"
     (nc -l 127.0.0.1 "$port" </dev/null | tar -x -C "$out") &
@@ -116,53 +127,141 @@ run_tar_nc() {
     wait_listening "$port"
     settle
     start=$(now)
-    tar -c -C "$work/src" small | nc -N 127.0.0.1 "$port" || fail "tar | nc failed"
+    tar -c -C "$(dirname "$1")" "$(basename "$1")" | nc -N 127.0.0.1 "$port" \
+        || fail "tar | nc failed"
     wait "$receiver" || fail "nc | tar failed"
     seconds=$(calc "$(now) - $start")
 }
 
+count_files() { find "$1" -type f | wc -l; }
 
-declare -a t_pc t_nc t_ip t_pcs t_tar rss_send rss_recv rss_send_small rss_recv_small rss_nc
+declare -a t_small t_small_tar t_many t_many_tar rss_many t_big t_big_ip cpu_big cpu_big_ip \
+    t_veth t_veth_ip
 for round in $(seq 0 "$rounds"); do
+    loopback
+    out=$work/out
+    run_pebblecast "$small"
+    [ "$(count_files "$out")" -eq "$small_count" ] || fail "small files missing"
+    a=$seconds
+    run_tar_nc "$small"
+    b=$seconds
+    run_pebblecast "$many"
+    [ "$(count_files "$out")" -eq "$many_count" ] || fail "many files missing"
+    c=$seconds m=$(printf '%s\n' "$sender_rss" "$receiver_rss" | sort -g | tail -1)
+    run_tar_nc "$many"
+    d=$seconds
+    rm -rf "$out"
+    out=$shm/out
     run_pebblecast "$big"
     cmp -s "$out/big.bin" "$big" || fail "the received big file differs"
-    t=$seconds s=$sender_rss r=$receiver_rss
-    run_nc
-    tn=$seconds sn=$sender_rss rn=$receiver_rss
+    rm -rf "$out"
+    e=$seconds ce=$cpu
     run_iperf3
-    ti=$seconds
-    run_pebblecast "$small"
-    [ "$(find "$out" -type f | wc -l)" -eq "$small_count" ] || fail "small files missing"
-    ts=$seconds ss_=$sender_rss rs=$receiver_rss
-    run_tar_nc
-    tt=$seconds
+    f=$seconds cf=$cpu
+    across_veth
+    run_pebblecast "$big"
+    cmp -s "$out/big.bin" "$big" || fail "the big file received across the veth pair differs"
+    rm -rf "$out"
+    g=$seconds
+    run_iperf3
+    h=$seconds
     if ((round == 0)); then
         echo "warm-up done"
         continue
     fi
-    printf 'round %d: pebblecast %.2fs  nc %.2fs  iperf3 %.2fs  pebblecast small %.2fs  tar|nc %.2fs\n' \
-        "$round" "$t" "$tn" "$ti" "$ts" "$tt"
-    t_pc+=("$t") t_nc+=("$tn") t_ip+=("$ti") t_pcs+=("$ts") t_tar+=("$tt")
-    rss_send+=("$s") rss_recv+=("$r") rss_send_small+=("$ss_") rss_recv_small+=("$rs") rss_nc+=("$sn" "$rn")
+    printf 'round %d: %d x 4 KiB %.2fs, tar|nc %.2fs; %d x 1 KiB %.2fs, tar|nc %.2fs;' \
+        "$round" "$small_count" "$a" "$b" "$many_count" "$c" "$d"
+    printf ' big %.2fs (%.2f cpu s), iperf3 %.2fs (%.2f cpu s); veth %.2fs, iperf3 %.2fs\n' \
+        "$e" "$ce" "$f" "$cf" "$g" "$h"
+    t_small+=("$a") t_small_tar+=("$b") t_many+=("$c") t_many_tar+=("$d") rss_many+=("$m")
+    t_big+=("$e") cpu_big+=("$ce") t_big_ip+=("$f") cpu_big_ip+=("$cf") t_veth+=("$g") t_veth_ip+=("$h")
 done
+
+echo "The window receiving $small_count files of 4 KiB against the headless receiver ..."
+SMALL_FILES=$small_count "$root/bench/receive_screen.sh" "$rounds" | tee "$work/log/screen.txt"
+echo "The window at rest ..."
+"$root/bench/window.sh" "$rounds" | tee "$work/log/window.txt"
 
 med() { printf '%s\n' "$@" | median; }
 max() { printf '%s\n' "$@" | sort -g | tail -1; }
+gib=$(calc "$big_bytes / 1073741824")
 mib_s() { calc "$big_bytes / $1 / 1048576"; }
+# The figure after "label:" or "label" in a line of the scripts' output.
+figure() {
+    awk -v label="$2" 'index($0, label) == 1 {
+        $0 = substr($0, length(label) + 1); sub(/^:? */, ""); print $1 + 0; exit }' "$1"
+}
+idle=$(awk -F': ' '/^idle, / { print $2 + 0 }' "$work/log/window.txt" | sort -g | tail -1)
 
-m_pc=$(med "${t_pc[@]}") m_nc=$(med "${t_nc[@]}") m_ip=$(med "${t_ip[@]}")
-m_pcs=$(med "${t_pcs[@]}") m_tar=$(med "${t_tar[@]}")
+# One row: case, pebblecast's figure, the reference's (or -), ratio (or -), goal as text,
+# and the goal's kind and bound: "min R" (ratio >= R), "max R" (ratio <= R) or "under V" (the
+# figure itself below V). Rows go to $work/table as tab-separated fields.
+: >"$work/table"
+row() { # case, unit, pebblecast, reference, goal kind, bound
+    local ratio=- met score
+    [ "$4" = - ] || ratio=$(calc "$3 / $4")
+    case $5 in
+        min) score=$(calc "$ratio / $6") ;;
+        max) score=$(calc "$6 / $ratio") ;;
+        under) score=$(calc "$6 / $3") ;;
+    esac
+    met=$(awk -v s="$score" 'BEGIN { print (s >= 1) ? "yes" : "no" }')
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$1" "$2" "$3" "$4" "$ratio" "$5 $6" "$met" "$score" \
+        >>"$work/table"
+}
+files_s() { calc "$1 / $(med "${@:2}")"; }
+row "$small_count x 4 KiB, CLI to CLI (tar | nc)" files/s \
+    "$(files_s "$small_count" "${t_small[@]}")" "$(files_s "$small_count" "${t_small_tar[@]}")" min 1.0
+row "$many_count x 1 KiB, CLI to CLI (tar | nc)" files/s \
+    "$(files_s "$many_count" "${t_many[@]}")" "$(files_s "$many_count" "${t_many_tar[@]}")" min 1.0
+row "$many_count x 1 KiB, peak memory of a side" MiB "$(calc "$(max "${rss_many[@]}") / 1024")" - under 64
+row "${big_mib} MiB into tmpfs (one iperf3 stream)" MiB/s \
+    "$(mib_s "$(med "${t_big[@]}")")" "$(mib_s "$(med "${t_big_ip[@]}")")" min 0.9
+row "same, processor s/GiB, both ends (iperf3)" s/GiB \
+    "$(calc "$(med "${cpu_big[@]}") / $gib")" "$(calc "$(med "${cpu_big_ip[@]}") / $gib")" max 1.5
+row "${big_mib} MiB across a veth pair (iperf3)" MiB/s \
+    "$(mib_s "$(med "${t_veth[@]}")")" "$(mib_s "$(med "${t_veth_ip[@]}")")" min 0.9
+row "$small_count x 4 KiB into the window (headless)" files/s \
+    "$(figure "$work/log/screen.txt" "  window, receive screen open")" \
+    "$(figure "$work/log/screen.txt" "  pebblecast receive (headless)")" min 0.95
+row "window idle on the home screen, ${idle_seconds} s" "% of a core" "$idle" - under 1
+row "window's first frame after start" ms "$(figure "$work/log/window.txt" "first frame")" - under 500
+
+goal_text() { # kind bound
+    case $1 in
+        min) echo ">= $2 x" ;;
+        max) echo "<= $2 x" ;;
+        under) echo "< $2" ;;
+    esac
+}
 echo
-echo "Medians over $rounds rounds (one ${big_mib} MiB file; $small_count files of 4 KiB):"
-printf '  pebblecast  %8.1f MiB/s\n' "$(mib_s "$m_pc")"
-printf '  nc          %8.1f MiB/s\n' "$(mib_s "$m_nc")"
-printf '  iperf3      %8.1f MiB/s (one stream, from memory)\n' "$(mib_s "$m_ip")"
-printf '  pebblecast / nc      %.2f  (goal >= 1.5)\n' "$(calc "$m_nc / $m_pc")"
-printf '  pebblecast / iperf3  %.2f\n' "$(calc "$m_ip / $m_pc")"
-printf '  peak RSS, big file:    sender %d KiB, receiver %d KiB  (goal < 65536 each)\n' \
-    "$(max "${rss_send[@]}")" "$(max "${rss_recv[@]}")"
-printf '  peak RSS, small files: sender %d KiB, receiver %d KiB\n' \
-    "$(max "${rss_send_small[@]}")" "$(max "${rss_recv_small[@]}")"
-printf '  peak RSS of nc: %d KiB\n' "$(max "${rss_nc[@]}")"
-printf '  small files: pebblecast %.0f files/s, tar|nc %.0f files/s, ratio %.2f  (goal >= 0.5)\n' \
-    "$(calc "$small_count / $m_pcs")" "$(calc "$small_count / $m_tar")" "$(calc "$m_tar / $m_pcs")"
+echo "Medians over $rounds rounds:"
+echo "| Case | Unit | pebblecast | Reference | Ratio | Goal | Met |"
+echo "|---|---|---|---|---|---|---|"
+while IFS=$'\t' read -r name unit ours theirs ratio goal met _; do
+    fmt() { [ "$1" = - ] && echo - || printf '%.*f' "$2" "$1"; }
+    printf '| %s | %s | %s | %s | %s | %s | %s |\n' "${name//|/\\|}" "$unit" "$(fmt "$ours" 2)" \
+        "$(fmt "$theirs" 2)" "$(fmt "$ratio" 2)" "$(goal_text $goal)" "$met"
+done <"$work/table"
+
+# The chart: each case's figure against its goal, so that every bar reads the same way: 1 is
+# the goal exactly, above it the goal is met.
+mkdir -p "$root/docs/bench"
+gnuplot <<EOF
+set terminal svg size 900,480 font "DejaVu Sans,11" background "#ffffff"
+set output "$root/docs/bench/all.svg"
+set datafile separator "\t"
+set title "pebblecast against its goals, one run of bench/all.sh (medians of $rounds rounds)"
+set ylabel "figure against goal (1 = goal; higher is better)"
+set style fill solid 0.8 border -1
+set boxwidth 0.6
+set yrange [0:*]
+set xtics rotate by -25 left font ",9" nomirror
+set bmargin 9
+set rmargin 12
+set grid ytics
+set arrow from graph 0, first 1 to graph 1, first 1 nohead lc rgb "#c0392b" lw 2 dt 2
+plot "$work/table" using 0:8:(\$8 >= 1 ? 0x2e8b57 : 0xd35400):xticlabels(1) with boxes lc rgb variable notitle
+EOF
+echo
+echo "Chart written to docs/bench/all.svg"

@@ -13,9 +13,9 @@ settle() {
     sleep 1
     dd if=/dev/zero of=/dev/null bs="$((${BIG_MIB:-2048} + 512))M" count=1 iflag=fullblock status=none
 }
-wait_listening() { # $1 = port; waits up to 10 s
+wait_listening() { # $1 = port, $2 = network namespace (default: this one); waits up to 10 s
     for _ in $(seq 1 1000); do
-        ss -Hltn "sport = :$1" | grep -q . && return 0
+        in_namespace "${2:-}" ss -Hltn "sport = :$1" | grep -q . && return 0
         sleep 0.01
     done
     echo "nothing listens on port $1" >&2
@@ -37,6 +37,13 @@ wait_for_line() { # $1 = file, $2 = extended regular expression; waits up to 60 
         sleep 0.05
     done
     return 1
+}
+
+# Runs the rest of the line in network namespace $1, or in this one when $1 is empty.
+in_namespace() {
+    local ns=$1
+    shift
+    if [ -n "$ns" ]; then ip netns exec "$ns" "$@"; else "$@"; fi
 }
 
 # Two hosts on one link: network namespaces $ns_a and $ns_b joined by a veth pair, with the
