@@ -9,7 +9,8 @@
 #   - 10,000 files of 4 KiB into the window with its receive screen open against the headless
 #     receiver (bench/receive_screen.sh);
 #   - the window idle on its home screen, and its first frame (bench/window.sh).
-# It prints one table and draws it as a chart, docs/bench/all.svg, for the README.
+# It prints one table and draws it as a chart, docs/bench/all.svg, for the README
+# (bench/chart.sh).
 #
 #   bench/all.sh [ROUNDS]          (default 3 rounds after one warm-up round)
 #
@@ -40,7 +41,7 @@ fi
 
 ip link set lo up
 [ -x "$bin" ] || { echo "no pebblecast binary at $bin (run scripts/build)" >&2; exit 1; }
-for tool in nc iperf3 tar ss gnuplot /usr/bin/time; do
+for tool in nc iperf3 tar ss gnuplot Xvfb /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "missing $tool (run scripts/setup)" >&2; exit 1; }
 done
 
@@ -203,7 +204,7 @@ row() { # case, unit, pebblecast, reference, goal kind, bound
     case $5 in
         min) score=$(calc "$ratio / $6") ;;
         max) score=$(calc "$6 / $ratio") ;;
-        under) score=$(calc "$6 / $3") ;;
+        under) score=$(calc "$6 / ($3 > 0.01 ? $3 : 0.01)") ;;
     esac
     met=$(awk -v s="$score" 'BEGIN { print (s >= 1) ? "yes" : "no" }')
     printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$1" "$2" "$3" "$4" "$ratio" "$5 $6" "$met" "$score" \
@@ -244,24 +245,10 @@ while IFS=$'\t' read -r name unit ours theirs ratio goal met _; do
         "$(fmt "$theirs" 2)" "$(fmt "$ratio" 2)" "$(goal_text $goal)" "$met"
 done <"$work/table"
 
-# The chart: each case's figure against its goal, so that every bar reads the same way: 1 is
-# the goal exactly, above it the goal is met.
+# The table beside its chart, from which bench/chart.sh draws it again.
 mkdir -p "$root/docs/bench"
-gnuplot <<EOF
-set terminal svg size 900,480 font "DejaVu Sans,11" background "#ffffff"
-set output "$root/docs/bench/all.svg"
-set datafile separator "\t"
-set title "pebblecast against its goals, one run of bench/all.sh (medians of $rounds rounds)"
-set ylabel "figure against goal (1 = goal; higher is better)"
-set style fill solid 0.8 border -1
-set boxwidth 0.6
-set yrange [0:*]
-set xtics rotate by -25 left font ",9" nomirror
-set bmargin 9
-set rmargin 12
-set grid ytics
-set arrow from graph 0, first 1 to graph 1, first 1 nohead lc rgb "#c0392b" lw 2 dt 2
-plot "$work/table" using 0:8:(\$8 >= 1 ? 0x2e8b57 : 0xd35400):xticlabels(1) with boxes lc rgb variable notitle
-EOF
+cp "$work/table" "$root/docs/bench/all.tsv"
+"$root/bench/chart.sh" "$root/docs/bench/all.tsv" "$root/docs/bench/all.svg" \
+    "pebblecast against its goals, one run of bench/all.sh (medians of $rounds rounds)"
 echo
-echo "Chart written to docs/bench/all.svg"
+echo "Table and chart written to docs/bench/all.tsv and docs/bench/all.svg"
