@@ -54,6 +54,8 @@ cleanup() {
     rm -rf "$work" "$shm"
 }
 trap cleanup EXIT
+# Ended by a signal (a time limit, Ctrl+C), the run still removes its namespaces.
+trap 'exit 1' INT TERM
 make_namespaces
 
 port=47000

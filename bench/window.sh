@@ -43,6 +43,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# Ended by a signal (a time limit, Ctrl+C), the run still removes its namespaces.
+trap 'exit 1' INT TERM
 make_namespaces
 start_display
 hz=$(getconf CLK_TCK)
@@ -95,11 +97,15 @@ for round in $(seq 0 "$rounds"); do
 done
 echo "first frame: $(printf '%s\n' "${frames[@]}" | median) ms (median of $rounds starts)"
 
-printf 'idle, Receive tab: %.2f %% of one core\n' "$(idle_share receive)"
-printf 'idle, Send tab, no peer: %.2f %% of one core\n' "$(idle_share send)"
+# Assigned before printed, so that a window that fails ends the run.
+share=$(idle_share receive)
+printf 'idle, Receive tab: %.2f %% of one core\n' "$share"
+share=$(idle_share send)
+printf 'idle, Send tab, no peer: %.2f %% of one core\n' "$share"
 # A receiver in the second namespace announces itself to the window across the veth pair.
 HOME=$work/peer-home XDG_CONFIG_HOME=$work/peer-home/.config ip netns exec "$ns_b" \
     "$cli" receive --name bench-peer --dir "$work/peer-out" >"$work/log/peer.out" 2>&1 &
 peer=$!
-printf 'idle, Send tab, one peer: %.2f %% of one core\n' "$(idle_share peers)"
+share=$(idle_share peers)
+printf 'idle, Send tab, one peer: %.2f %% of one core\n' "$share"
 kill "$peer" && wait "$peer" || true
