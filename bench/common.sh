@@ -13,9 +13,9 @@ settle() {
     sleep 1
     dd if=/dev/zero of=/dev/null bs="$((${BIG_MIB:-2048} + 512))M" count=1 iflag=fullblock status=none
 }
-wait_listening() { # $1 = port; waits up to 10 s
+wait_listening() { # $1 = port, $2 = network namespace (default: this one); waits up to 10 s
     for _ in $(seq 1 1000); do
-        ss -Hltn "sport = :$1" | grep -q . && return 0
+        in_namespace "${2:-}" ss -Hltn "sport = :$1" | grep -q . && return 0
         sleep 0.01
     done
     echo "nothing listens on port $1" >&2
@@ -25,4 +25,52 @@ fail() {
     echo "$1; logs kept in $work/log" >&2
     trap - EXIT
     exit 1
+}
+max_rss_kib() { awk -F': ' '/Maximum resident set size/ { print $2 }' "$1"; }
+# User plus system seconds of the program that /usr/bin/time -v wrote report $1 about.
+cpu_seconds() { awk -F': ' '/User time|System time/ { s += $2 } END { print s }' "$1"; }
+# User plus system time, in clock ticks, that process $1 has used so far, all its threads.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+wait_for_line() { # $1 = file, $2 = extended regular expression; waits up to 60 s
+    for _ in $(seq 1 1200); do
+        grep -Eq "$2" "$1" 2>/dev/null && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# Runs the rest of the line in network namespace $1, or in this one when $1 is empty.
+in_namespace() {
+    local ns=$1
+    shift
+    if [ -n "$ns" ]; then ip netns exec "$ns" "$@"; else "$@"; fi
+}
+
+# Two hosts on one link: network namespaces $ns_a and $ns_b joined by a veth pair, with the
+# addresses $addr_a and $addr_b. drop_namespaces removes both, and the pair with them.
+make_namespaces() {
+    ns_a=pebblecast-bench-a-$$ ns_b=pebblecast-bench-b-$$
+    addr_a=10.213.0.1 addr_b=10.213.0.2
+    ip netns add "$ns_a"
+    ip netns add "$ns_b"
+    ip link add veth0 netns "$ns_a" type veth peer name veth0 netns "$ns_b"
+    ip -n "$ns_a" addr add "$addr_a/24" dev veth0
+    ip -n "$ns_b" addr add "$addr_b/24" dev veth0
+    local ns
+    for ns in "$ns_a" "$ns_b"; do
+        ip -n "$ns" link set lo up
+        ip -n "$ns" link set veth0 up
+    done
+}
+drop_namespaces() {
+    ip netns del "$ns_a" 2>/dev/null || true
+    ip netns del "$ns_b" 2>/dev/null || true
+}
+
+# An X server of our own for the window, on a free display: sets DISPLAY and xvfb_pid.
+start_display() {
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/log/xvfb.err" &
+    xvfb_pid=$!
+    wait_for_line "$work/display" '^[0-9]+$' || fail "Xvfb did not start"
+    export DISPLAY=:$(head -1 "$work/display")
 }

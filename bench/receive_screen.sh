@@ -140,6 +140,4 @@ echo
 echo "Medians over $rounds rounds ($(basename "$big"), $amount $unit over loopback):"
 printf '  pebblecast receive (headless)  %8.1f %s/s\n' "$(calc "$amount / $m_h")" "$unit"
 printf '  window, receive screen open    %8.1f %s/s\n' "$(calc "$amount / $m_w")" "$unit"
-# Small files weigh on the window's main thread, one record each: its floor there is lower.
-goal=$( ((small_files > 0)) && echo 0.83 || echo 0.9)
-printf '  window / headless  %.2f  (goal >= %s)\n' "$(calc "$m_h / $m_w")" "$goal"
+printf '  window / headless  %.2f  (goal >= 0.95)\n' "$(calc "$m_h / $m_w")"

@@ -1,5 +1,6 @@
 #include "host/hostwindow.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QLoggingCategory>
 #include <QScreen>
@@ -7,6 +8,9 @@
 
 namespace {
 Q_LOGGING_CATEGORY(lcHost, "pebblecast.host")
+// Off unless asked for (QT_LOGGING_RULES="pebblecast.host.timing.debug=true"): the moment the
+// first frame is on screen, which bench/ subtracts from the moment it started the program.
+Q_LOGGING_CATEGORY(lcTiming, "pebblecast.host.timing", QtInfoMsg)
 
 // The smallest window in physical pixels, whatever the screen's scaling.
 constexpr QSize s_minimumPixels(380, 680);
@@ -52,6 +56,8 @@ void HostWindow::bringForward()
 
 void HostWindow::revealFirstFrame()
 {
+    qCDebug(lcTiming).noquote() << QStringLiteral("[Host] First frame at %1 ms since the epoch")
+                                       .arg(QDateTime::currentMSecsSinceEpoch());
     setOpacity(1);
     const qreal ratio = devicePixelRatio();
     qCDebug(lcHost).noquote()

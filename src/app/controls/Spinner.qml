@@ -1,4 +1,5 @@
 import QtQuick
+import Pebblecast
 
 // A small circular progress spinner: three quarters of a ring in one colour, turning in steps
 // of 30 degrees ten times a second. Stepping keeps the window from redrawing at the full frame
@@ -8,6 +9,8 @@ Item {
 
     property color color
     property real lineWidth: 2
+    // True while it turns: only while it shows (AppTheme.animates).
+    readonly property alias animating: turn.running
 
     implicitWidth: 18
     implicitHeight: 18
@@ -29,9 +32,10 @@ Item {
     }
 
     Timer {
+        id: turn
         interval: 100
         repeat: true
-        running: spinner.visible
+        running: AppTheme.animates(spinner)
         onTriggered: ring.rotation = (ring.rotation + 30) % 360
     }
 

@@ -305,8 +305,9 @@ Item {
             model: ObjectModel {
                 ReceiveTab {
                     objectName: "receiveTab"
-                    // Tab skips the page that is out of sight.
+                    // Tab skips the page that is out of sight, and what moves on it stops.
                     enabled: screen.currentTab === 0 || pager.moving || pageMove.running
+                    visible: enabled
                     width: pager.width
                     height: pager.height
                     transfers: incomingTransfers
@@ -314,6 +315,7 @@ Item {
                 SendTab {
                     objectName: "sendTab"
                     enabled: screen.currentTab === 1 || pager.moving || pageMove.running
+                    visible: enabled
                     width: pager.width
                     height: pager.height
                     peers: readyPeers

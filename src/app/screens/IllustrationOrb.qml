@@ -13,11 +13,15 @@ Item {
     property color halo
     // 0 to 1 and back over 2 s each way.
     property real u: 0
+    // True while the halo moves: while its page is the current one and it shows.
+    property bool current: true
+    readonly property bool animating: current && AppTheme.animates(orb)
 
     implicitWidth: 140
     implicitHeight: 140
 
     SequentialAnimation on u {
+        running: orb.animating
         loops: Animation.Infinite
         NumberAnimation { to: 1; duration: 2000 }
         NumberAnimation { to: 0; duration: 2000 }

@@ -7,6 +7,8 @@ Item {
 
     // The page's record: glyph, outlined, accent, halo, title, body.
     required property var record
+    // Whether the page is in sight: its picture moves only then.
+    property bool current: true
 
     Column {
         anchors.centerIn: parent
@@ -19,6 +21,7 @@ Item {
             outlined: page.record.outlined
             accent: page.record.accent
             halo: page.record.halo
+            current: page.current
         }
         Item { width: 1; height: 48 }
         Text {

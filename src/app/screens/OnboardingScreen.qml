@@ -86,6 +86,7 @@ Item {
             OnboardingPageView {
                 required property var modelData
                 record: modelData
+                current: SwipeView.isCurrentItem || pager.contentItem.moving || pageMove.running
             }
         }
     }

@@ -8,6 +8,8 @@ Row {
 
     readonly property int sweep: 900
     property bool running: true
+    // True while the dots move: while running and shown (AppTheme.animates).
+    readonly property bool animating: running && AppTheme.animates(dots)
 
     spacing: 8
 
@@ -28,7 +30,7 @@ Row {
             opacity: 0.3
 
             SequentialAnimation on opacity {
-                running: dots.running
+                running: dots.animating
                 loops: Animation.Infinite
                 PauseAnimation { duration: dot.start * dots.sweep }
                 NumberAnimation {

@@ -86,6 +86,7 @@ Item {
     }
 
     SequentialAnimation on pulse {
+        running: AppTheme.animates(splash)
         loops: Animation.Infinite
         NumberAnimation {
             to: 1.18; duration: splash.pulseDuration

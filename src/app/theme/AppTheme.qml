@@ -66,6 +66,14 @@ QtObject {
     readonly property var easeOut: [0.0, 0.0, 0.58, 1.0, 1.0, 1.0]
     readonly property var easeInOut: [0.42, 0.0, 0.58, 1.0, 1.0, 1.0]
 
+    // Whether an animation that runs for as long as item shows should run now: item is visible
+    // (its page is the current tab, no screen covers it) in a window that is on screen, not
+    // minimised or hidden. Anything else would redraw the window, or wake it, for nothing.
+    function animates(item) {
+        const visibility = item.Window.visibility
+        return item.visible && visibility !== Window.Hidden && visibility !== Window.Minimized
+    }
+
     // The lookups take the asking item, its place in the window; every screen shares the one
     // theme in force. The background and surface answer with the palette in force, which passes
     // to a new theme over 200 ms; the secondary, muted and border lookups answer with the fixed

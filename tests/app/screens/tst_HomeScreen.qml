@@ -190,6 +190,7 @@ Item {
             screen.sharedFiles.takePending(AppFixture.holderWith(data.shared))
             screen.droppedFiles.takePending(AppFixture.holderWith(data.dropped))
             compare(screen._bannerText(), data.text)
+            tapTab(1)
             compare(findChild(screen, "filesBanner").visible, data.text !== "")
             if (data.text !== "")
                 compare(findChild(screen, "bannerText").text, data.text)
@@ -430,6 +431,24 @@ Item {
             tryCompare(stack, "depth", 2, 1000)
             compare(findChild(stack.currentItem, "targetLine").text,
                     "Sending to: Quiet Otter  (192.168.1.20)")
+        }
+
+        // Only the page in sight is visible, so that what moves on the other one stops; a
+        // screen opened on top hides the whole home screen until it closes, each time.
+        function test_onlyThePageInSightShows() {
+            open()
+            const receive = findChild(screen, "receiveTab")
+            const send = findChild(screen, "sendTab")
+            compare([receive.visible, send.visible], [true, false])
+            tapTab(1)
+            compare([receive.visible, send.visible], [false, true])
+            for (let i = 0; i < 2; ++i) {
+                stack.push(Qt.resolvedUrl("../fixtures/EmptyScreen.qml"))
+                tryCompare(screen, "visible", false, 2000)
+                verify(!send.visible)
+                stack.pop()
+                tryCompare(send, "visible", true, 2000)
+            }
         }
 
         // However the window is resized, also while the page slides, the pager shows the tab the

@@ -1,0 +1,61 @@
+// The whole program left alone on its home screen, for the idle benchmark: it starts the
+// application module in a window as wren_relay does (past the onboarding pages), waits for the
+// home screen, taps the tab named by the first argument ("receive", "send", or "peers": the Send
+// tab once it lists a ready peer), and prints "Ready" once that tab's page is in place. From then
+// on it does nothing of its own, so that the processor time the process uses is the window's alone.
+// It runs until it is ended; it exits 1 when the home screen is not up within 60 s.
+
+#include "e2e/windowdriver.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+
+using namespace WindowDriver;
+
+int main(int argc, char *argv[])
+{
+    beforeApplication();
+    QGuiApplication app(argc, argv);
+    const QString tab = app.arguments().value(1);
+    const bool sendTab = tab != QLatin1String("receive");
+    const bool peers = tab == QLatin1String("peers");
+
+    QQmlEngine engine;
+    QQuickWindow window;
+    if (!openApplication(&engine, &window, {}))
+        return 1;
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        if (elapsed.elapsed() > 60000) {
+            say(QStringLiteral("Timed out"));
+            app.exit(1);
+            return;
+        }
+        QQuickItem *bar = findVisible(window.contentItem(), QStringLiteral("tabBar"));
+        QQuickItem *pager = findVisible(window.contentItem(), QStringLiteral("pager"));
+        if (!bar || !pager)
+            return;
+        const qreal wanted = sendTab ? pager->width() : 0;
+        if (pager->property("moving").toBool())
+            return;
+        // A tap while the home screen still fades in may go unanswered: tap until it moves.
+        if (pager->property("contentX").toReal() != wanted) {
+            if (sendTab)
+                click(&window, findVisible(bar, QStringLiteral("tabSend")));
+            return;
+        }
+        if (peers && !findVisible(pager, QStringLiteral("peerList")))
+            return;
+        poll.stop();
+        say(QStringLiteral("Ready"));
+    });
+    poll.start(50);
+    return app.exec();
+}
