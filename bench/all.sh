@@ -10,7 +10,7 @@
 #     receiver (bench/receive_screen.sh);
 #   - the window idle on its home screen, and its first frame (bench/window.sh).
 # It prints one table and draws it as a chart, docs/bench/all.svg, for the README
-# (bench/chart.sh).
+# (bench/chart.sh); a quicker run (smaller sizes below) draws it under BENCH_TMP instead.
 #
 #   bench/all.sh [ROUNDS]          (default 3 rounds after one warm-up round)
 #
@@ -30,22 +30,15 @@ small_count=${SMALL_COUNT:-10000}
 many_count=${MANY_COUNT:-100000}
 idle_seconds=${IDLE_SECONDS:-30}
 
-if [ "${PEBBLECAST_BENCH_INSIDE:-}" != 1 ]; then
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    exec "${sudo[@]}" env PEBBLECAST_BENCH_INSIDE=1 PEBBLECAST_BUILD_DIR="$build" \
-        BENCH_TMP="${BENCH_TMP:-/tmp}" BIG_MIB="$big_mib" SMALL_COUNT="$small_count" \
-        MANY_COUNT="$many_count" IDLE_SECONDS="$idle_seconds" \
-        unshare -n -- "$0" "$rounds"
-fi
+source "$root/bench/common.sh"
+enter_private_network "$0" "$rounds" PEBBLECAST_BUILD_DIR="$build" BIG_MIB="$big_mib" \
+    SMALL_COUNT="$small_count" MANY_COUNT="$many_count" IDLE_SECONDS="$idle_seconds"
 
-ip link set lo up
 [ -x "$bin" ] || { echo "no pebblecast binary at $bin (run scripts/build)" >&2; exit 1; }
 for tool in nc iperf3 tar ss gnuplot Xvfb /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "missing $tool (run scripts/setup)" >&2; exit 1; }
 done
 
-source "$root/bench/common.sh"
 work=$(mktemp -d "${BENCH_TMP:-/tmp}/pebblecast-bench.XXXXXX")
 # The big file goes from tmpfs into tmpfs, so that no disk stands in its way.
 shm=$(mktemp -d /dev/shm/pebblecast-bench.XXXXXX)
@@ -247,10 +240,14 @@ while IFS=$'\t' read -r name unit ours theirs ratio goal met _; do
         "$(fmt "$theirs" 2)" "$(fmt "$ratio" 2)" "$(goal_text $goal)" "$met"
 done <"$work/table"
 
-# The table beside its chart, from which bench/chart.sh draws it again.
-mkdir -p "$root/docs/bench"
-cp "$work/table" "$root/docs/bench/all.tsv"
-"$root/bench/chart.sh" "$root/docs/bench/all.tsv" "$root/docs/bench/all.svg" \
+# The table beside its chart, from which bench/chart.sh draws it again. A run at the goals'
+# sizes replaces the README's; a quicker run leaves them alone.
+out=$root/docs/bench
+[ "$small_count/$many_count/$big_mib/$idle_seconds" = 10000/100000/2048/30 ] ||
+    out=${BENCH_TMP:-/tmp}/pebblecast-bench
+mkdir -p "$out"
+cp "$work/table" "$out/all.tsv"
+"$root/bench/chart.sh" "$out/all.tsv" "$out/all.svg" \
     "pebblecast against its goals, one run of bench/all.sh (medians of $rounds rounds)"
 echo
-echo "Table and chart written to docs/bench/all.tsv and docs/bench/all.svg"
+echo "Table and chart written to $out/all.tsv and $out/all.svg"

@@ -1,4 +1,21 @@
-# Shell helpers shared by the benchmark scripts; sourced after $work is set.
+# Shell helpers shared by the benchmark scripts; sourced at their start, and the helpers that
+# use $work are called once it is set.
+
+# Runs the calling script again, as root, inside a private network namespace with loopback up,
+# so that nothing it starts (discovery beacons included) can leave the machine. The settings
+# given as NAME=value go with it. Returns only in that second run.
+#   enter_private_network "$0" "$rounds" NAME=value ...
+enter_private_network() {
+    local script=$1 rounds=$2
+    shift 2
+    if [ "${PEBBLECAST_BENCH_INSIDE:-}" != 1 ]; then
+        local sudo=()
+        [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+        exec "${sudo[@]}" env PEBBLECAST_BENCH_INSIDE=1 BENCH_TMP="${BENCH_TMP:-/tmp}" "$@" \
+            unshare -n -- "$script" "$rounds"
+    fi
+    ip link set lo up
+}
 
 now() { date +%s.%N; }
 calc() { awk "BEGIN { print $1 }"; }

@@ -21,15 +21,10 @@ build=${PEBBLECAST_BUILD_DIR:-$root/build}
 big_mib=${BIG_MIB:-2048}
 small_files=${SMALL_FILES:-0}
 
-if [ "${PEBBLECAST_BENCH_INSIDE:-}" != 1 ]; then
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    exec "${sudo[@]}" env PEBBLECAST_BENCH_INSIDE=1 PEBBLECAST_BUILD_DIR="$build" \
-        BENCH_TMP="${BENCH_TMP:-/tmp}" BIG_MIB="$big_mib" SMALL_FILES="$small_files" \
-        unshare -n -- "$0" "$rounds"
-fi
+source "$root/bench/common.sh"
+enter_private_network "$0" "$rounds" PEBBLECAST_BUILD_DIR="$build" BIG_MIB="$big_mib" \
+    SMALL_FILES="$small_files"
 
-ip link set lo up
 cli=$build/src/cli/pebblecast
 window=$build/bin/gui_receiver
 for program in "$cli" "$window"; do
@@ -64,7 +59,6 @@ same() {
     fi
 }
 
-source "$root/bench/common.sh"
 send() { # $1 = port
     HOME=$work/cli-home XDG_CONFIG_HOME=$work/cli-home/.config \
         "$cli" send --to "127.0.0.1:$1" --name bench-sender "$big" >/dev/null 2>"$work/log/send.err" \

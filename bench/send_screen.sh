@@ -22,15 +22,9 @@ rounds=${1:-3}
 build=${PEBBLECAST_BUILD_DIR:-$root/build}
 small_files=${SMALL_FILES:-10000}
 
-if [ "${PEBBLECAST_BENCH_INSIDE:-}" != 1 ]; then
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    exec "${sudo[@]}" env PEBBLECAST_BENCH_INSIDE=1 PEBBLECAST_BUILD_DIR="$build" \
-        BENCH_TMP="${BENCH_TMP:-/tmp}" SMALL_FILES="$small_files" \
-        unshare -n -- "$0" "$rounds"
-fi
+source "$root/bench/common.sh"
+enter_private_network "$0" "$rounds" PEBBLECAST_BUILD_DIR="$build" SMALL_FILES="$small_files"
 
-ip link set lo up
 cli=$build/src/cli/pebblecast
 window=$build/bin/gui_sender
 for program in "$cli" "$window"; do
@@ -64,7 +58,6 @@ mkdir -p "$small" "$work/log"
 echo "Preparing $small_files files of 4 KiB in $work ..."
 head -c $((small_files * 4096)) /dev/urandom | (cd "$small" && split -a 6 -d -b 4096 - f)
 
-source "$root/bench/common.sh"
 # Each side keeps its settings and history in a fresh home of its own, as on two machines.
 as_host() { # $1 = namespace, $2 = home; then the command
     local ns=$1 home=$2
@@ -80,11 +73,13 @@ start_receiver() {
     as_host "$ns_a" "$work/recv-home" "$cli" receive --once --yes --dir "$work/out" \
         --name bench-receiver >"$work/log/recv.out" 2>"$work/log/recv.err" &
     receiver=$!
-    ip netns exec "$ns_a" bash -c "$(declare -f wait_listening); wait_listening 45679"
+    wait_listening 45679 "$ns_a"
 }
 finish_receiver() { # $1 = who sent
     wait "$receiver" || fail "pebblecast receive failed after $1"
-    diff -rq "$work/out" "$small" >/dev/null || fail "the files $1 sent differ"
+    # Both send the folder as a folder: the window to a receiver that announces folders, the
+    # command line because it is told to.
+    diff -rq "$work/out/small" "$small" >/dev/null || fail "the files $1 sent differ"
     rm -rf "$work/out" "$work/recv-home" "$work/send-home"
 }
 
@@ -94,7 +89,7 @@ run_cli() {
     local start
     start=$(now)
     as_host "$ns_b" "$work/send-home" "$cli" send --to 10.231.0.1:45679 --name bench-sender \
-        "$small" >/dev/null 2>"$work/log/send.err" || fail "pebblecast send failed"
+        --keep-folders "$small" >/dev/null 2>"$work/log/send.err" || fail "pebblecast send failed"
     seconds=$(calc "$(now) - $start")
     finish_receiver "pebblecast send"
 }

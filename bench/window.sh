@@ -19,15 +19,9 @@ rounds=${1:-3}
 build=${PEBBLECAST_BUILD_DIR:-$root/build}
 idle_seconds=${IDLE_SECONDS:-30}
 
-if [ "${PEBBLECAST_BENCH_INSIDE:-}" != 1 ]; then
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    exec "${sudo[@]}" env PEBBLECAST_BENCH_INSIDE=1 PEBBLECAST_BUILD_DIR="$build" \
-        BENCH_TMP="${BENCH_TMP:-/tmp}" IDLE_SECONDS="$idle_seconds" \
-        unshare -n -- "$0" "$rounds"
-fi
+source "$root/bench/common.sh"
+enter_private_network "$0" "$rounds" PEBBLECAST_BUILD_DIR="$build" IDLE_SECONDS="$idle_seconds"
 
-ip link set lo up
 cli=$build/src/cli/pebblecast
 for program in "$build/bin/wren_relay" "$build/bin/gui_home" "$cli"; do
     [ -x "$program" ] || { echo "missing $program (build wren_relay, gui_home and pebblecast)" >&2; exit 1; }
@@ -36,7 +30,6 @@ command -v Xvfb >/dev/null || { echo "missing Xvfb (run scripts/setup)" >&2; exi
 
 work=$(mktemp -d "${BENCH_TMP:-/tmp}/pebblecast-window-bench.XXXXXX")
 mkdir -p "$work/log"
-source "$root/bench/common.sh"
 cleanup() {
     drop_namespaces
     [ -z "${xvfb_pid:-}" ] || kill "$xvfb_pid" 2>/dev/null || true
