@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QHostAddress>
 #include <QHostInfo>
 
 #include <unistd.h>
@@ -54,7 +55,13 @@ void SendCommand::run(const DeviceInfo &)
         finishLater(1);
         return;
     }
-    // An address comes back at once; a name is looked up as the system resolves names.
+    // An address is used as it is: looking it up would ask the name server for its name first,
+    // which on a network without one costs seconds. A name is looked up as the system resolves
+    // names.
+    if (const QHostAddress address(m_options.host); !address.isNull()) {
+        _send(address.toString());
+        return;
+    }
     QHostInfo::lookupHost(m_options.host, this, &SendCommand::_onHostLookedUp);
 }
 

@@ -41,6 +41,12 @@ void AddressTarget::find(const QString &host, const QString &port)
         Q_EMIT failed(QStringLiteral("The port is a number from 1 to 65535."));
         return;
     }
+    // An address is used as it is: looking it up would ask the name server for its name first,
+    // which on a network without one costs seconds.
+    if (const QHostAddress address(name); !address.isNull()) {
+        _finish(name, *portNumber, {address});
+        return;
+    }
     m_lookup = QHostInfo::lookupHost(name, this, [this, name, portNumber](const QHostInfo &info) {
         m_lookup = -1;
         Q_EMIT lookingChanged();
