@@ -36,12 +36,14 @@ void takeFiles(const QStringList &paths)
     if (!s_shareIntent)
         return;
     const QList<FileSource> sources = DroppedItemsIndexer::indexDroppedItems(paths);
-    QStringList names;
-    for (const FileSource &source : sources)
-        names.append(source.name);
-    if (!names.isEmpty())
+    // The names are gathered only for the log line, so only when it is written.
+    if (lcShare().isDebugEnabled() && !sources.isEmpty()) {
+        QStringList names;
+        for (const FileSource &source : sources)
+            names.append(source.name);
         qCDebug(lcShare).noquote()
             << QStringLiteral("[Share] To send: %1").arg(names.join(QStringLiteral(", ")));
+    }
     s_shareIntent->addFileSources(sources);
 }
 

@@ -70,9 +70,7 @@ std::optional<ConflictResolver::Resolved> ConflictResolver::_topFolder(const QSt
         return std::nullopt;
     }
     for (quint64 counter = 0;; ++counter) {
-        const QString candidate = counter == 0
-            ? name
-            : name + QLatin1Char('(') + QString::number(counter) + QLatin1Char(')');
+        const QString candidate = withCounter(name, counter, QString());
         if (m_given.contains(candidate))
             continue;
         const SaveTree::Outcome made = SaveTree::makeFolder(m_folder, candidate);
@@ -105,10 +103,7 @@ ConflictResolver::Resolved ConflictResolver::_resolveIn(const QString &folder, c
     // Counters below the one last given for this name were all taken then, and the given ones
     // stay taken, so the search resumes there: a batch of many equal names stays linear.
     for (quint64 counter = m_lastCounter.value(prefix + name);; ++counter) {
-        const QString candidate = prefix
-            + (counter == 0 ? name
-                            : base + QLatin1Char('(') + QString::number(counter) + QLatin1Char(')')
-                       + extension);
+        const QString candidate = prefix + withCounter(base, counter, extension);
         if (m_given.contains(candidate))
             continue;
         const QString path = pathOf(candidate);
@@ -140,6 +135,14 @@ std::optional<QStringList> ConflictResolver::folderParts(const QString &announce
         return isFileName(part, rules) && !part.contains(QLatin1Char('\\'));
     });
     return clean ? std::optional(parts) : std::nullopt;
+}
+
+QString ConflictResolver::withCounter(const QString &base, quint64 counter,
+                                      const QString &extension)
+{
+    if (counter == 0)
+        return base + extension;
+    return base + QLatin1Char('(') + QString::number(counter) + QLatin1Char(')') + extension;
 }
 
 QString ConflictResolver::creationError(const QString &path, const QString &reason)

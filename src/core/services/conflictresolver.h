@@ -91,6 +91,8 @@ private:
     static bool isWindowsDeviceName(const QString &name);
     static bool existsOnDisk(const QString &path);
     static QString creationError(const QString &path, const QString &reason);
+    // base(counter)extension, or base and extension alone for counter 0.
+    static QString withCounter(const QString &base, quint64 counter, const QString &extension);
     QString pathOf(const QString &relativePath) const;
     QString relativeOf(const QString &path) const;
 
