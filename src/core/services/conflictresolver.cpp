@@ -4,13 +4,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
 
 ConflictResolver::ConflictResolver(QString folder, NameRules rules)
-    : m_folder(std::move(folder))
+    : m_tree(std::move(folder))
     , m_rules(rules)
 { }
 
@@ -41,7 +40,7 @@ ConflictResolver::Resolved ConflictResolver::createReserved(const QString &annou
 void ConflictResolver::removeCreatedFolders()
 {
     for (auto it = m_createdFolders.crbegin(); it != m_createdFolders.crend(); ++it)
-        SaveTree::removeEmptyFolder(m_folder, *it);
+        m_tree.removeEmptyFolder(*it);
     m_createdFolders.clear();
 }
 
@@ -73,7 +72,7 @@ std::optional<ConflictResolver::Resolved> ConflictResolver::_topFolder(const QSt
         const QString candidate = withCounter(name, counter, QString());
         if (m_given.contains(candidate))
             continue;
-        const SaveTree::Outcome made = SaveTree::makeFolder(m_folder, candidate);
+        const SaveTree::Outcome made = m_tree.makeFolder(candidate);
         if (made.created) {
             m_given.insert(candidate);
             m_createdFolders.append(candidate);
@@ -103,12 +102,15 @@ ConflictResolver::Resolved ConflictResolver::_resolveIn(const QString &folder, c
     // Counters below the one last given for this name were all taken then, and the given ones
     // stay taken, so the search resumes there: a batch of many equal names stays linear.
     for (quint64 counter = m_lastCounter.value(prefix + name);; ++counter) {
-        const QString candidate = prefix + withCounter(base, counter, extension);
+        // Without a counter the name is the announced one, whose text it shares.
+        const QString candidate =
+            prefix + (counter == 0 ? name : withCounter(base, counter, extension));
         if (m_given.contains(candidate))
             continue;
         const QString path = pathOf(candidate);
-        const SaveTree::Outcome created =
-            file ? _create(candidate, *file) : SaveTree::Outcome {false, existsOnDisk(path), {}};
+        const SaveTree::Outcome created = file
+            ? _create(candidate, *file)
+            : SaveTree::Outcome {false, m_tree.isTaken(candidate), {}};
         if (!created.taken && created.errorString.isEmpty()) {
             m_given.insert(candidate);
             if (counter > 0)
@@ -122,7 +124,7 @@ ConflictResolver::Resolved ConflictResolver::_resolveIn(const QString &folder, c
 
 SaveTree::Outcome ConflictResolver::_create(const QString &relativePath, QFile &file)
 {
-    return SaveTree::createFile(m_folder, relativePath, file, m_createdFolders);
+    return m_tree.createFile(relativePath, file, m_createdFolders);
 }
 
 std::optional<QStringList> ConflictResolver::folderParts(const QString &announcedName,
@@ -177,20 +179,12 @@ bool ConflictResolver::isWindowsDeviceName(const QString &name)
     return device.match(name.section(QLatin1Char('.'), 0, 0)).hasMatch();
 }
 
-// exists() follows links; a dangling link counts as well, since it is taken. Asked first, the
-// link's own status also answers exists(), so a free name costs one look-up.
-bool ConflictResolver::existsOnDisk(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.isSymLink() || info.exists();
-}
-
 QString ConflictResolver::pathOf(const QString &relativePath) const
 {
-    return m_folder + QDir::separator() + relativePath;
+    return m_tree.root() + QDir::separator() + relativePath;
 }
 
 QString ConflictResolver::relativeOf(const QString &path) const
 {
-    return path.mid(m_folder.size() + 1);
+    return path.mid(m_tree.root().size() + 1);
 }

@@ -89,14 +89,13 @@ private:
     SaveTree::Outcome _create(const QString &relativePath, QFile &file);
     static QString lastComponent(const QString &announcedName);
     static bool isWindowsDeviceName(const QString &name);
-    static bool existsOnDisk(const QString &path);
     static QString creationError(const QString &path, const QString &reason);
     // base(counter)extension, or base and extension alone for counter 0.
     static QString withCounter(const QString &base, quint64 counter, const QString &extension);
     QString pathOf(const QString &relativePath) const;
     QString relativeOf(const QString &path) const;
 
-    QString m_folder;
+    SaveTree m_tree;
     NameRules m_rules;
     // Per top folder announced in this batch, the name it was given.
     QHash<QString, QString> m_topFolders;

@@ -3,25 +3,26 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <utility>
-
 #ifndef Q_OS_WIN
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 namespace {
 
-QString fullPath(const QString &root, const QString &relativePath)
-{
-    return root + QDir::separator() + relativePath;
-}
-
 SaveTree::Outcome failure(const QString &reason)
 {
     return {false, false, reason};
+}
+
+SaveTree::Outcome taken()
+{
+    return {false, true, {}};
+}
+
+SaveTree::Outcome created()
+{
+    return {true, false, {}};
 }
 
 #ifdef Q_OS_WIN
@@ -34,15 +35,37 @@ bool isLink(const QString &path)
     return info.isSymLink() || info.isJunction();
 }
 
-// Opens (and with madeFolders creates) the folders of the parts one by one from root; empty
-// on success, else the reason.
-QString walkFolders(const QString &root, const QStringList &parts, QStringList *madeFolders)
+#else
+
+QString errnoText()
+{
+    return qt_error_string(errno);
+}
+
+#endif
+
+} // namespace
+
+QString SaveTree::fullPath(const QString &relativePath) const
+{
+    return m_root + QDir::separator() + relativePath;
+}
+
+#ifdef Q_OS_WIN
+
+SaveTree::SaveTree(QString root)
+    : m_root(std::move(root))
+{ }
+
+// Opens (and with madeFolders creates) the folders of the parts one by one from the root;
+// empty on success, else the reason.
+QString SaveTree::walkFolders(const QStringList &parts, QStringList *madeFolders) const
 {
     QString relative;
     for (const QString &part : parts) {
         relative += (relative.isEmpty() ? QString() : QStringLiteral("/")) + part;
-        const QString path = fullPath(root, relative);
-        if (madeFolders && QDir(root).mkdir(relative))
+        const QString path = fullPath(relative);
+        if (madeFolders && QDir(m_root).mkdir(relative))
             madeFolders->append(relative);
         if (isLink(path) || !QFileInfo(path).isDir())
             return QStringLiteral("%1 is not a folder").arg(path);
@@ -50,153 +73,138 @@ QString walkFolders(const QString &root, const QStringList &parts, QStringList *
     return {};
 }
 
-#else
-
-// A descriptor closed when it goes out of scope; errno survives the close.
-class Descriptor
+SaveTree::Outcome SaveTree::makeFolder(const QString &relativePath) const
 {
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    { }
-    ~Descriptor() { reset(-1); }
-    Descriptor(Descriptor &&other) noexcept
-        : m_fd(std::exchange(other.m_fd, -1))
-    { }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-
-    int get() const { return m_fd; }
-    void reset(int fd)
-    {
-        if (m_fd >= 0) {
-            const int saved = errno;
-            ::close(m_fd);
-            errno = saved;
-        }
-        m_fd = fd;
-    }
-
-private:
-    int m_fd;
-};
-
-QString errnoText()
-{
-    return qt_error_string(errno);
+    const QStringList parts = relativePath.split(QLatin1Char('/'));
+    const QString error = walkFolders(parts.mid(0, parts.size() - 1), nullptr);
+    if (!error.isEmpty())
+        return failure(error);
+    if (QDir(m_root).mkdir(relativePath))
+        return created();
+    if (isTaken(relativePath))
+        return taken();
+    return failure(QStringLiteral("Could not create the folder"));
 }
 
-// Opens the folder of the parts below root, each part relative to its parent and without
-// following a link; with madeFolders, a missing part is created first and recorded. The root
-// itself is the user's choice and may be reached through links.
-Descriptor openFolders(const QString &root, const QStringList &parts, QStringList *madeFolders)
+SaveTree::Outcome SaveTree::createFile(const QString &relativePath, QFile &file,
+                                       QStringList &madeFolders) const
 {
-    Descriptor folder(
-        ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const QStringList parts = relativePath.split(QLatin1Char('/'));
+    const QString error = walkFolders(parts.mid(0, parts.size() - 1), &madeFolders);
+    if (!error.isEmpty())
+        return failure(error);
+    file.setFileName(fullPath(relativePath));
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return created();
+    if (isTaken(relativePath))
+        return taken();
+    return failure(file.errorString());
+}
+
+// exists() follows links; a dangling link counts as well. Asked first, the link's own status
+// also answers exists(), so a free name costs one look-up.
+bool SaveTree::isTaken(const QString &relativePath) const
+{
+    const QFileInfo info(fullPath(relativePath));
+    return info.isSymLink() || info.exists();
+}
+
+bool SaveTree::removeEmptyFolder(const QString &relativePath) const
+{
+    return !isLink(fullPath(relativePath)) && QDir(m_root).rmdir(relativePath);
+}
+
+#else
+
+SaveTree::SaveTree(QString root)
+    : m_rootFolder(::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    , m_rootError(m_rootFolder.get() < 0 ? errnoText() : QString())
+    , m_root(std::move(root))
+{ }
+
+// The descriptor of the folder that the parts name below the root, each part opened relative
+// to its parent and without following a link; with madeFolders, a missing part is created
+// first and recorded. Without parts it is the root's own descriptor, else the one kept in
+// opened. -1 when a part could not be opened or made, with errno telling why.
+int SaveTree::openFolders(const QStringList &parts, QStringList *madeFolders,
+                          FileDescriptor &opened) const
+{
+    int folder = m_rootFolder.get();
     QString relative;
     for (const QString &part : parts) {
-        if (folder.get() < 0)
-            break;
         relative += (relative.isEmpty() ? QString() : QStringLiteral("/")) + part;
         const QByteArray name = QFile::encodeName(part);
-        if (madeFolders && ::mkdirat(folder.get(), name.constData(), 0777) == 0)
+        if (madeFolders && ::mkdirat(folder, name.constData(), 0777) == 0)
             madeFolders->append(relative);
         else if (madeFolders && errno != EEXIST)
-            return Descriptor(-1);
-        folder.reset(::openat(folder.get(), name.constData(),
-                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            return -1;
+        opened.reset(
+            ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        folder = opened.get();
+        if (folder < 0)
+            return -1;
     }
     return folder;
 }
 
-#endif
-
-} // namespace
-
-namespace SaveTree {
-
-#ifdef Q_OS_WIN
-
-Outcome makeFolder(const QString &root, const QString &relativePath)
+SaveTree::Outcome SaveTree::makeFolder(const QString &relativePath) const
 {
+    if (m_rootFolder.get() < 0)
+        return failure(m_rootError);
     const QStringList parts = relativePath.split(QLatin1Char('/'));
-    const QString error = walkFolders(root, parts.mid(0, parts.size() - 1), nullptr);
-    if (!error.isEmpty())
-        return failure(error);
-    if (QDir(root).mkdir(relativePath))
-        return {true, false, {}};
-    const QFileInfo info(fullPath(root, relativePath));
-    if (info.exists() || info.isSymLink())
-        return {false, true, {}};
-    return failure(QStringLiteral("Could not create the folder"));
-}
-
-Outcome createFile(const QString &root, const QString &relativePath, QFile &file,
-                   QStringList &madeFolders)
-{
-    const QStringList parts = relativePath.split(QLatin1Char('/'));
-    const QString error = walkFolders(root, parts.mid(0, parts.size() - 1), &madeFolders);
-    if (!error.isEmpty())
-        return failure(error);
-    const QString path = fullPath(root, relativePath);
-    file.setFileName(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-        return {true, false, {}};
-    const QFileInfo info(path);
-    if (info.exists() || info.isSymLink())
-        return {false, true, {}};
-    return failure(file.errorString());
-}
-
-bool removeEmptyFolder(const QString &root, const QString &relativePath)
-{
-    return !isLink(fullPath(root, relativePath)) && QDir(root).rmdir(relativePath);
-}
-
-#else
-
-Outcome makeFolder(const QString &root, const QString &relativePath)
-{
-    const QStringList parts = relativePath.split(QLatin1Char('/'));
-    const Descriptor parent = openFolders(root, parts.mid(0, parts.size() - 1), nullptr);
-    if (parent.get() < 0)
+    FileDescriptor opened;
+    const int parent = openFolders(parts.mid(0, parts.size() - 1), nullptr, opened);
+    if (parent < 0)
         return failure(errnoText());
-    if (::mkdirat(parent.get(), QFile::encodeName(parts.last()).constData(), 0777) == 0)
-        return {true, false, {}};
+    if (::mkdirat(parent, QFile::encodeName(parts.last()).constData(), 0777) == 0)
+        return created();
     if (errno == EEXIST)
-        return {false, true, {}};
+        return taken();
     return failure(errnoText());
 }
 
 // O_EXCL with O_CREAT never opens what is there, a link included; O_NOFOLLOW says so as well.
-Outcome createFile(const QString &root, const QString &relativePath, QFile &file,
-                   QStringList &madeFolders)
+SaveTree::Outcome SaveTree::createFile(const QString &relativePath, QFile &file,
+                                       QStringList &madeFolders) const
 {
+    if (m_rootFolder.get() < 0)
+        return failure(m_rootError);
     const QStringList parts = relativePath.split(QLatin1Char('/'));
-    const Descriptor parent = openFolders(root, parts.mid(0, parts.size() - 1), &madeFolders);
-    if (parent.get() < 0)
+    FileDescriptor opened;
+    const int parent = openFolders(parts.mid(0, parts.size() - 1), &madeFolders, opened);
+    if (parent < 0)
         return failure(errnoText());
-    const int fd = ::openat(parent.get(), QFile::encodeName(parts.last()).constData(),
+    const int fd = ::openat(parent, QFile::encodeName(parts.last()).constData(),
                             O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0)
-        return errno == EEXIST ? Outcome {false, true, {}} : failure(errnoText());
-    file.setFileName(fullPath(root, relativePath));
+        return errno == EEXIST ? taken() : failure(errnoText());
+    file.setFileName(fullPath(relativePath));
     if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
                    QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return failure(file.errorString());
     }
-    return {true, false, {}};
+    return created();
 }
 
-bool removeEmptyFolder(const QString &root, const QString &relativePath)
+// Looked up from the root's descriptor, without following a link at the end: a dangling link
+// is taken as well.
+bool SaveTree::isTaken(const QString &relativePath) const
+{
+    struct stat status;
+    return m_rootFolder.get() >= 0
+        && ::fstatat(m_rootFolder.get(), QFile::encodeName(relativePath).constData(), &status,
+                     AT_SYMLINK_NOFOLLOW)
+        == 0;
+}
+
+bool SaveTree::removeEmptyFolder(const QString &relativePath) const
 {
     const QStringList parts = relativePath.split(QLatin1Char('/'));
-    const Descriptor parent = openFolders(root, parts.mid(0, parts.size() - 1), nullptr);
-    return parent.get() >= 0
-        && ::unlinkat(parent.get(), QFile::encodeName(parts.last()).constData(), AT_REMOVEDIR) == 0;
+    FileDescriptor opened;
+    const int parent = openFolders(parts.mid(0, parts.size() - 1), nullptr, opened);
+    return parent >= 0
+        && ::unlinkat(parent, QFile::encodeName(parts.last()).constData(), AT_REMOVEDIR) == 0;
 }
 
 #endif
-
-} // namespace SaveTree

@@ -4,34 +4,63 @@
 #include <QString>
 #include <QStringList>
 
+#ifndef Q_OS_WIN
+#include "core/utils/filedescriptor.h"
+#endif
+
 // Makes folders and files below one folder (the save folder) from relative paths with "/"
 // between their parts. Every part is opened relative to its parent and never through a link:
 // a link that is already there, or that someone puts there meanwhile, at any level, makes the
 // step fail instead of leading outside the folder. The parts are taken as given; whether they
 // are acceptable names is the caller's concern.
-namespace SaveTree {
-
-struct Outcome
+//
+// The save folder itself is the user's choice and may be reached through links. Where the
+// system has descriptors it is opened once, when the tree is made, and everything below is
+// made from that descriptor: one batch lands in one folder even when the folder is renamed or
+// replaced meanwhile, and a file costs no walk from the root.
+class SaveTree
 {
-    // Whether the folder or file was created.
-    bool created = false;
-    // Whether it failed because something already is there under the last part.
-    bool taken = false;
-    // Empty unless it failed for another reason.
-    QString errorString;
+public:
+    struct Outcome
+    {
+        // Whether the folder or file was created.
+        bool created = false;
+        // Whether it failed because something already is there under the last part.
+        bool taken = false;
+        // Empty unless it failed for another reason.
+        QString errorString;
+    };
+
+    explicit SaveTree(QString root);
+
+    QString root() const { return m_root; }
+
+    // Creates the folder at the relative path; its parents must exist.
+    Outcome makeFolder(const QString &relativePath) const;
+
+    // Creates the file at the relative path exclusively and leaves it open for writing in file,
+    // unbuffered, under the full path as its file name. Missing folders on the way are created,
+    // and their relative paths appended to madeFolders, parents first.
+    Outcome createFile(const QString &relativePath, QFile &file, QStringList &madeFolders) const;
+
+    // Whether anything is at the relative path, a link (even a dangling one) included.
+    bool isTaken(const QString &relativePath) const;
+
+    // Removes the folder at the relative path when it is empty (never a link); false when it is
+    // still there.
+    bool removeEmptyFolder(const QString &relativePath) const;
+
+private:
+    QString fullPath(const QString &relativePath) const;
+#ifdef Q_OS_WIN
+    QString walkFolders(const QStringList &parts, QStringList *madeFolders) const;
+#else
+    int openFolders(const QStringList &parts, QStringList *madeFolders,
+                    FileDescriptor &opened) const;
+
+    FileDescriptor m_rootFolder;
+    // Why the save folder could not be opened; empty when it is open.
+    QString m_rootError;
+#endif
+    QString m_root;
 };
-
-// Creates the folder at the relative path; its parents must exist.
-Outcome makeFolder(const QString &root, const QString &relativePath);
-
-// Creates the file at the relative path exclusively and leaves it open for writing in file,
-// unbuffered, under the full path as its file name. Missing folders on the way are created,
-// and their relative paths appended to madeFolders, parents first.
-Outcome createFile(const QString &root, const QString &relativePath, QFile &file,
-                   QStringList &madeFolders);
-
-// Removes the folder at the relative path when it is empty (never a link); false when it is
-// still there.
-bool removeEmptyFolder(const QString &root, const QString &relativePath);
-
-} // namespace SaveTree
