@@ -18,11 +18,14 @@ namespace {
 
 // Why a file cannot be sent, or nothing when it opens and yields its first byte. A batch
 // that meets an unreadable file half-way fails as a whole, so every file is tried first.
+// Unbuffered, the one byte is all that is read: a buffered file would fill its buffer and read
+// again to find the end of a small file, two more calls per file of a large batch.
 std::optional<QString> unreadableReason(const FileSource &file)
 {
     QFile device(file.path.value_or(QString()));
     char first = 0;
-    if (!device.open(QIODevice::ReadOnly) || (file.size > 0 && device.read(&first, 1) != 1)) {
+    if (!device.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
+        || (file.size > 0 && device.read(&first, 1) != 1)) {
         return device.errorString();
     }
     return std::nullopt;
