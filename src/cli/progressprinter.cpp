@@ -71,11 +71,12 @@ ProgressPrinter::ProgressPrinter(std::FILE *out, bool interactive, bool quiet, Q
 
 void ProgressPrinter::track(const QList<TransferItem *> &items)
 {
-    m_items.clear();
-    for (TransferItem *item : items) {
-        m_items.append(item);
-        connect(item, &TransferItem::changed, this, [this, item] {
-            if (!m_moving.isValid() && item->status() != TransferStatus::pending) {
+    m_items = QList<QPointer<TransferItem>>(items.cbegin(), items.cend());
+    // Files move in their order, so the batch starts moving when its first file leaves
+    // pending; one connection, not one per file, which a batch of many files would feel.
+    if (TransferItem *first = items.value(0)) {
+        connect(first, &TransferItem::changed, this, [this, first] {
+            if (!m_moving.isValid() && first->status() != TransferStatus::pending) {
                 m_moving.start();
             }
         });
