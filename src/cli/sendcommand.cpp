@@ -13,6 +13,7 @@
 #include <QHostInfo>
 
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -103,7 +104,8 @@ void SendCommand::_send(const QString &address)
         [this] { say(QStringLiteral("Waiting for %1 to accept\u2026").arg(m_options.host)); },
         Qt::SingleShotConnection);
     m_running = true;
-    transfers->sendFiles(target, m_files,
+    // The list is handed over: a batch of many files is held once.
+    transfers->sendFiles(target, std::exchange(m_files, {}),
                          [this](const QList<TransferItem *> &items) { m_printer.track(items); });
 }
 

@@ -101,12 +101,12 @@ void FileTransferService::setSaveDirectoryOverride(const QString &dir)
 }
 
 void FileTransferService::sendFiles(
-    const DeviceInfo &target, const QList<FileSource> &files,
+    const DeviceInfo &target, QList<FileSource> files,
     std::function<void(const QList<TransferItem *> &)> onItemsCreated)
 {
     const QString senderName = m_selfDevice ? m_selfDevice->name() : QStringLiteral("Unknown");
-    auto *session =
-        new SendSession(announced(files, target), target, senderName, m_limits.send, this);
+    auto *session = new SendSession(announced(std::move(files), target), target, senderName,
+                                    m_limits.send, this);
     m_currentSend = session;
     _insertAtFront(session->items());
     Q_EMIT changed();

@@ -73,7 +73,7 @@ public:
     // target takes folders, else under its bare name. onItemsCreated gets the batch's items, in
     // batch order, before any connection is attempted; sendFinished() reports the end,
     // whatever it was.
-    void sendFiles(const DeviceInfo &target, const QList<FileSource> &files,
+    void sendFiles(const DeviceInfo &target, QList<FileSource> files,
                    std::function<void(const QList<TransferItem *> &)> onItemsCreated = {});
     Q_INVOKABLE void cancelCurrentSend();
     Q_INVOKABLE void cancelCurrentReceive();
