@@ -6,9 +6,21 @@
 #include <QUuid>
 #include <algorithm>
 
+namespace {
+
+std::variant<QUuid, QString> compactId(const QString &id)
+{
+    const QUuid uuid = QUuid::fromString(id);
+    if (!uuid.isNull() && uuid.toString(QUuid::WithoutBraces) == id)
+        return uuid;
+    return id;
+}
+
+} // namespace
+
 TransferItem::TransferItem(const Fields &fields, QObject *parent)
     : QObject(parent)
-    , m_id(fields.id)
+    , m_id(compactId(fields.id))
     , m_fileName(fields.fileName)
     , m_fileSize(fields.fileSize)
     , m_direction(fields.direction)
@@ -21,6 +33,13 @@ TransferItem::TransferItem(const Fields &fields, QObject *parent)
     , m_errorMessage(fields.errorMessage)
     , m_speed(fields.bytesTransferred)
 { }
+
+QString TransferItem::id() const
+{
+    if (const QUuid *uuid = std::get_if<QUuid>(&m_id))
+        return uuid->toString(QUuid::WithoutBraces);
+    return std::get<QString>(m_id);
+}
 
 QString TransferItem::newId()
 {

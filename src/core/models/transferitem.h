@@ -7,8 +7,10 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
+#include <QUuid>
 #include <memory>
 #include <optional>
+#include <variant>
 
 // One file travelling in one direction: what was announced, how far it got, how fast, and the
 // texts the screens show for it. The engines change it in place; everyone else reads it and
@@ -56,7 +58,7 @@ public:
     // A random version-4 UUID in its 36-character lower-case form.
     static QString newId();
 
-    QString id() const { return m_id; }
+    QString id() const;
     QString fileName() const { return m_fileName; }
     qint64 fileSize() const { return m_fileSize; }
     TransferDirection direction() const { return m_direction; }
@@ -102,7 +104,9 @@ private:
     QString savePathText() const { return m_savePath.value_or(QString()); }
     QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
 
-    const QString m_id;
+    // A UUID in its 36-character lower-case form is kept as its 16 bytes, since a batch holds
+    // one record per file; any other identifier, as a stored record may have, as its text.
+    const std::variant<QUuid, QString> m_id;
     const QString m_fileName;
     const qint64 m_fileSize;
     const TransferDirection m_direction;

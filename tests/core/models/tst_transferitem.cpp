@@ -66,6 +66,8 @@ private Q_SLOTS:
     void cleanup();
 
     void newIdIsLowerCaseUuidV4();
+    void idIsKeptAsGiven_data();
+    void idIsKeptAsGiven();
     void formatBytes_data();
     void formatBytes();
     void progress_data();
@@ -121,6 +123,26 @@ void TestTransferItem::newIdIsLowerCaseUuidV4()
     QCOMPARE(id, id.toLower());
     QCOMPARE(QUuid::fromString(id).version(), QUuid::Random);
     QVERIFY(id != TransferItem::newId());
+}
+
+// A record keeps a UUID compactly; whatever identifier it was given, it gives back the same text.
+void TestTransferItem::idIsKeptAsGiven_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::newRow("new") << TransferItem::newId();
+    QTest::newRow("upper case") << QStringLiteral("0B6F3A52-7C1D-4E8A-9F10-2D3C4B5A6978");
+    QTest::newRow("braces") << QStringLiteral("{0b6f3a52-7c1d-4e8a-9f10-2d3c4b5a6978}");
+    QTest::newRow("nil") << QStringLiteral("00000000-0000-0000-0000-000000000000");
+    QTest::newRow("other text") << QStringLiteral("id-1");
+    QTest::newRow("empty") << QString();
+}
+
+void TestTransferItem::idIsKeptAsGiven()
+{
+    QFETCH(QString, id);
+    const TransferItem item({.id = id});
+    QCOMPARE(item.id(), id);
+    QCOMPARE(TransferItem::fromJson(item.toJson())->id(), id);
 }
 
 void TestTransferItem::formatBytes_data()
