@@ -1,7 +1,10 @@
 #include "core/services/droppeditemsindexer.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+
+#include <algorithm>
 
 QList<FileSource> DroppedItemsIndexer::indexDroppedItems(const QStringList &paths)
 {
@@ -42,27 +45,33 @@ QString DroppedItemsIndexer::below(const QString &relative, const QString &name)
     return relative.isEmpty() ? name : relative + QLatin1Char('/') + name;
 }
 
+// The folder is read entry by entry, and what is kept of an entry is the file found in it: a
+// folder of many files is never held as a list of file infos, which cost several times as much
+// as the files themselves. Files and subfolders are taken in the order of their names.
 void DroppedItemsIndexer::scanInto(const QString &folder, const QString &relative,
                                    QList<FileSource> &found)
 {
-    // One listing of the folder, read once: each entry is looked at a single time.
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System
-                                       | QDir::NoSymLinks | QDir::NoDotAndDotDot,
-                                   QDir::Name);
-    QList<QFileInfo> subfolders;
-    for (const QFileInfo &entry : entries) {
+    const qsizetype first = found.size();
+    QStringList subfolders;
+    QDirIterator entries(folder,
+                         QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoSymLinks
+                             | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        const QFileInfo entry = entries.nextFileInfo();
         // Pipes, sockets and devices are listed as system entries; only regular files count.
         if (entry.isSymLink()) {
             continue;
         }
         if (entry.isDir()) {
-            subfolders.append(entry);
+            subfolders.append(entry.fileName());
         } else if (entry.isFile()) {
             found.append(sourceOf(entry.filePath(), entry.size(), relative));
         }
     }
-    for (const QFileInfo &subfolder : std::as_const(subfolders)) {
-        scanInto(subfolder.filePath(), below(relative, subfolder.fileName()), found);
+    std::sort(found.begin() + first, found.end(),
+              [](const FileSource &a, const FileSource &b) { return a.name < b.name; });
+    subfolders.sort();
+    for (const QString &subfolder : std::as_const(subfolders)) {
+        scanInto(folder + QLatin1Char('/') + subfolder, below(relative, subfolder), found);
     }
 }
