@@ -307,6 +307,30 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(save + QStringLiteral("/top/mid")).isSymLink());
     }
 
+    // The save folder is the one the batch was accepted into: replaced meanwhile by a link to
+    // somewhere else, it still receives the batch's files, and nothing lands at the link's
+    // target.
+    void saveFolderReplacedByALinkKeepsTheBatch()
+    {
+        QTemporaryDir parent;
+        const QString save = parent.filePath(QStringLiteral("save"));
+        const QString moved = parent.filePath(QStringLiteral("moved"));
+        const QString outside = parent.filePath(QStringLiteral("outside"));
+        QVERIFY(QDir().mkpath(save) && QDir().mkpath(outside));
+        ConflictResolver resolver(save);
+        QVERIFY(QDir().rename(save, moved));
+        QVERIFY(QFile::link(outside, save));
+
+        QVERIFY(create(resolver, QStringLiteral("a.txt")).created);
+        QVERIFY(create(resolver, QStringLiteral("photos/b.jpg")).created);
+
+        QCOMPARE(entriesOf(moved),
+                 QStringList({QStringLiteral("a.txt"), QStringLiteral("photos")}));
+        QCOMPARE(entriesOf(moved + QStringLiteral("/photos")),
+                 QStringList({QStringLiteral("b.jpg")}));
+        QVERIFY(entriesOf(outside).isEmpty());
+    }
+
     // Deepest first and only the empty ones: a folder holding a file stays, and so does every
     // folder that was there before.
     void removesOnlyTheEmptyFoldersItCreated()
