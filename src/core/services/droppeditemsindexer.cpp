@@ -1,7 +1,10 @@
 #include "core/services/droppeditemsindexer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
+#include <QThreadPool>
 
 QList<FileSource> DroppedItemsIndexer::indexDroppedItems(const QStringList &paths)
 {
@@ -15,6 +18,23 @@ QList<FileSource> DroppedItemsIndexer::indexDroppedItems(const QStringList &path
         }
     }
     return found;
+}
+
+void DroppedItemsIndexer::indexInBackground(const QStringList &paths, QObject *receiver, Done done)
+{
+    // The result comes back through the application object, which outlives every receiver; the
+    // guard, read on that object's thread, tells whether the receiver is still there.
+    const QPointer<QObject> guard(receiver);
+    QThreadPool::globalInstance()->start([guard, paths, done = std::move(done)] {
+        QList<FileSource> found = indexDroppedItems(paths);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, done, found = std::move(found)] {
+                if (guard)
+                    done(found);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 QList<FileSource> DroppedItemsIndexer::scanDir(const QString &folder)
@@ -35,11 +55,6 @@ FileSource DroppedItemsIndexer::sourceOf(const QString &path, qint64 size, const
     source.path = path;
     source.folder = relative;
     return source;
-}
-
-QString DroppedItemsIndexer::below(const QString &relative, const QString &name)
-{
-    return relative.isEmpty() ? name : relative + QLatin1Char('/') + name;
 }
 
 void DroppedItemsIndexer::scanInto(const QString &folder, const QString &relative,
@@ -63,6 +78,6 @@ void DroppedItemsIndexer::scanInto(const QString &folder, const QString &relativ
         }
     }
     for (const QFileInfo &subfolder : std::as_const(subfolders)) {
-        scanInto(subfolder.filePath(), below(relative, subfolder.fileName()), found);
+        scanInto(subfolder.filePath(), FileSource::below(relative, subfolder.fileName()), found);
     }
 }
