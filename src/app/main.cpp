@@ -31,20 +31,28 @@ QPointer<ShareIntentService> s_shareIntent;
 
 Q_LOGGING_CATEGORY(lcShare, "pebblecast.share")
 
-void takeFiles(const QStringList &paths)
+void holdFiles(ShareIntentService *holder, const QList<FileSource> &sources)
 {
-    if (!s_shareIntent)
-        return;
-    const QList<FileSource> sources = DroppedItemsIndexer::indexDroppedItems(paths);
     // The names are gathered only for the log line, so only when it is written.
     if (lcShare().isDebugEnabled() && !sources.isEmpty()) {
         QStringList names;
         for (const FileSource &source : sources)
-            names.append(source.name);
+            names.append(source.relativeName());
         qCDebug(lcShare).noquote()
             << QStringLiteral("[Share] To send: %1").arg(names.join(QStringLiteral(", ")));
     }
-    s_shareIntent->addFileSources(sources);
+    holder->addFileSources(sources);
+}
+
+// Indexed off the user-interface thread as dropped items are, so that a large folder never
+// holds up the window; the files join the holder when their indexing ends.
+void takeFiles(const QStringList &paths)
+{
+    ShareIntentService *holder = s_shareIntent;
+    if (!holder || paths.isEmpty())
+        return;
+    DroppedItemsIndexer::indexInBackground(
+        paths, holder, [holder](const QList<FileSource> &sources) { holdFiles(holder, sources); });
 }
 
 // Everything inside the window: the root of the user interface over the window's content.

@@ -74,8 +74,11 @@ private Q_SLOTS:
         // A socket of the test's own, away from the user's window and other tests.
         m_socket = QDir(m_home.path()).filePath(QStringLiteral("instance.socket"));
         qputenv("PEBBLECAST_INSTANCE_SOCKET", QFile::encodeName(m_socket));
-        for (const QString &name : {QStringLiteral("a.txt"), QStringLiteral("b c.txt"),
-                                    QStringLiteral("d.txt"), QStringLiteral("e.txt")}) {
+        QVERIFY(QDir(m_files.path()).mkpath(QStringLiteral("tree/sub/deeper")));
+        for (const QString &name :
+             {QStringLiteral("a.txt"), QStringLiteral("b c.txt"), QStringLiteral("d.txt"),
+              QStringLiteral("e.txt"), QStringLiteral("tree/top.txt"),
+              QStringLiteral("tree/sub/b.txt"), QStringLiteral("tree/sub/deeper/c.txt")}) {
             QFile out(file(name));
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write("content");
@@ -85,12 +88,16 @@ private Q_SLOTS:
 
     void laterStartsHandTheirFilesOverAndEnd()
     {
-        // Twice with files (a relative path is taken from the later start's working folder),
-        // then once without: each later start ends with 0 once the window has them.
+        // Three times with files (a relative path is taken from the later start's working
+        // folder; a folder brings every file of its tree, each below its folders, as a drop
+        // does), then once without: each later start ends with 0 once the window has them.
         const QList<std::pair<QStringList, QString>> starts = {
             {{QStringLiteral("a.txt"), file(QStringLiteral("b c.txt"))},
              QStringLiteral("[Share] To send: a.txt, b c.txt")},
             {{file(QStringLiteral("d.txt"))}, QStringLiteral("[Share] To send: d.txt")},
+            {{QStringLiteral("tree")},
+             QStringLiteral(
+                 "[Share] To send: tree/top.txt, tree/sub/b.txt, tree/sub/deeper/c.txt")},
             {{}, QStringLiteral("[Instance] Another start handed over no files")},
         };
         for (const auto &[arguments, said] : starts) {

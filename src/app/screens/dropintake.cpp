@@ -6,9 +6,7 @@
 #include "core/services/droppeditemsindexer.h"
 #include "core/services/filetransferservice.h"
 
-#include <QCoreApplication>
 #include <QStringList>
-#include <QThreadPool>
 
 #include <algorithm>
 
@@ -74,19 +72,8 @@ void DropIntake::drop(const QList<QUrl> &urls)
     if (m_running == 1)
         Q_EMIT scanningChanged();
     Q_EMIT accepted();
-    // The result comes back through the application object, which outlives every intake; the
-    // guard, read on the user-interface thread, tells whether this intake is still there.
-    const QPointer<DropIntake> self(this);
-    QThreadPool::globalInstance()->start([self, paths] {
-        QList<FileSource> found = DroppedItemsIndexer::indexDroppedItems(paths);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, found = std::move(found)] {
-                if (self)
-                    self->_finish(found);
-            },
-            Qt::QueuedConnection);
-    });
+    DroppedItemsIndexer::indexInBackground(
+        paths, this, [this](const QList<FileSource> &found) { _finish(found); });
 }
 
 void DropIntake::_finish(const QList<FileSource> &found)

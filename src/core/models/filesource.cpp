@@ -12,7 +12,7 @@ std::unique_ptr<QIODevice> FileSource::openRead(QString *errorText) const
     return nullptr;
 }
 
-QString FileSource::relativeName() const
+QString FileSource::below(const QString &folder, const QString &name)
 {
     return folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
 }

@@ -24,7 +24,9 @@ struct FileSource
     QString folder {};
 
     // The name with its folders in front ("photos/2024/a.jpg"); the name when it has none.
-    QString relativeName() const;
+    QString relativeName() const { return below(folder, name); }
+    // name inside folder, "/" between them; name alone when folder is empty.
+    static QString below(const QString &folder, const QString &name);
 
     // The source's byte stream, not opened yet: whoever reads it opens it at its first read,
     // so it yields what the file holds at that moment, and a missing or unreadable file shows

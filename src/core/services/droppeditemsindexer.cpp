@@ -1,8 +1,11 @@
 #include "core/services/droppeditemsindexer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QPointer>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -18,6 +21,23 @@ QList<FileSource> DroppedItemsIndexer::indexDroppedItems(const QStringList &path
         }
     }
     return found;
+}
+
+void DroppedItemsIndexer::indexInBackground(const QStringList &paths, QObject *receiver, Done done)
+{
+    // The result comes back through the application object, which outlives every receiver; the
+    // guard, read on that object's thread, tells whether the receiver is still there.
+    const QPointer<QObject> guard(receiver);
+    QThreadPool::globalInstance()->start([guard, paths, done = std::move(done)] {
+        QList<FileSource> found = indexDroppedItems(paths);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, done, found = std::move(found)] {
+                if (guard)
+                    done(found);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 QList<FileSource> DroppedItemsIndexer::scanDir(const QString &folder)
@@ -38,11 +58,6 @@ FileSource DroppedItemsIndexer::sourceOf(const QString &path, qint64 size, const
     source.path = path;
     source.folder = relative;
     return source;
-}
-
-QString DroppedItemsIndexer::below(const QString &relative, const QString &name)
-{
-    return relative.isEmpty() ? name : relative + QLatin1Char('/') + name;
 }
 
 // The folder is read entry by entry, and what is kept of an entry is the file found in it: a
@@ -72,6 +87,7 @@ void DroppedItemsIndexer::scanInto(const QString &folder, const QString &relativ
               [](const FileSource &a, const FileSource &b) { return a.name < b.name; });
     subfolders.sort();
     for (const QString &subfolder : std::as_const(subfolders)) {
-        scanInto(folder + QLatin1Char('/') + subfolder, below(relative, subfolder), found);
+        scanInto(folder + QLatin1Char('/') + subfolder, FileSource::below(relative, subfolder),
+                 found);
     }
 }

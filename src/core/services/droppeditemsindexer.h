@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QObject;
+
 // Turns paths that the user handed over (dropped on the window or named on the command line)
 // into the files to send: a file is taken as it is, a folder stands for every regular file in
 // its tree.
@@ -16,6 +20,11 @@ public:
     // path; paths that do not exist, and anything that is neither a file nor a folder, are
     // skipped.
     static QList<FileSource> indexDroppedItems(const QStringList &paths);
+    // indexDroppedItems on a worker thread, so that a folder of many thousands of files never
+    // holds up the window. done gets the files found on the application object's thread, and
+    // only if receiver still exists then; each call is indexed on its own and ends when it ends.
+    using Done = std::function<void(const QList<FileSource> &found)>;
+    static void indexInBackground(const QStringList &paths, QObject *receiver, Done done);
     // Every regular file of the folder's tree, each named by its own file name, with the
     // folders from the given one down to it as its folder ("photos/2024"). Links inside the
     // tree are neither entered nor taken. Files of a folder come before its subfolders, each
@@ -24,6 +33,5 @@ public:
 
 private:
     static FileSource sourceOf(const QString &path, qint64 size, const QString &relative);
-    static QString below(const QString &relative, const QString &name);
     static void scanInto(const QString &folder, const QString &relative, QList<FileSource> &found);
 };
