@@ -1,5 +1,6 @@
 #include "core/services/keyvaluestore.h"
 #include "core/services/settingskeys.h"
+#include "core/services/transferprotocol.h"
 #include "support/clirunner.h"
 #include "support/namespacepair.h"
 #include "support/networkguard.h"
@@ -115,6 +116,24 @@ private:
         });
     }
 
+    // The bytes that the process's connection to the receiver has sent or holds to send and the
+    // receiver's system has not acknowledged yet, from the table of the process's network.
+    static qint64 unacknowledged(const QProcess &process)
+    {
+        QFile table(QStringLiteral("/proc/%1/net/tcp").arg(process.processId()));
+        if (!table.open(QIODevice::ReadOnly))
+            return -1;
+        // The file tells no size: it is read to its end, not up to it.
+        // Columns: slot, local address, remote address, state, tx_queue:rx_queue, ...
+        for (const QByteArray &line : table.readAll().split('\n')) {
+            const QList<QByteArray> columns = line.simplified().split(' ');
+            if (columns.size() > 4 && columns[3] == "01"
+                && columns[2].split(':').value(1).toUInt(nullptr, 16) == TransferProtocol::port)
+                return columns[4].split(':').value(0).toLongLong(nullptr, 16);
+        }
+        return -1;
+    }
+
     static QStringList entriesOf(const QString &folder)
     {
         return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -162,7 +181,7 @@ private Q_SLOTS:
             << Fault::ReceiverStoppedMidData << QStringList {QStringLiteral("cancelled")} << failed;
         QTest::newRow("sender killed after handing over its last byte")
             << Fault::SenderKilledAfterLastByte << failed << none;
-        QTest::newRow("receiver killed before it has the last byte")
+        QTest::newRow("receiver killed while the sender waits for the confirmation")
             << Fault::ReceiverKilledAfterLastByte << none << failed;
         QTest::newRow("link cut in the middle of the data, then back")
             << Fault::LinkCutMidData << QStringList {QStringLiteral("completed")}
@@ -190,11 +209,11 @@ private Q_SLOTS:
         if (fault == Fault::SenderKilledMidData || fault == Fault::ReceiverStoppedMidData
             || fault == Fault::LinkDownForGood)
             size = qint64(16) * 1024 * 1024 * 1024;
-        // Over the slowed link, some of it is still on its way once the sender has handed over
-        // the last byte.
+        // Over the slowed link, much of it is still on its way once the sender has handed over
+        // the last byte, and all of that fits in the receiver's buffer.
         if (fault == Fault::SenderKilledAfterLastByte
             || fault == Fault::ReceiverKilledAfterLastByte)
-            size = 256 * 1024;
+            size = 64 * 1024;
         if (fault == Fault::LinkCutMidData)
             size = 8 * 1024 * 1024;
         if (fault == Fault::DiskFull)
@@ -216,7 +235,7 @@ private Q_SLOTS:
             || fault == Fault::SenderKilledAfterLastByte
             || fault == Fault::ReceiverKilledAfterLastByte;
         const QString rate =
-            fault == Fault::LinkCutMidData ? QStringLiteral("20mbit") : QStringLiteral("4mbit");
+            fault == Fault::LinkCutMidData ? QStringLiteral("20mbit") : QStringLiteral("1mbit");
         if (slowed) {
             QVERIFY(inSenderHost(
                 {QStringLiteral("tc"), QStringLiteral("qdisc"), QStringLiteral("add"),
@@ -297,11 +316,13 @@ private Q_SLOTS:
             sender->kill();
             break;
         case Fault::ReceiverKilledAfterLastByte:
-            // Stopped, it takes nothing more: the sender hands the rest to the connection and
-            // waits for a confirmation that will not come.
+            // Stopped, it reads nothing more, but its system still takes the rest: the sender
+            // hands over its last byte, sees every byte acknowledged and waits for a
+            // confirmation that will not come.
             QTRY_VERIFY_WITH_TIMEOUT(dataFlows(), 20000);
             QCOMPARE(::kill(pid_t(receiver->processId()), SIGSTOP), 0);
-            QTRY_VERIFY_WITH_TIMEOUT(!holdsOpen(*sender, file), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(!holdsOpen(*sender, file) && unacknowledged(*sender) == 0,
+                                     20000);
             receiver->kill();
             break;
         case Fault::LinkDownForGood:
