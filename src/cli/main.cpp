@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -33,7 +34,8 @@ std::unique_ptr<Command> makeCommand(const CliOptions &options, Startup *startup
 // A test aid: PEBBLECAST_TIMEOUT_MS, a positive whole number of milliseconds, replaces the
 // waits that end a stalled transfer (the sender's wait for the decision and for progress while
 // the data goes out, the receiver's wait for data), so that a test of a dead link or a silent
-// peer does not sit through the real minute. Any other value is ignored with a warning.
+// peer does not sit through the real minute. Any other value, or one longer than a timer holds,
+// is ignored with a warning.
 std::optional<std::chrono::milliseconds> testTimeout()
 {
     const QByteArray text = qgetenv("PEBBLECAST_TIMEOUT_MS");
@@ -42,7 +44,7 @@ std::optional<std::chrono::milliseconds> testTimeout()
     bool ok = !text.isEmpty()
         && std::all_of(text.cbegin(), text.cend(), [](char c) { return c >= '0' && c <= '9'; });
     const qint64 milliseconds = ok ? text.toLongLong(&ok) : 0;
-    if (!ok || milliseconds <= 0) {
+    if (!ok || milliseconds <= 0 || milliseconds > std::numeric_limits<int>::max()) {
         std::fprintf(stderr,
                      "pebblecast: ignoring PEBBLECAST_TIMEOUT_MS=%s: not a positive whole number "
                      "of milliseconds\n",

@@ -150,7 +150,9 @@ private Q_SLOTS:
         QTest::newRow("negative") << QByteArray("-5") << true;
         QTest::newRow("with a unit") << QByteArray("20ms") << true;
         QTest::newRow("with a space") << QByteArray(" 20") << true;
-        QTest::newRow("too large") << QByteArray("99999999999999999999") << true;
+        QTest::newRow("longest a timer holds") << QByteArray("2147483647") << false;
+        QTest::newRow("longer than a timer holds") << QByteArray("2147483648") << true;
+        QTest::newRow("beyond 64 bits") << QByteArray("99999999999999999999") << true;
     }
 
     void timeoutVariable()
