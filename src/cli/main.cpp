@@ -9,8 +9,12 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <limits>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -27,12 +31,39 @@ std::unique_ptr<Command> makeCommand(const CliOptions &options, Startup *startup
     Q_UNREACHABLE();
 }
 
+// A test aid: PEBBLECAST_TIMEOUT_MS, a positive whole number of milliseconds, replaces the
+// waits that end a stalled transfer (the sender's wait for the decision and for progress while
+// the data goes out, the receiver's wait for data), so that a test of a dead link or a silent
+// peer does not sit through the real minute. Any other value, or one longer than a timer holds,
+// is ignored with a warning.
+std::optional<std::chrono::milliseconds> testTimeout()
+{
+    const QByteArray text = qgetenv("PEBBLECAST_TIMEOUT_MS");
+    if (text.isNull())
+        return std::nullopt;
+    bool ok = !text.isEmpty()
+        && std::all_of(text.cbegin(), text.cend(), [](char c) { return c >= '0' && c <= '9'; });
+    const qint64 milliseconds = ok ? text.toLongLong(&ok) : 0;
+    if (!ok || milliseconds <= 0 || milliseconds > std::numeric_limits<int>::max()) {
+        std::fprintf(stderr,
+                     "pebblecast: ignoring PEBBLECAST_TIMEOUT_MS=%s: not a positive whole number "
+                     "of milliseconds\n",
+                     text.constData());
+        return std::nullopt;
+    }
+    return std::chrono::milliseconds(milliseconds);
+}
+
 // Only receive listens on a known port; peers takes any free one, so that it runs next to a
 // receiving copy on the same machine.
 TransferServiceLimits limitsFor(const CliOptions &options)
 {
     TransferServiceLimits limits;
     limits.port = options.command == CliOptions::Command::Receive ? options.port : 0;
+    if (const std::optional<std::chrono::milliseconds> timeout = testTimeout()) {
+        limits.send.decision = *timeout;
+        limits.receive.dataStall = *timeout;
+    }
     return limits;
 }
 

@@ -1,6 +1,7 @@
 #include "support/clirunner.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -134,6 +135,37 @@ private Q_SLOTS:
         const QString out = QString::fromUtf8(ended.out);
         QVERIFY2(out.startsWith(usage), ended.out.constData());
         QVERIFY(ended.err.isEmpty());
+    }
+
+    // The test aid that shortens the time-outs takes a positive whole number of milliseconds;
+    // anything else is ignored with a warning and the run goes on (here to find that the empty
+    // folder holds nothing to send).
+    void timeoutVariable_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("ignored");
+        QTest::newRow("milliseconds") << QByteArray("1500") << false;
+        QTest::newRow("empty") << QByteArray("") << true;
+        QTest::newRow("zero") << QByteArray("0") << true;
+        QTest::newRow("negative") << QByteArray("-5") << true;
+        QTest::newRow("with a unit") << QByteArray("20ms") << true;
+        QTest::newRow("with a space") << QByteArray(" 20") << true;
+        QTest::newRow("longest a timer holds") << QByteArray("2147483647") << false;
+        QTest::newRow("longer than a timer holds") << QByteArray("2147483648") << true;
+        QTest::newRow("beyond 64 bits") << QByteArray("99999999999999999999") << true;
+    }
+
+    void timeoutVariable()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(bool, ignored);
+        qputenv("PEBBLECAST_TIMEOUT_MS", value);
+        const auto unset = qScopeGuard([] { qunsetenv("PEBBLECAST_TIMEOUT_MS"); });
+        const CliRunner::Ended ended = m_runner.run({QStringLiteral("send"), QStringLiteral("--to"),
+                                                     QStringLiteral("127.0.0.1"), m_dir.path()});
+        QCOMPARE(ended.exitCode, 1);
+        QVERIFY2(ended.err.contains("no files found"), ended.err.constData());
+        QCOMPARE(ended.err.contains("ignoring PEBBLECAST_TIMEOUT_MS"), ignored);
     }
 };
 

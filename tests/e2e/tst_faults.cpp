@@ -1,5 +1,6 @@
 #include "core/services/keyvaluestore.h"
 #include "core/services/settingskeys.h"
+#include "core/services/transferprotocol.h"
 #include "support/clirunner.h"
 #include "support/namespacepair.h"
 #include "support/networkguard.h"
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 
 // Faults during a transfer between two pebblecast processes on two hosts (network namespaces
@@ -30,7 +32,10 @@ public:
         ReceiverKilledWhileAsking,
         SenderKilledMidData,
         ReceiverStoppedMidData,
+        SenderKilledAfterLastByte,
+        ReceiverKilledAfterLastByte,
         LinkCutMidData,
+        LinkDownForGood,
         DiskFull,
         UnwritableFolder,
     };
@@ -99,6 +104,36 @@ private:
 
     static qint64 sizeOf(const QString &path) { return QFileInfo(path).size(); }
 
+    // Whether the process has the file open. The sender closes a file once it has handed the
+    // file's last byte to the connection.
+    static bool holdsOpen(const QProcess &process, const QString &path)
+    {
+        const QString target = QFileInfo(path).canonicalFilePath();
+        const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(process.processId()));
+        const QStringList names = descriptors.entryList(QDir::AllEntries | QDir::System);
+        return std::any_of(names.cbegin(), names.cend(), [&](const QString &name) {
+            return QFile::symLinkTarget(descriptors.filePath(name)) == target;
+        });
+    }
+
+    // The bytes that the process's connection to the receiver has sent or holds to send and the
+    // receiver's system has not acknowledged yet, from the table of the process's network.
+    static qint64 unacknowledged(const QProcess &process)
+    {
+        QFile table(QStringLiteral("/proc/%1/net/tcp").arg(process.processId()));
+        if (!table.open(QIODevice::ReadOnly))
+            return -1;
+        // The file tells no size: it is read to its end, not up to it.
+        // Columns: slot, local address, remote address, state, tx_queue:rx_queue, ...
+        for (const QByteArray &line : table.readAll().split('\n')) {
+            const QList<QByteArray> columns = line.simplified().split(' ');
+            if (columns.size() > 4 && columns[3] == "01"
+                && columns[2].split(':').value(1).toUInt(nullptr, 16) == TransferProtocol::port)
+                return columns[4].split(':').value(0).toLongLong(nullptr, 16);
+        }
+        return -1;
+    }
+
     static QStringList entriesOf(const QString &folder)
     {
         return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -144,9 +179,15 @@ private Q_SLOTS:
             << Fault::SenderKilledMidData << failed << none;
         QTest::newRow("receiver stopped in the middle of the data")
             << Fault::ReceiverStoppedMidData << QStringList {QStringLiteral("cancelled")} << failed;
+        QTest::newRow("sender killed after handing over its last byte")
+            << Fault::SenderKilledAfterLastByte << failed << none;
+        QTest::newRow("receiver killed while the sender waits for the confirmation")
+            << Fault::ReceiverKilledAfterLastByte << none << failed;
         QTest::newRow("link cut in the middle of the data, then back")
             << Fault::LinkCutMidData << QStringList {QStringLiteral("completed")}
             << QStringList {QStringLiteral("completed")};
+        QTest::newRow("link down for good in the middle of the data")
+            << Fault::LinkDownForGood << failed << failed;
         QTest::newRow("disk full") << Fault::DiskFull << failed << failed;
         QTest::newRow("folder that cannot be written")
             << Fault::UnwritableFolder << failed << failed;
@@ -165,8 +206,14 @@ private Q_SLOTS:
         // Large enough to be still moving when the fault comes; over the slowed link, small
         // enough to finish after it.
         qint64 size = 1000;
-        if (fault == Fault::SenderKilledMidData || fault == Fault::ReceiverStoppedMidData)
+        if (fault == Fault::SenderKilledMidData || fault == Fault::ReceiverStoppedMidData
+            || fault == Fault::LinkDownForGood)
             size = qint64(16) * 1024 * 1024 * 1024;
+        // Over the slowed link, much of it is still on its way once the sender has handed over
+        // the last byte, and all of that fits in the receiver's buffer.
+        if (fault == Fault::SenderKilledAfterLastByte
+            || fault == Fault::ReceiverKilledAfterLastByte)
+            size = 64 * 1024;
         if (fault == Fault::LinkCutMidData)
             size = 8 * 1024 * 1024;
         if (fault == Fault::DiskFull)
@@ -184,15 +231,29 @@ private Q_SLOTS:
                 QProcess::execute(QStringLiteral("umount"), {out});
         });
         const QString link = m_hosts->link(0);
-        if (fault == Fault::LinkCutMidData) {
+        const bool slowed = fault == Fault::LinkCutMidData
+            || fault == Fault::SenderKilledAfterLastByte
+            || fault == Fault::ReceiverKilledAfterLastByte;
+        const QString rate =
+            fault == Fault::LinkCutMidData ? QStringLiteral("20mbit") : QStringLiteral("1mbit");
+        if (slowed) {
             QVERIFY(inSenderHost(
                 {QStringLiteral("tc"), QStringLiteral("qdisc"), QStringLiteral("add"),
                  QStringLiteral("dev"), link, QStringLiteral("root"), QStringLiteral("tbf"),
-                 QStringLiteral("rate"), QStringLiteral("20mbit"), QStringLiteral("burst"),
-                 QStringLiteral("32kbit"), QStringLiteral("latency"), QStringLiteral("400ms")}));
+                 QStringLiteral("rate"), rate, QStringLiteral("burst"), QStringLiteral("32kbit"),
+                 QStringLiteral("latency"), QStringLiteral("400ms")}));
         }
+        auto setLink = [&](const QString &state) {
+            return inSenderHost(
+                {QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("set"), link, state});
+        };
+        // The link comes back whatever ended the row, so that the next rows have it.
+        auto relink = qScopeGuard([&] {
+            if (fault == Fault::LinkDownForGood)
+                setLink(QStringLiteral("up"));
+        });
         auto unslow = qScopeGuard([&] {
-            if (fault == Fault::LinkCutMidData)
+            if (slowed)
                 inSenderHost({QStringLiteral("tc"), QStringLiteral("qdisc"), QStringLiteral("del"),
                               QStringLiteral("dev"), link, QStringLiteral("root")});
         });
@@ -201,6 +262,10 @@ private Q_SLOTS:
         // person may accept it anyway, and the disk then fills in the middle of the data.
         const bool ask = fault == Fault::SenderKilledWhileAsked
             || fault == Fault::ReceiverKilledWhileAsking || fault == Fault::DiskFull;
+        // A link that stays down ends the transfer by the time-outs, shortened for the test.
+        if (fault == Fault::LinkDownForGood)
+            qputenv("PEBBLECAST_TIMEOUT_MS", "2000");
+        auto untime = qScopeGuard([] { qunsetenv("PEBBLECAST_TIMEOUT_MS"); });
         std::unique_ptr<QProcess> receiver = startReceiver(out, ask);
         QVERIFY(receiver);
         if (fault == Fault::ReceiverGoneBeforeHeader) {
@@ -245,24 +310,46 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(dataFlows(), 20000);
             receiver->terminate();
             break;
+        case Fault::SenderKilledAfterLastByte:
+            QTRY_VERIFY_WITH_TIMEOUT(dataFlows(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(!holdsOpen(*sender, file), 20000);
+            sender->kill();
+            break;
+        case Fault::ReceiverKilledAfterLastByte:
+            // Stopped, it reads nothing more, but its system still takes the rest: the sender
+            // hands over its last byte, sees every byte acknowledged and waits for a
+            // confirmation that will not come.
+            QTRY_VERIFY_WITH_TIMEOUT(dataFlows(), 20000);
+            QCOMPARE(::kill(pid_t(receiver->processId()), SIGSTOP), 0);
+            QTRY_VERIFY_WITH_TIMEOUT(!holdsOpen(*sender, file) && unacknowledged(*sender) == 0,
+                                     20000);
+            receiver->kill();
+            break;
+        case Fault::LinkDownForGood:
+            QTRY_VERIFY_WITH_TIMEOUT(dataFlows(), 20000);
+            QVERIFY(setLink(QStringLiteral("down")));
+            break;
         case Fault::LinkCutMidData: {
             QTRY_VERIFY_WITH_TIMEOUT(dataFlows(), 20000);
-            QVERIFY(inSenderHost({QStringLiteral("ip"), QStringLiteral("link"),
-                                  QStringLiteral("set"), link, QStringLiteral("down")}));
+            QVERIFY(setLink(QStringLiteral("down")));
             // Until the file stops growing: nothing gets through any more.
             for (qint64 before = -1; before != sizeOf(received);) {
                 before = sizeOf(received);
                 QTest::qWait(300);
             }
             QVERIFY(sizeOf(received) < size);
-            QVERIFY(inSenderHost({QStringLiteral("ip"), QStringLiteral("link"),
-                                  QStringLiteral("set"), link, QStringLiteral("up")}));
+            QVERIFY(setLink(QStringLiteral("up")));
             break;
         }
         }
 
         const CliRunner::Ended sent = CliRunner::wait(*sender);
         const CliRunner::Ended ended = CliRunner::wait(*receiver);
+        if (fault == Fault::LinkDownForGood) {
+            QVERIFY2(sent.err.contains("Connection timed out"), sent.err.constData());
+            QVERIFY2(ended.err.contains("No data from the sender"), ended.err.constData());
+            QVERIFY(setLink(QStringLiteral("up")));
+        }
         QVERIFY2(sent.exitStatus == QProcess::CrashExit || sent.exitCode != 0
                      || fault == Fault::LinkCutMidData,
                  sent.err.constData());
@@ -270,6 +357,10 @@ private Q_SLOTS:
             QVERIFY2(sent.exitCode == 0, sent.err.constData());
             QVERIFY2(ended.exitCode == 0, ended.err.constData());
             QCOMPARE(sizeOf(received), size);
+        } else if (fault == Fault::ReceiverKilledAfterLastByte) {
+            // A killed receiver leaves what it had written, which is not the whole file: the
+            // sender cannot have had the file confirmed.
+            QVERIFY(sizeOf(received) < size);
         } else {
             QVERIFY2(entriesOf(out).isEmpty(), qPrintable(entriesOf(out).join(u',')));
         }

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QTcpSocket>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,14 +23,17 @@ using FuzzSupport::check;
 namespace {
 
 // A connected socket without a network: what is written is taken at once, and what is read
-// is what push() queued.
+// is what push() queued. One socket serves every input, connected afresh by reconnect().
 class ScriptedSocket : public QTcpSocket
 {
 public:
-    ScriptedSocket()
+    void reconnect()
     {
+        m_incoming.clear();
+        m_written = 0;
         setSocketState(QAbstractSocket::ConnectedState);
-        open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+        if (!isOpen())
+            open(QIODevice::ReadWrite | QIODevice::Unbuffered);
     }
 
     // The bytes written so far, announced as sent.
@@ -67,7 +71,7 @@ private:
     qint64 m_written = 0;
 };
 
-QList<FileSource> batch(int count)
+QList<FileSource> makeBatch(int count)
 {
     QList<FileSource> files;
     for (int i = 0; i < count; ++i) {
@@ -84,6 +88,18 @@ QList<FileSource> batch(int count)
     return files;
 }
 
+// The batch of count files, made once for each count.
+const QList<FileSource> &batch(int count)
+{
+    static const std::array<QList<FileSource>, 8> batches = [] {
+        std::array<QList<FileSource>, 8> made;
+        for (int files = 0; files < int(made.size()); ++files)
+            made[files] = makeBatch(files);
+        return made;
+    }();
+    return batches[count];
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -97,7 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const bool ends = data[1] & 128;
     const QByteArrayView replies(data + 2, qsizetype(size - 2));
 
-    ScriptedSocket socket;
+    static ScriptedSocket socket;
+    socket.reconnect();
     SendProtocol writer(&socket, QStringLiteral("sender"), batch(fileCount), {}, TransferLimits());
     int ended = 0;
     bool progressAfterEnd = false;

@@ -8,7 +8,10 @@
 #include "core/services/transferhistory.h"
 #include "fuzzsupport.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstddef>
@@ -18,15 +21,24 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzSupport::quietQt();
-    static const QTemporaryDir folder;
-    // A new name for every input: the settings code shares parsed files by name and tells a
-    // changed file by its size and time, which two inputs in the same millisecond can share.
-    static quint64 counter = 0;
-    const QString path = folder.filePath(QStringLiteral("settings-%1.ini").arg(++counter));
+    // One file, rewritten for every input. The settings code keeps a parsed file by its name
+    // and takes it as unchanged while its size and modification time are, so every input gets
+    // a modification time of its own. A new name per input would let that cache of parsed
+    // files grow, and libFuzzer looks for a leak after every input that leaves memory behind.
+    // In memory where the system has such a folder: writing a file on a disk and cutting it
+    // short again costs the disk's journal a flush per input.
+    static const QTemporaryDir folder(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                          ? QStringLiteral("/dev/shm/pebblecast-fuzz-XXXXXX")
+                                          : QDir::tempPath()
+                                              + QStringLiteral("/pebblecast-fuzz-XXXXXX"));
+    static const QString path = folder.filePath(QStringLiteral("settings.ini"));
+    static qint64 inputs = 0;
     {
         QFile file(path);
-        FuzzSupport::check(file.open(QIODevice::WriteOnly));
+        FuzzSupport::check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(reinterpret_cast<const char *>(data), qint64(size));
+        FuzzSupport::check(file.setFileTime(QDateTime::fromSecsSinceEpoch(++inputs, Qt::UTC),
+                                            QFileDevice::FileModificationTime));
     }
 
     SettingsService settings(std::make_unique<KeyValueStore>(path));
@@ -34,6 +46,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Q_UNUSED(settings.deviceName());
     Q_UNUSED(settings.store().text(SettingsKeys::DeviceId));
     qDeleteAll(TransferHistory(settings.store()).load(nullptr));
-    QFile::remove(path);
     return 0;
 }
