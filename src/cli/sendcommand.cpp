@@ -20,7 +20,7 @@ namespace {
 // Why a file cannot be sent, or nothing when it opens and yields its first byte. A batch
 // that meets an unreadable file half-way fails as a whole, so every file is tried first.
 // Unbuffered, the one byte is all that is read: a buffered file would fill its buffer and read
-// again to find the end of a small file, two more calls per file of a large batch.
+// again to find the end of a small file, one more call per file of a large batch.
 std::optional<QString> unreadableReason(const FileSource &file)
 {
     QFile device(file.path.value_or(QString()));
