@@ -15,11 +15,13 @@ QList<FileSource> DroppedItemsIndexer::indexDroppedItems(const QStringList &path
     for (const QString &path : paths) {
         const QFileInfo info(path);
         if (info.isDir()) {
-            found.append(scanDir(path));
+            scanInto(path, ownName(path), found);
         } else if (info.isFile()) {
             found.append(sourceOf(path, info.size(), QString()));
         }
     }
+    // The list is kept for the whole send: without the room it grew into on the way.
+    found.squeeze();
     return found;
 }
 
@@ -43,11 +45,16 @@ void DroppedItemsIndexer::indexInBackground(const QStringList &paths, QObject *r
 QList<FileSource> DroppedItemsIndexer::scanDir(const QString &folder)
 {
     QList<FileSource> found;
-    // The absolute form has no "." or ".." and no trailing separator, so its last part is the
-    // folder's own name, also for "." or "photos/"; a root has none, and its files then start
-    // below it.
-    scanInto(folder, QFileInfo(QDir(folder).absolutePath()).fileName(), found);
+    scanInto(folder, ownName(folder), found);
     return found;
+}
+
+// The absolute form has no "." or ".." and no trailing separator, so its last part is the
+// folder's own name, also for "." or "photos/"; a root has none, and its files then start below
+// it.
+QString DroppedItemsIndexer::ownName(const QString &folder)
+{
+    return QFileInfo(QDir(folder).absolutePath()).fileName();
 }
 
 FileSource DroppedItemsIndexer::sourceOf(const QString &path, qint64 size, const QString &relative)

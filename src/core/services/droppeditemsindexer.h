@@ -32,6 +32,7 @@ public:
     static QList<FileSource> scanDir(const QString &folder);
 
 private:
+    static QString ownName(const QString &folder);
     static FileSource sourceOf(const QString &path, qint64 size, const QString &relative);
     static void scanInto(const QString &folder, const QString &relative, QList<FileSource> &found);
 };

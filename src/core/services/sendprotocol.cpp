@@ -43,7 +43,7 @@ void SendProtocol::start()
 
     QList<FileEntry> entries;
     entries.reserve(m_files.size());
-    for (const FileSource &file : m_files)
+    for (const FileSource &file : std::as_const(m_files))
         entries.append({file.name, file.size});
     m_phase = Phase::SendingHeader;
     if (m_socket->write(TransferProtocol::buildHeader(m_senderName, entries)) < 0)

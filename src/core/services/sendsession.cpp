@@ -11,15 +11,16 @@
 #include <QDebug>
 #include <QTcpSocket>
 
-SendSession::SendSession(const QList<FileSource> &files, const DeviceInfo &target,
+SendSession::SendSession(QList<FileSource> files, const DeviceInfo &target,
                          const QString &senderName, const TransferLimits &limits, QObject *parent)
     : QObject(parent)
-    , m_files(files)
+    , m_files(std::move(files))
     , m_target(target)
     , m_senderName(senderName)
     , m_limits(limits)
 {
-    for (const FileSource &file : files) {
+    m_items.reserve(m_files.size());
+    for (const FileSource &file : std::as_const(m_files)) {
         m_items.append(new TransferItem(
             {
                 .id = TransferItem::newId(),
@@ -76,7 +77,8 @@ void SendSession::_onConnected()
 {
     m_phase = Phase::Transferring;
     m_protocol = new SendProtocol(
-        m_socket, m_senderName, m_files, [this] { return m_token.isCancelled(); }, m_limits, this);
+        m_socket, m_senderName, std::move(m_files), [this] { return m_token.isCancelled(); },
+        m_limits, this);
     connect(m_protocol, &SendProtocol::fileStarted, this, &SendSession::_onFileStart);
     connect(m_protocol, &SendProtocol::progress, this, &SendSession::_onProgress);
     connect(m_protocol, &SendProtocol::finished, this, &SendSession::_onProtocolFinished);

@@ -28,7 +28,7 @@ class SendSession : public QObject
 public:
     // Creates one pending item per file, in batch order; they belong to this session until an
     // owner takes them.
-    SendSession(const QList<FileSource> &files, const DeviceInfo &target, const QString &senderName,
+    SendSession(QList<FileSource> files, const DeviceInfo &target, const QString &senderName,
                 const TransferLimits &limits, QObject *parent = nullptr);
     ~SendSession() override;
 
@@ -65,7 +65,8 @@ private:
     TransferItem *_itemAt(qint64 index) const;
     void _completeItem(TransferItem *item);
 
-    const QList<FileSource> m_files;
+    // Handed to the protocol once connected.
+    QList<FileSource> m_files;
     const DeviceInfo m_target;
     const QString m_senderName;
     const TransferLimits m_limits;
