@@ -71,7 +71,7 @@ ProgressPrinter::ProgressPrinter(std::FILE *out, bool interactive, bool quiet, Q
 
 void ProgressPrinter::track(const QList<TransferItem *> &items)
 {
-    m_items = QList<QPointer<TransferItem>>(items.cbegin(), items.cend());
+    m_items = items;
     // Files move in their order, so the batch starts moving when its first file leaves
     // pending; one connection, not one per file, which a batch of many files would feel.
     if (TransferItem *first = items.value(0)) {
@@ -96,9 +96,7 @@ void ProgressPrinter::finish()
     _clearBar();
     // Whatever is left did not end (the batch stopped around it): say so rather than nothing.
     for (; m_next < m_items.size(); ++m_next) {
-        if (m_items[m_next]) {
-            _printEnd(m_items[m_next]);
-        }
+        _printEnd(m_items[m_next]);
     }
     _flush();
 }
@@ -117,8 +115,8 @@ QString ProgressPrinter::summary() const
 {
     qsizetype files = 0;
     qint64 bytes = 0;
-    for (const QPointer<TransferItem> &item : m_items) {
-        if (item && item->status() == TransferStatus::completed) {
+    for (const TransferItem *item : m_items) {
+        if (item->status() == TransferStatus::completed) {
             ++files;
             bytes += item->fileSize();
         }
@@ -134,11 +132,9 @@ QString ProgressPrinter::summary() const
 
 void ProgressPrinter::_update()
 {
-    while (m_next < m_items.size() && (!m_items[m_next] || m_items[m_next]->isFinal())) {
-        if (m_items[m_next]) {
-            _clearBar();
-            _printEnd(m_items[m_next]);
-        }
+    while (m_next < m_items.size() && m_items[m_next]->isFinal()) {
+        _clearBar();
+        _printEnd(m_items[m_next]);
         ++m_next;
         m_sinceLine.start();
     }

@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 
 #include <cstdio>
@@ -23,7 +22,8 @@ public:
     // quiet keeps only the lines of files that failed or did not finish.
     ProgressPrinter(std::FILE *out, bool interactive, bool quiet, QObject *parent = nullptr);
 
-    // The batch in its order. Starts the periodic redraw.
+    // The batch in its order; the transfer service keeps every item alive for as long as it
+    // runs. Starts the periodic redraw.
     void track(const QList<TransferItem *> &items);
     // A note on a line of its own, above the bar, which comes back at the next redraw; nothing
     // when quiet.
@@ -45,7 +45,7 @@ private:
     std::FILE *m_out;
     bool m_interactive;
     bool m_quiet;
-    QList<QPointer<TransferItem>> m_items;
+    QList<TransferItem *> m_items;
     // Files before this index have had their closing line.
     qsizetype m_next = 0;
     bool m_barShown = false;

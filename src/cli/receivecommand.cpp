@@ -90,8 +90,7 @@ void ReceiveCommand::_onRequest(IncomingRequest *request)
 
 void ReceiveCommand::_onItemsKnown(Batch &batch, const QList<TransferItem *> &records)
 {
-    for (TransferItem *record : records)
-        batch.items.append(record);
+    batch.items = records;
     batch.printer =
         new ProgressPrinter(stderr, ::isatty(STDERR_FILENO) == 1, m_options.quiet, this);
     batch.printer->track(records);
@@ -109,9 +108,9 @@ void ReceiveCommand::_onBatchEnded(const std::shared_ptr<Batch> &batch)
     }
     if (batch->accepted) {
         m_accepted.removeOne(batch);
-        m_savedFiles += std::count_if(
-            batch->items.cbegin(), batch->items.cend(), [](const QPointer<TransferItem> &item) {
-                return item && item->status() == TransferStatus::completed;
+        m_savedFiles +=
+            std::count_if(batch->items.cbegin(), batch->items.cend(), [](const TransferItem *item) {
+                return item->status() == TransferStatus::completed;
             });
         m_batchFailed = m_batchFailed || (!completed && m_signal == 0);
         if (completed) {
@@ -144,8 +143,7 @@ int ReceiveCommand::_exitCodeAfterSignal() const
 bool ReceiveCommand::_allCompleted(const Batch &batch)
 {
     return batch.items.size() == batch.fileCount
-        && std::all_of(batch.items.cbegin(), batch.items.cend(),
-                       [](const QPointer<TransferItem> &item) {
-                           return item && item->status() == TransferStatus::completed;
-                       });
+        && std::all_of(batch.items.cbegin(), batch.items.cend(), [](const TransferItem *item) {
+               return item->status() == TransferStatus::completed;
+           });
 }

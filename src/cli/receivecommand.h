@@ -4,7 +4,6 @@
 #include "cli/requestprompt.h"
 
 #include <QList>
-#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -36,7 +35,7 @@ private:
         QString senderName;
         qsizetype fileCount = 0;
         bool accepted = false;
-        QList<QPointer<TransferItem>> items;
+        QList<TransferItem *> items;
         ProgressPrinter *printer = nullptr;
     };
 
