@@ -8,37 +8,48 @@
 
 namespace {
 
-std::variant<QUuid, QString> compactId(const QString &id)
+// The UUID that the identifier is the usual text of, else null.
+QUuid uuidOf(const QString &id)
 {
     const QUuid uuid = QUuid::fromString(id);
-    if (!uuid.isNull() && uuid.toString(QUuid::WithoutBraces) == id)
-        return uuid;
-    return id;
+    return uuid.toString(QUuid::WithoutBraces) == id ? uuid : QUuid();
 }
 
 } // namespace
 
 TransferItem::TransferItem(const Fields &fields, QObject *parent)
     : QObject(parent)
-    , m_id(compactId(fields.id))
+    , m_uuid(uuidOf(fields.id))
     , m_fileName(fields.fileName)
     , m_fileSize(fields.fileSize)
-    , m_direction(fields.direction)
     , m_peerName(fields.peerName)
     , m_peerIp(fields.peerIp)
-    , m_savePath(fields.savePath)
+    , m_savePath(fields.savePath ? std::optional(SavePath {*fields.savePath, {}}) : std::nullopt)
     , m_startTime(fields.startTime.isValid() ? fields.startTime : QDateTime::currentDateTime())
+    , m_direction(fields.direction)
     , m_status(fields.status)
     , m_bytesTransferred(fields.bytesTransferred)
-    , m_errorMessage(fields.errorMessage)
-    , m_speed(fields.bytesTransferred)
-{ }
+{
+    if (m_uuid.isNull())
+        rare().id = fields.id;
+    if (fields.errorMessage)
+        rare().errorMessage = fields.errorMessage;
+    if (m_status == TransferStatus::inProgress)
+        resetSpeedTracker();
+}
+
+TransferItem::~TransferItem() = default;
 
 QString TransferItem::id() const
 {
-    if (const QUuid *uuid = std::get_if<QUuid>(&m_id))
-        return uuid->toString(QUuid::WithoutBraces);
-    return std::get<QString>(m_id);
+    if (m_rare && m_rare->id)
+        return *m_rare->id;
+    return m_uuid.toString(QUuid::WithoutBraces);
+}
+
+std::optional<QString> TransferItem::errorMessage() const
+{
+    return m_rare ? m_rare->errorMessage : std::nullopt;
 }
 
 QString TransferItem::newId()
@@ -53,6 +64,8 @@ void TransferItem::setStatus(TransferStatus status)
     m_status = status;
     if (status == TransferStatus::inProgress)
         resetSpeedTracker();
+    else
+        m_speed.reset();
     Q_EMIT changed();
 }
 
@@ -61,23 +74,37 @@ void TransferItem::setBytesTransferred(qint64 bytes)
     if (bytes == m_bytesTransferred)
         return;
     m_bytesTransferred = bytes;
-    m_speed.record(bytes);
+    if (m_speed)
+        m_speed->record(bytes);
     Q_EMIT changed();
+}
+
+std::optional<QString> TransferItem::savePath() const
+{
+    if (!m_savePath)
+        return std::nullopt;
+    return m_savePath->prefix + m_savePath->rest;
 }
 
 void TransferItem::setSavePath(const QString &path)
 {
-    if (path == m_savePath)
+    setSavePath(path, QString());
+}
+
+void TransferItem::setSavePath(const QString &prefix, const QString &rest)
+{
+    // The same path in other parts is no change, and the texts held stay shared.
+    if (m_savePath && m_savePath->prefix + m_savePath->rest == prefix + rest)
         return;
-    m_savePath = path;
+    m_savePath = SavePath {prefix, rest};
     Q_EMIT changed();
 }
 
 void TransferItem::setErrorMessage(const std::optional<QString> &message)
 {
-    if (message == m_errorMessage)
+    if (message == errorMessage())
         return;
-    m_errorMessage = message;
+    rare().errorMessage = message;
     Q_EMIT changed();
 }
 
@@ -89,9 +116,19 @@ void TransferItem::setEndTime(const QDateTime &time)
     Q_EMIT changed();
 }
 
+TransferItem::Rare &TransferItem::rare()
+{
+    if (!m_rare)
+        m_rare = std::make_unique<Rare>();
+    return *m_rare;
+}
+
 void TransferItem::resetSpeedTracker()
 {
-    m_speed.restart(m_bytesTransferred);
+    if (m_speed)
+        m_speed->restart(m_bytesTransferred);
+    else
+        m_speed = std::make_unique<SpeedEstimate>(m_bytesTransferred);
 }
 
 double TransferItem::progress() const
@@ -103,7 +140,7 @@ double TransferItem::progress() const
 
 double TransferItem::speedBytesPerSec() const
 {
-    return m_status == TransferStatus::inProgress ? m_speed.bytesPerSec() : 0;
+    return m_speed ? m_speed->bytesPerSec() : 0;
 }
 
 QString TransferItem::speedLabel() const

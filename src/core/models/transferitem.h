@@ -10,7 +10,6 @@
 #include <QUuid>
 #include <memory>
 #include <optional>
-#include <variant>
 
 // One file travelling in one direction: what was announced, how far it got, how fast, and the
 // texts the screens show for it. The engines change it in place; everyone else reads it and
@@ -54,6 +53,7 @@ public:
     };
 
     explicit TransferItem(const Fields &fields, QObject *parent = nullptr);
+    ~TransferItem() override;
 
     // A random version-4 UUID in its 36-character lower-case form.
     static QString newId();
@@ -64,23 +64,26 @@ public:
     TransferDirection direction() const { return m_direction; }
     QString peerName() const { return m_peerName; }
     QString peerIp() const { return m_peerIp; }
-    std::optional<QString> savePath() const { return m_savePath; }
+    std::optional<QString> savePath() const;
     QDateTime startTime() const { return m_startTime; }
     TransferStatus status() const { return m_status; }
     bool isFinal() const { return TransferEnums::isFinalStatus(m_status); }
     qint64 bytesTransferred() const { return m_bytesTransferred; }
-    std::optional<QString> errorMessage() const { return m_errorMessage; }
+    std::optional<QString> errorMessage() const;
     QDateTime endTime() const { return m_endTime; } // invalid while absent
 
-    // Entering inProgress restarts the speed measurement; recorded bytes move it on.
     // A received file whose reserved name was taken before it was created lands elsewhere.
     void setSavePath(const QString &path);
+    // The save path as two texts joined as they are, for example the save folder with a
+    // separator at its end and the file's name below it: the records of a batch then share
+    // the first text instead of each holding a copy.
+    void setSavePath(const QString &prefix, const QString &rest);
+    // Entering inProgress restarts the speed measurement; recorded bytes move it on.
     void setStatus(TransferStatus status);
     void setBytesTransferred(qint64 bytes);
     void setErrorMessage(const std::optional<QString> &message);
     void setEndTime(const QDateTime &time);
 
-    void resetSpeedTracker();
     double progress() const;
     // 0 unless in progress. The speed moves on with time, without a change signal: a screen
     // reads these three again on a timer of its own.
@@ -101,22 +104,40 @@ Q_SIGNALS:
     void changed();
 
 private:
-    QString savePathText() const { return m_savePath.value_or(QString()); }
-    QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
+    void resetSpeedTracker();
+    QString savePathText() const { return savePath().value_or(QString()); }
+    QString errorMessageText() const { return errorMessage().value_or(QString()); }
 
-    // A UUID in its 36-character lower-case form is kept as its 16 bytes, since a batch holds
-    // one record per file; any other identifier, as a stored record may have, as its text.
-    const std::variant<QUuid, QString> m_id;
+    // What few records have, apart so that the many others do without its room: an identifier
+    // that is not a UUID in its 36-character lower-case form (a stored record may have one),
+    // and an error message.
+    struct Rare
+    {
+        std::optional<QString> id;
+        std::optional<QString> errorMessage;
+    };
+    Rare &rare();
+
+    // A batch holds one record per file, so a record keeps its UUID as its 16 bytes; null
+    // when the identifier is another text, which the rare part holds.
+    const QUuid m_uuid;
     const QString m_fileName;
     const qint64 m_fileSize;
-    const TransferDirection m_direction;
     const QString m_peerName;
     const QString m_peerIp;
-    std::optional<QString> m_savePath;
+    struct SavePath
+    {
+        QString prefix;
+        QString rest;
+    };
+    std::optional<SavePath> m_savePath;
     const QDateTime m_startTime;
+    // Next to the status, so that the two share one word.
+    const TransferDirection m_direction;
     TransferStatus m_status;
     qint64 m_bytesTransferred;
-    std::optional<QString> m_errorMessage;
     QDateTime m_endTime;
-    SpeedEstimate m_speed;
+    // Present while the file is in progress, which only few files of a batch are at a time.
+    std::unique_ptr<SpeedEstimate> m_speed;
+    std::unique_ptr<Rare> m_rare;
 };

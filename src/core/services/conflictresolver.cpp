@@ -10,6 +10,7 @@
 
 ConflictResolver::ConflictResolver(QString folder, NameRules rules)
     : m_tree(std::move(folder))
+    , m_folderPrefix(m_tree.root() + QDir::separator())
     , m_rules(rules)
 { }
 
@@ -28,11 +29,12 @@ ConflictResolver::Resolved ConflictResolver::createReserved(const QString &annou
                                                             const QString &reservedPath,
                                                             QFile &file)
 {
-    const SaveTree::Outcome outcome = _create(relativeOf(reservedPath), file);
+    const QString relative = relativeOf(reservedPath);
+    const SaveTree::Outcome outcome = _create(relative, file);
     if (outcome.created)
-        return {reservedPath, true, {}};
+        return {m_folderPrefix, relative, true, {}};
     if (!outcome.taken)
-        return {reservedPath, false, creationError(reservedPath, outcome.errorString)};
+        return failure(relative, outcome.errorString);
     // Taken since it was reserved; the reserved name stays given, so the search passes it.
     return _resolve(announcedName, &file);
 }
@@ -81,8 +83,7 @@ std::optional<ConflictResolver::Resolved> ConflictResolver::_topFolder(const QSt
             return std::nullopt;
         }
         if (!made.taken)
-            return Resolved {pathOf(candidate), false,
-                             creationError(pathOf(candidate), made.errorString)};
+            return failure(candidate, made.errorString);
     }
 }
 
@@ -93,8 +94,7 @@ ConflictResolver::Resolved ConflictResolver::_resolveIn(const QString &folder, c
 {
     const QString prefix = folder.isEmpty() ? QString() : folder + QLatin1Char('/');
     if (!isFileName(name, m_rules))
-        return {pathOf(prefix + name), false,
-                creationError(pathOf(prefix + name), QStringLiteral("not a file name"))};
+        return failure(prefix + name, QStringLiteral("not a file name"));
 
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString base = dot >= 1 ? name.left(dot) : name;
@@ -107,7 +107,6 @@ ConflictResolver::Resolved ConflictResolver::_resolveIn(const QString &folder, c
             prefix + (counter == 0 ? name : withCounter(base, counter, extension));
         if (m_given.contains(candidate))
             continue;
-        const QString path = pathOf(candidate);
         const SaveTree::Outcome created = file
             ? _create(candidate, *file)
             : SaveTree::Outcome {false, m_tree.isTaken(candidate), {}};
@@ -115,10 +114,10 @@ ConflictResolver::Resolved ConflictResolver::_resolveIn(const QString &folder, c
             m_given.insert(candidate);
             if (counter > 0)
                 m_lastCounter.insert(prefix + name, counter);
-            return {path, file != nullptr, {}};
+            return {m_folderPrefix, candidate, file != nullptr, {}};
         }
         if (!created.taken)
-            return {path, false, creationError(path, created.errorString)};
+            return failure(candidate, created.errorString);
     }
 }
 
@@ -145,11 +144,6 @@ QString ConflictResolver::withCounter(const QString &base, quint64 counter,
     if (counter == 0)
         return base + extension;
     return base + QLatin1Char('(') + QString::number(counter) + QLatin1Char(')') + extension;
-}
-
-QString ConflictResolver::creationError(const QString &path, const QString &reason)
-{
-    return QStringLiteral("Could not create %1: %2").arg(path, reason);
 }
 
 QString ConflictResolver::lastComponent(const QString &announcedName)
@@ -179,12 +173,14 @@ bool ConflictResolver::isWindowsDeviceName(const QString &name)
     return device.match(name.section(QLatin1Char('.'), 0, 0)).hasMatch();
 }
 
-QString ConflictResolver::pathOf(const QString &relativePath) const
+ConflictResolver::Resolved ConflictResolver::failure(const QString &relativePath,
+                                                     const QString &reason) const
 {
-    return m_tree.root() + QDir::separator() + relativePath;
+    return {m_folderPrefix, relativePath, false,
+            QStringLiteral("Could not create %1: %2").arg(m_folderPrefix + relativePath, reason)};
 }
 
 QString ConflictResolver::relativeOf(const QString &path) const
 {
-    return path.mid(m_tree.root().size() + 1);
+    return path.mid(m_folderPrefix.size());
 }

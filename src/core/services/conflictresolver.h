@@ -35,12 +35,17 @@ public:
 
     struct Resolved
     {
-        // The path given to the file; on failure the last path tried.
-        QString path;
+        // The path given to the file, on failure the last path tried, in two parts: the save
+        // folder with a separator at its end, the same text for every file of the batch, and
+        // the name below it.
+        QString folderPrefix;
+        QString relative;
         // Whether a file was created under the path (false for a reservation).
         bool created = false;
         // Empty on success.
         QString errorString;
+
+        QString path() const { return folderPrefix + relative; }
     };
 
     explicit ConflictResolver(QString folder, NameRules rules = s_hostRules);
@@ -89,13 +94,13 @@ private:
     SaveTree::Outcome _create(const QString &relativePath, QFile &file);
     static QString lastComponent(const QString &announcedName);
     static bool isWindowsDeviceName(const QString &name);
-    static QString creationError(const QString &path, const QString &reason);
     // base(counter)extension, or base and extension alone for counter 0.
     static QString withCounter(const QString &base, quint64 counter, const QString &extension);
-    QString pathOf(const QString &relativePath) const;
+    Resolved failure(const QString &relativePath, const QString &reason) const;
     QString relativeOf(const QString &path) const;
 
     SaveTree m_tree;
+    const QString m_folderPrefix;
     NameRules m_rules;
     // Per top folder announced in this batch, the name it was given.
     QHash<QString, QString> m_topFolders;

@@ -126,6 +126,9 @@ void ReceiveSession::_onHeaderRead(const QString &senderName, const FileEntryLis
     m_senderName = senderName;
     m_files = files;
     m_leftover = leftover;
+    // The reader holds the header's raw bytes, as long as the names together: let it go.
+    m_reader->deleteLater();
+    m_reader = nullptr;
     m_request = new IncomingRequest(senderName, files, this);
     // Queued, so that a listener that decides while the request is being published does not
     // run the rest of the batch from inside the publication.
@@ -177,7 +180,6 @@ void ReceiveSession::_accept()
     }
     m_resolver.emplace(folder);
     m_items.reserve(m_files.size());
-    m_createdPaths.reserve(m_files.size());
     _createSlice();
 }
 
@@ -200,8 +202,7 @@ void ReceiveSession::_createSlice()
     while (m_items.size() < end) {
         const FileEntry file = m_files.at(m_items.size());
         const ConflictResolver::Resolved reserved = m_resolver->reserve(file.name);
-        m_items << _createItem(file, reserved.path);
-        m_createdPaths << QString();
+        m_items << _createItem(file, reserved);
         if (!reserved.errorString.isEmpty()) {
             _failCreation(reserved.errorString);
             return;
@@ -234,8 +235,8 @@ bool ReceiveSession::_createAhead()
             _failCreation(created.errorString);
             return false;
         }
-        m_createdPaths[index] = created.path;
-        item->setSavePath(created.path);
+        item->setSavePath(created.folderPrefix, created.relative);
+        ++m_createdCount;
         m_open.push_back(std::move(file));
     }
     return true;
@@ -275,9 +276,10 @@ void ReceiveSession::_startReceiving()
         _onConnectionEnded();
 }
 
-TransferItem *ReceiveSession::_createItem(const FileEntry &file, const QString &savePath)
+TransferItem *ReceiveSession::_createItem(const FileEntry &file,
+                                          const ConflictResolver::Resolved &reserved)
 {
-    return new TransferItem(
+    auto *item = new TransferItem(
         {
             .id = TransferItem::newId(),
             .fileName = file.name,
@@ -286,9 +288,10 @@ TransferItem *ReceiveSession::_createItem(const FileEntry &file, const QString &
             .peerName = m_senderName,
             .peerIp = m_peerIp,
             .status = m_items.isEmpty() ? TransferStatus::inProgress : TransferStatus::pending,
-            .savePath = savePath,
         },
         parent());
+    item->setSavePath(reserved.folderPrefix, reserved.relative);
+    return item;
 }
 
 void ReceiveSession::_onReadyRead()
@@ -534,9 +537,11 @@ void ReceiveSession::_settleUnfinishedItem(TransferItem *item)
 // name whose creation failed may belong to someone else.
 void ReceiveSession::_removeOwnFile(int index, bool logged)
 {
-    const QString path = m_createdPaths[index];
+    if (index >= m_createdCount)
+        return;
+    const QString path = *m_items[index]->savePath();
     const QFileInfo info(path);
-    if (path.isEmpty() || (!info.exists() && !info.isSymLink()))
+    if (!info.exists() && !info.isSymLink())
         return;
     QFile file(path);
     const bool removed = file.remove();

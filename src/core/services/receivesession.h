@@ -84,7 +84,7 @@ private:
     void _failCreation(const QString &error);
     void _reportItems();
     void _startReceiving();
-    TransferItem *_createItem(const FileEntry &file, const QString &savePath);
+    TransferItem *_createItem(const FileEntry &file, const ConflictResolver::Resolved &reserved);
     void _onReadyRead();
     void _writeAvailable();
     bool _canSplice(qint64 remaining) const;
@@ -125,9 +125,10 @@ private:
     FileEntryList m_files;
     QList<TransferItem *> m_items;
     std::optional<ConflictResolver> m_resolver;
-    // Per item: the path of the file this receive created for it, or empty when it created
-    // none; only these files are ever deleted, under exactly the path they were created with.
-    QStringList m_createdPaths;
+    // The files are created in batch order: the items before this one have a file that this
+    // receive created under their save path. Only these files are ever deleted, under exactly
+    // the path they were created with.
+    qsizetype m_createdCount = 0;
     // The bytes that came with the end of the header, handled before the socket's own.
     QByteArray m_leftover;
     QByteArray m_buffer;

@@ -109,11 +109,11 @@ private Q_SLOTS:
         ConflictResolver creator(folder.path());
         QStringList reserved;
         for (const QString &name : announced)
-            reserved << reserver.reserve(name).path;
+            reserved << reserver.reserve(name).path();
         QCOMPARE(entriesOf(folder.path()), before);
         QStringList resolved;
         for (const QString &name : announced)
-            resolved << create(creator, name).path;
+            resolved << create(creator, name).path();
 
         QStringList expectedPaths;
         for (const QString &name : expected)
@@ -136,10 +136,10 @@ private Q_SLOTS:
 
         QVERIFY(first.created);
         QVERIFY(second.created);
-        QCOMPARE(QFileInfo(first.path).fileName(), QStringLiteral("a(1).txt"));
-        QCOMPARE(QFileInfo(second.path).fileName(), QStringLiteral("a(3).txt"));
-        QCOMPARE(QFileInfo(first.path).size(), 0);
-        QCOMPARE(QFileInfo(second.path).size(), 0);
+        QCOMPARE(QFileInfo(first.path()).fileName(), QStringLiteral("a(1).txt"));
+        QCOMPARE(QFileInfo(second.path()).fileName(), QStringLiteral("a(3).txt"));
+        QCOMPARE(QFileInfo(first.path()).size(), 0);
+        QCOMPARE(QFileInfo(second.path()).size(), 0);
         QCOMPARE(readFile(folder.filePath(QStringLiteral("a.txt"))), QByteArray("keep me"));
         QCOMPARE(readFile(folder.filePath(QStringLiteral("a(2).txt"))), QByteArray("appeared"));
     }
@@ -150,8 +150,8 @@ private Q_SLOTS:
     {
         QTemporaryDir folder;
         ConflictResolver resolver(folder.path());
-        const QString first = resolver.reserve(QStringLiteral("a.txt")).path;
-        const QString second = resolver.reserve(QStringLiteral("a.txt")).path;
+        const QString first = resolver.reserve(QStringLiteral("a.txt")).path();
+        const QString second = resolver.reserve(QStringLiteral("a.txt")).path();
         touch(first, "appeared");
 
         QFile file;
@@ -166,11 +166,11 @@ private Q_SLOTS:
         file.close();
 
         QCOMPARE(QFileInfo(second).fileName(), QStringLiteral("a(1).txt"));
-        QCOMPARE(QFileInfo(moved.path).fileName(), QStringLiteral("a(2).txt"));
-        QCOMPARE(kept.path, second);
+        QCOMPARE(QFileInfo(moved.path()).fileName(), QStringLiteral("a(2).txt"));
+        QCOMPARE(kept.path(), second);
         QVERIFY(kept.created);
         QCOMPARE(readFile(first), QByteArray("appeared"));
-        QCOMPARE(readFile(moved.path), QByteArray("new"));
+        QCOMPARE(readFile(moved.path()), QByteArray("new"));
     }
 
     void danglingLinkIsNeverWrittenThrough()
@@ -183,7 +183,7 @@ private Q_SLOTS:
         const ConflictResolver::Resolved created = create(resolver, QStringLiteral("a.txt"));
 
         QVERIFY(created.created);
-        QCOMPARE(QFileInfo(created.path).fileName(), QStringLiteral("a(1).txt"));
+        QCOMPARE(QFileInfo(created.path()).fileName(), QStringLiteral("a(1).txt"));
         QVERIFY(!QFileInfo::exists(target));
     }
 
@@ -217,7 +217,7 @@ private Q_SLOTS:
         ConflictResolver resolver(folder.path());
         QStringList reserved;
         for (const QString &name : announced)
-            reserved << resolver.reserve(name).path;
+            reserved << resolver.reserve(name).path();
         // Reserving makes the top folders and nothing below them.
         QCOMPARE(entriesOf(folder.path()),
                  (QStringList {QStringLiteral("docs"), QStringLiteral("photos"),
@@ -229,7 +229,7 @@ private Q_SLOTS:
             const ConflictResolver::Resolved made =
                 resolver.createReserved(announced[index], reserved[index], file);
             QVERIFY2(made.created, qPrintable(made.errorString));
-            created << made.path;
+            created << made.path();
         }
 
         QStringList expectedPaths;
@@ -280,8 +280,8 @@ private Q_SLOTS:
         const ConflictResolver::Resolved made = create(resolver, announced);
 
         QVERIFY2(made.created, qPrintable(made.errorString));
-        QCOMPARE(made.path, save + QDir::separator() + expected);
-        QVERIFY(QFileInfo(made.path).isFile());
+        QCOMPARE(made.path(), save + QDir::separator() + expected);
+        QVERIFY(QFileInfo(made.path()).isFile());
         QCOMPARE(entriesOf(parent.path()), QStringList {QStringLiteral("save")});
     }
 
@@ -294,7 +294,7 @@ private Q_SLOTS:
         const QString outside = parent.filePath(QStringLiteral("outside"));
         QVERIFY(QDir().mkpath(save) && QDir().mkpath(outside));
         ConflictResolver resolver(save);
-        const QString reserved = resolver.reserve(QStringLiteral("top/mid/a.txt")).path;
+        const QString reserved = resolver.reserve(QStringLiteral("top/mid/a.txt")).path();
         QVERIFY(QFile::link(outside, save + QStringLiteral("/top/mid")));
 
         QFile file;
@@ -345,7 +345,7 @@ private Q_SLOTS:
         const ConflictResolver::Resolved gone =
             resolver.resolveConflict(QStringLiteral("a/c/d/gone.txt"), removed);
         removed.close();
-        QVERIFY(QFile::remove(gone.path));
+        QVERIFY(QFile::remove(gone.path()));
         QVERIFY(resolver.reserve(QStringLiteral("e/f.txt")).errorString.isEmpty());
 
         resolver.removeCreatedFolders();
