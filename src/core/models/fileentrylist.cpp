@@ -11,18 +11,19 @@ FileEntryList::FileEntryList(const QList<FileEntry> &files)
 
 void FileEntryList::append(QByteArrayView nameUtf8, qint64 size)
 {
-    m_entries.append({m_names.size(), nameUtf8.size(), size});
     m_names.append(nameUtf8.data(), nameUtf8.size());
+    m_entries.append({m_names.size(), size});
 }
 
 QString FileEntryList::name(qsizetype index) const
 {
-    const Entry &entry = m_entries.at(index);
+    const qsizetype start = index > 0 ? m_entries.at(index - 1).nameEnd : 0;
     // As the header was read: a leading byte-order mark is a character of the name.
     QStringDecoder decoder(QStringDecoder::Utf8,
                            QStringDecoder::Flag::Stateless
                                | QStringDecoder::Flag::ConvertInitialBom);
-    return decoder.decode(QByteArrayView(m_names).sliced(entry.offset, entry.length));
+    return decoder.decode(
+        QByteArrayView(m_names).sliced(start, m_entries.at(index).nameEnd - start));
 }
 
 QList<FileEntry> FileEntryList::toList() const

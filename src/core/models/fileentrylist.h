@@ -8,7 +8,7 @@
 #include <QString>
 
 // The files announced in a transfer header, kept compactly: the UTF-8 bytes of every name in
-// one buffer and, per file, where its name lies and its declared size. A header of many files
+// one buffer and, per file, where its name ends and its declared size. A header of many files
 // costs a few bytes per file this way; a name becomes a QString only when it is asked for.
 class FileEntryList
 {
@@ -27,10 +27,10 @@ public:
     QList<FileEntry> toList() const;
 
 private:
+    // A name starts where the one before it ends.
     struct Entry
     {
-        qsizetype offset = 0;
-        qsizetype length = 0;
+        qsizetype nameEnd = 0;
         qint64 size = 0;
     };
 
