@@ -22,8 +22,7 @@ TransferItem::TransferItem(const Fields &fields, QObject *parent)
     , m_uuid(uuidOf(fields.id))
     , m_fileName(fields.fileName)
     , m_fileSize(fields.fileSize)
-    , m_peerName(fields.peerName)
-    , m_peerIp(fields.peerIp)
+    , m_peer(sharedPeer(fields.peerName, fields.peerIp))
     , m_savePath(fields.savePath ? std::optional(SavePath {*fields.savePath, {}}) : std::nullopt)
     , m_startTime(fields.startTime.isValid() ? fields.startTime : QDateTime::currentDateTime())
     , m_direction(fields.direction)
@@ -114,6 +113,20 @@ void TransferItem::setEndTime(const QDateTime &time)
         return;
     m_endTime = time;
     Q_EMIT changed();
+}
+
+// The last peer's texts are reused while a record of it is alive and the next record names the
+// same peer.
+std::shared_ptr<const TransferItem::Peer> TransferItem::sharedPeer(const QString &name,
+                                                                   const QString &ip)
+{
+    thread_local std::weak_ptr<const Peer> last;
+    std::shared_ptr<const Peer> peer = last.lock();
+    if (!peer || peer->name != name || peer->ip != ip) {
+        peer = std::make_shared<const Peer>(Peer {name, ip});
+        last = peer;
+    }
+    return peer;
 }
 
 TransferItem::Rare &TransferItem::rare()

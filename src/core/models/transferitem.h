@@ -62,8 +62,8 @@ public:
     QString fileName() const { return m_fileName; }
     qint64 fileSize() const { return m_fileSize; }
     TransferDirection direction() const { return m_direction; }
-    QString peerName() const { return m_peerName; }
-    QString peerIp() const { return m_peerIp; }
+    QString peerName() const { return m_peer->name; }
+    QString peerIp() const { return m_peer->ip; }
     std::optional<QString> savePath() const;
     QDateTime startTime() const { return m_startTime; }
     TransferStatus status() const { return m_status; }
@@ -123,8 +123,14 @@ private:
     const QUuid m_uuid;
     const QString m_fileName;
     const qint64 m_fileSize;
-    const QString m_peerName;
-    const QString m_peerIp;
+    // The records of a batch are made one after another for one peer, and share its texts.
+    struct Peer
+    {
+        QString name;
+        QString ip;
+    };
+    static std::shared_ptr<const Peer> sharedPeer(const QString &name, const QString &ip);
+    const std::shared_ptr<const Peer> m_peer;
     struct SavePath
     {
         QString prefix;

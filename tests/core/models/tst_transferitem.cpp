@@ -68,6 +68,7 @@ private Q_SLOTS:
     void newIdIsLowerCaseUuidV4();
     void idIsKeptAsGiven_data();
     void idIsKeptAsGiven();
+    void peerIsKeptPerRecord();
     void formatBytes_data();
     void formatBytes();
     void progress_data();
@@ -143,6 +144,27 @@ void TestTransferItem::idIsKeptAsGiven()
     const TransferItem item({.id = id});
     QCOMPARE(item.id(), id);
     QCOMPARE(TransferItem::fromJson(item.toJson())->id(), id);
+}
+
+// Records made one after another share their peer's texts while the peer stays the same; each
+// still gives back the peer it was made with.
+void TestTransferItem::peerIsKeptPerRecord()
+{
+    const QList<QPair<QString, QString>> peers {
+        {QStringLiteral("Brave Otter"), QStringLiteral("192.168.1.7")},
+        {QStringLiteral("Brave Otter"), QStringLiteral("192.168.1.7")},
+        {QStringLiteral("Brave Otter"), QStringLiteral("192.168.1.8")},
+        {QStringLiteral("Calm Heron"), QStringLiteral("192.168.1.8")},
+        {QStringLiteral("Brave Otter"), QStringLiteral("192.168.1.7")},
+    };
+    std::vector<std::unique_ptr<TransferItem>> items;
+    for (const auto &[name, ip] : peers)
+        items.push_back(
+            std::make_unique<TransferItem>(TransferItem::Fields {.peerName = name, .peerIp = ip}));
+    for (size_t index = 0; index < items.size(); ++index) {
+        QCOMPARE(items[index]->peerName(), peers[qsizetype(index)].first);
+        QCOMPARE(items[index]->peerIp(), peers[qsizetype(index)].second);
+    }
 }
 
 void TestTransferItem::formatBytes_data()
