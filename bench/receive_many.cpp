@@ -23,6 +23,8 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 QString peakResident()
@@ -79,8 +81,9 @@ int main(int argc, char **argv)
     });
 
     // Built before the clock starts, so that the sender's own work is not counted as a block.
-    const QByteArray firstHeader = header(QStringLiteral("First"), fileCount);
-    const QByteArray secondHeader = header(QStringLiteral("Second"), 1);
+    // Handed to the socket when written, which lets them go once sent, as a real sender does.
+    QByteArray firstHeader = header(QStringLiteral("First"), fileCount);
+    QByteArray secondHeader = header(QStringLiteral("Second"), 1);
     QTcpSocket first;
     QTcpSocket second;
     qint64 secondStarted = -1;
@@ -106,7 +109,7 @@ int main(int argc, char **argv)
                 request->accept();
                 secondStarted = clock.elapsed();
                 second.connectToHost(QStringLiteral("127.0.0.1"), service.listeningPort());
-                second.write(secondHeader);
+                second.write(std::exchange(secondHeader, {}));
                 return;
             }
             secondWaited = clock.elapsed() - secondStarted;
@@ -121,7 +124,7 @@ int main(int argc, char **argv)
         clock.start();
         probe.start();
         first.connectToHost(QStringLiteral("127.0.0.1"), service.listeningPort());
-        first.write(firstHeader);
+        first.write(std::exchange(firstHeader, {}));
     });
     service.initialize(DeviceInfo(QStringLiteral("bench"), QStringLiteral("Bench"),
                                   QStringLiteral("127.0.0.1"), 0, QDateTime::currentDateTime(),
