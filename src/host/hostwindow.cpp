@@ -39,11 +39,25 @@ void HostWindow::applyMinimumSize()
 void HostWindow::showWhenDrawn()
 {
     setOpacity(0);
-    // frameSwapped comes from the render thread; the queued call makes the window visible on
-    // the window's own thread.
+    // frameSwapped comes from the render thread; the window is made visible on its own thread,
+    // by exposeEvent or, for a first frame drawn outside an expose, by the queued call.
+    connect(
+        this, &QQuickWindow::frameSwapped, this, [this] { m_frameSwapped = true; },
+        static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
     connect(this, &QQuickWindow::frameSwapped, this, &HostWindow::revealFirstFrame,
             static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     show();
+}
+
+void HostWindow::exposeEvent(QExposeEvent *event)
+{
+    // The scene graph has drawn and swapped the frame of an expose when this returns. On X11
+    // the mapping of the window brings a second expose straight after the first, and its frame
+    // would be drawn before the queued call ran: the window would stay transparent a frame
+    // longer.
+    QQuickWindow::exposeEvent(event);
+    if (m_frameSwapped)
+        revealFirstFrame();
 }
 
 void HostWindow::bringForward()
@@ -56,6 +70,9 @@ void HostWindow::bringForward()
 
 void HostWindow::revealFirstFrame()
 {
+    if (m_revealed)
+        return;
+    m_revealed = true;
     qCDebug(lcTiming).noquote() << QStringLiteral("[Host] First frame at %1 ms since the epoch")
                                        .arg(QDateTime::currentMSecsSinceEpoch());
     setOpacity(1);

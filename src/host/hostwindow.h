@@ -2,6 +2,8 @@
 
 #include <QQuickWindow>
 
+#include <atomic>
+
 // The program's one top-level window: "Pebblecast", 480 x 860 logical pixels, never smaller
 // than 380 x 680 physical pixels. It stays invisible until the engine has drawn its first frame
 // into it, so the user never sees an empty window.
@@ -19,7 +21,14 @@ public:
     // for the user's attention where the window manager does not let a program take focus.
     void bringForward();
 
+protected:
+    void exposeEvent(QExposeEvent *event) override;
+
 private:
     void applyMinimumSize();
     void revealFirstFrame();
+
+    // Set on the render thread once a frame is on screen.
+    std::atomic_bool m_frameSwapped = false;
+    bool m_revealed = false;
 };
