@@ -123,7 +123,7 @@ private Q_SLOTS:
             QStringList {QStringLiteral("--yes"), QStringLiteral("--dir"), out} + extra, port);
         QVERIFY(receiver);
         const auto sender = startSender(port, file);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(out + QStringLiteral("/large.bin")).size() > 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(CliRunner::openFileSize(*receiver, out) > 0, 20000);
         receiver->terminate();
         const CliRunner::Ended received = CliRunner::wait(*receiver);
         QCOMPARE(received.exitStatus, QProcess::NormalExit);

@@ -32,6 +32,7 @@ public:
         ReceiverKilledWhileAsking,
         SenderKilledMidData,
         ReceiverStoppedMidData,
+        ReceiverKilledMidData,
         SenderKilledAfterLastByte,
         ReceiverKilledAfterLastByte,
         LinkCutMidData,
@@ -179,6 +180,8 @@ private Q_SLOTS:
             << Fault::SenderKilledMidData << failed << none;
         QTest::newRow("receiver stopped in the middle of the data")
             << Fault::ReceiverStoppedMidData << QStringList {QStringLiteral("cancelled")} << failed;
+        QTest::newRow("receiver killed in the middle of the data")
+            << Fault::ReceiverKilledMidData << none << failed;
         QTest::newRow("sender killed after handing over its last byte")
             << Fault::SenderKilledAfterLastByte << failed << none;
         QTest::newRow("receiver killed while the sender waits for the confirmation")
@@ -207,7 +210,7 @@ private Q_SLOTS:
         // enough to finish after it.
         qint64 size = 1000;
         if (fault == Fault::SenderKilledMidData || fault == Fault::ReceiverStoppedMidData
-            || fault == Fault::LinkDownForGood)
+            || fault == Fault::ReceiverKilledMidData || fault == Fault::LinkDownForGood)
             size = qint64(16) * 1024 * 1024 * 1024;
         // Over the slowed link, much of it is still on its way once the sender has handed over
         // the last byte, and all of that fits in the receiver's buffer.
@@ -276,8 +279,12 @@ private Q_SLOTS:
         auto prompted = [&receiver] {
             return receiver->peek(receiver->bytesAvailable()).contains("Accept? [y/N] ");
         };
+        // The file being written has no name until it is whole; the receiver holds it open.
+        auto receivedSoFar = [&] {
+            return CliRunner::openFileSize(*receiver, out);
+        };
         auto dataFlows = [&] {
-            return sizeOf(received) > 0;
+            return receivedSoFar() > 0;
         };
 
         switch (fault) {
@@ -310,6 +317,10 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(dataFlows(), 20000);
             receiver->terminate();
             break;
+        case Fault::ReceiverKilledMidData:
+            QTRY_VERIFY_WITH_TIMEOUT(dataFlows(), 20000);
+            receiver->kill();
+            break;
         case Fault::SenderKilledAfterLastByte:
             QTRY_VERIFY_WITH_TIMEOUT(dataFlows(), 20000);
             QTRY_VERIFY_WITH_TIMEOUT(!holdsOpen(*sender, file), 20000);
@@ -333,11 +344,11 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(dataFlows(), 20000);
             QVERIFY(setLink(QStringLiteral("down")));
             // Until the file stops growing: nothing gets through any more.
-            for (qint64 before = -1; before != sizeOf(received);) {
-                before = sizeOf(received);
+            for (qint64 before = -1; before != receivedSoFar();) {
+                before = receivedSoFar();
                 QTest::qWait(300);
             }
-            QVERIFY(sizeOf(received) < size);
+            QVERIFY(receivedSoFar() < size);
             QVERIFY(setLink(QStringLiteral("up")));
             break;
         }
@@ -357,10 +368,6 @@ private Q_SLOTS:
             QVERIFY2(sent.exitCode == 0, sent.err.constData());
             QVERIFY2(ended.exitCode == 0, ended.err.constData());
             QCOMPARE(sizeOf(received), size);
-        } else if (fault == Fault::ReceiverKilledAfterLastByte) {
-            // A killed receiver leaves what it had written, which is not the whole file: the
-            // sender cannot have had the file confirmed.
-            QVERIFY(sizeOf(received) < size);
         } else {
             QVERIFY2(entriesOf(out).isEmpty(), qPrintable(entriesOf(out).join(u',')));
         }

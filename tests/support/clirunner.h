@@ -42,6 +42,10 @@ public:
     // A TCP port that nothing listens on at the moment.
     static quint16 freePort();
 
+    // The size of the largest file that the process holds open in folder, whether it has a
+    // name there yet or not; -1 when it holds none (or folder does not exist yet).
+    static qint64 openFileSize(const QProcess &process, const QString &folder);
+
 private:
     QTemporaryDir m_home;
 };

@@ -17,12 +17,12 @@ ConflictResolver::ConflictResolver(QString folder, NameRules rules)
 ConflictResolver::Resolved ConflictResolver::resolveConflict(const QString &announcedName,
                                                              QFile &file)
 {
-    return _resolve(announcedName, &file);
+    return _resolve(announcedName, Claim::Create, &file);
 }
 
 ConflictResolver::Resolved ConflictResolver::reserve(const QString &announcedName)
 {
-    return _resolve(announcedName, nullptr);
+    return _resolve(announcedName, Claim::Reserve, nullptr);
 }
 
 ConflictResolver::Resolved ConflictResolver::createReserved(const QString &announcedName,
@@ -30,13 +30,25 @@ ConflictResolver::Resolved ConflictResolver::createReserved(const QString &annou
                                                             QFile &file)
 {
     const QString relative = relativeOf(reservedPath);
-    const SaveTree::Outcome outcome = _create(relative, file);
+    const SaveTree::Outcome outcome = m_tree.openFile(relative, file, m_createdFolders);
     if (outcome.created)
-        return {m_folderPrefix, relative, true, {}};
+        return {m_folderPrefix, relative, true, !m_tree.opensUnnamed(), {}};
     if (!outcome.taken)
         return failure(relative, outcome.errorString);
     // Taken since it was reserved; the reserved name stays given, so the search passes it.
-    return _resolve(announcedName, &file);
+    return _resolve(announcedName, Claim::Create, &file);
+}
+
+ConflictResolver::Resolved ConflictResolver::nameReserved(const QString &announcedName,
+                                                          const QString &reservedPath, QFile &file)
+{
+    const QString relative = relativeOf(reservedPath);
+    const SaveTree::Outcome outcome = m_tree.nameFile(relative, file);
+    if (outcome.created)
+        return {m_folderPrefix, relative, true, true, {}};
+    if (!outcome.taken)
+        return failure(relative, outcome.errorString);
+    return _resolve(announcedName, Claim::Name, &file);
 }
 
 void ConflictResolver::removeCreatedFolders()
@@ -46,17 +58,18 @@ void ConflictResolver::removeCreatedFolders()
     m_createdFolders.clear();
 }
 
-ConflictResolver::Resolved ConflictResolver::_resolve(const QString &announcedName, QFile *file)
+ConflictResolver::Resolved ConflictResolver::_resolve(const QString &announcedName, Claim claim,
+                                                      QFile *file)
 {
     const std::optional<QStringList> parts = folderParts(announcedName, m_rules);
     if (!parts)
-        return _resolveIn(QString(), lastComponent(announcedName), file);
+        return _resolveIn(QString(), lastComponent(announcedName), claim, file);
     QString folder;
     if (const std::optional<Resolved> failed = _topFolder(parts->first(), &folder))
         return *failed;
     for (qsizetype index = 1; index < parts->size() - 1; ++index)
         folder += QLatin1Char('/') + parts->at(index);
-    return _resolveIn(folder, parts->last(), file);
+    return _resolveIn(folder, parts->last(), claim, file);
 }
 
 // The first free name for the top folder of a relative name, created at once, so that every
@@ -90,7 +103,7 @@ std::optional<ConflictResolver::Resolved> ConflictResolver::_topFolder(const QSt
 // Gives the name in the folder (relative to the save folder, empty for the save folder itself)
 // its first free name.
 ConflictResolver::Resolved ConflictResolver::_resolveIn(const QString &folder, const QString &name,
-                                                        QFile *file)
+                                                        Claim claim, QFile *file)
 {
     const QString prefix = folder.isEmpty() ? QString() : folder + QLatin1Char('/');
     if (!isFileName(name, m_rules))
@@ -107,18 +120,26 @@ ConflictResolver::Resolved ConflictResolver::_resolveIn(const QString &folder, c
             prefix + (counter == 0 ? name : withCounter(base, counter, extension));
         if (m_given.contains(candidate))
             continue;
-        const SaveTree::Outcome created = file
-            ? _create(candidate, *file)
-            : SaveTree::Outcome {false, m_tree.isTaken(candidate), {}};
-        if (!created.taken && created.errorString.isEmpty()) {
+        const SaveTree::Outcome claimed = _claim(candidate, claim, file);
+        if (!claimed.taken && claimed.errorString.isEmpty()) {
             m_given.insert(candidate);
             if (counter > 0)
                 m_lastCounter.insert(prefix + name, counter);
-            return {m_folderPrefix, candidate, file != nullptr, {}};
+            const bool made = claim != Claim::Reserve;
+            return {m_folderPrefix, candidate, made, made, {}};
         }
-        if (!created.taken)
-            return failure(candidate, created.errorString);
+        if (!claimed.taken)
+            return failure(candidate, claimed.errorString);
     }
+}
+
+SaveTree::Outcome ConflictResolver::_claim(const QString &relativePath, Claim claim, QFile *file)
+{
+    if (claim == Claim::Create)
+        return _create(relativePath, *file);
+    if (claim == Claim::Name)
+        return m_tree.nameFile(relativePath, *file);
+    return {false, m_tree.isTaken(relativePath), {}};
 }
 
 SaveTree::Outcome ConflictResolver::_create(const QString &relativePath, QFile &file)
@@ -176,7 +197,7 @@ bool ConflictResolver::isWindowsDeviceName(const QString &name)
 ConflictResolver::Resolved ConflictResolver::failure(const QString &relativePath,
                                                      const QString &reason) const
 {
-    return {m_folderPrefix, relativePath, false,
+    return {m_folderPrefix, relativePath, false, false,
             QStringLiteral("Could not create %1: %2").arg(m_folderPrefix + relativePath, reason)};
 }
 

@@ -40,8 +40,11 @@ public:
         // the name below it.
         QString folderPrefix;
         QString relative;
-        // Whether a file was created under the path (false for a reservation).
+        // Whether a file was created or opened for the path (false for a reservation).
         bool created = false;
+        // Whether the file is there under the path; one opened without a name takes it from
+        // nameReserved.
+        bool named = false;
         // Empty on success.
         QString errorString;
 
@@ -63,10 +66,17 @@ public:
     // the file.
     Resolved reserve(const QString &announcedName);
 
-    // Creates the file reserved for the announced name under reservedPath and leaves it open in
-    // file, as resolveConflict does; when something has appeared under that name since, the
-    // next free name is taken instead.
+    // Opens the file reserved for the announced name under reservedPath for writing in file,
+    // unbuffered. Where the system can, the file has no name yet (SaveTree::openFile) and
+    // nameReserved gives it one once it is whole; elsewhere it is created as resolveConflict
+    // creates it, and when something has appeared under that name since, the next free name is
+    // taken instead.
     Resolved createReserved(const QString &announcedName, const QString &reservedPath, QFile &file);
+
+    // Gives the file that createReserved opened its name, reservedPath, or when something has
+    // appeared under that name since, the next free name; never replaces what is there. A file
+    // created under its name keeps it.
+    Resolved nameReserved(const QString &announcedName, const QString &reservedPath, QFile &file);
 
     // Whether the system creates a file under exactly this name (one path component): not
     // empty, not "." or "..", and nothing the system would cut or change. Everywhere a NUL byte
@@ -86,11 +96,20 @@ public:
     void removeCreatedFolders();
 
 private:
-    // Gives the announced name its first free name: with a file, by creating it there; without,
-    // by finding nothing on disk under it.
-    Resolved _resolve(const QString &announcedName, QFile *file);
+    // How a name is taken once it is not given in this batch: found free on disk, by creating
+    // the file under it, or by naming an open file with it.
+    enum class Claim {
+        Reserve,
+        Create,
+        Name,
+    };
+
+    // Gives the announced name its first free name, taken as claim says; file is the file to
+    // create or name, null for a reservation.
+    Resolved _resolve(const QString &announcedName, Claim claim, QFile *file);
     std::optional<Resolved> _topFolder(const QString &name, QString *folder);
-    Resolved _resolveIn(const QString &folder, const QString &name, QFile *file);
+    Resolved _resolveIn(const QString &folder, const QString &name, Claim claim, QFile *file);
+    SaveTree::Outcome _claim(const QString &relativePath, Claim claim, QFile *file);
     SaveTree::Outcome _create(const QString &relativePath, QFile &file);
     static QString lastComponent(const QString &announcedName);
     static bool isWindowsDeviceName(const QString &name);

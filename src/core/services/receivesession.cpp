@@ -236,7 +236,8 @@ bool ReceiveSession::_createAhead()
             return false;
         }
         item->setSavePath(created.folderPrefix, created.relative);
-        ++m_createdCount;
+        if (created.named)
+            ++m_createdCount;
         m_open.push_back(std::move(file));
     }
     return true;
@@ -429,13 +430,15 @@ void ReceiveSession::_reportProgress()
 bool ReceiveSession::_completeCurrentFile()
 {
     QFile &file = *m_open.front();
+    TransferItem *item = m_items[m_current];
+    if (!_nameCurrentFile(file, item))
+        return false;
     file.close();
     if (file.error() != QFileDevice::NoError) {
         _fail(QStringLiteral("Could not write %1: %2").arg(file.fileName(), file.errorString()));
         return false;
     }
     m_open.pop_front();
-    TransferItem *item = m_items[m_current];
     const qint64 size = m_files.fileSize(m_current);
     item->setStatus(TransferStatus::completed);
     item->setEndTime(QDateTime::currentDateTime());
@@ -452,6 +455,22 @@ bool ReceiveSession::_completeCurrentFile()
         m_items[m_current]->setStatus(TransferStatus::inProgress);
     Q_EMIT itemsChanged();
     return _receiving() && _createAhead();
+}
+
+// A whole file that has no name yet takes the one reserved for it, or the next free one when
+// something appeared under it meanwhile; from then on it is this receive's to delete on a
+// failure.
+bool ReceiveSession::_nameCurrentFile(QFile &file, TransferItem *item)
+{
+    const ConflictResolver::Resolved named =
+        m_resolver->nameReserved(m_files.at(m_current).name, *item->savePath(), file);
+    if (!named.named) {
+        _fail(named.errorString);
+        return false;
+    }
+    item->setSavePath(named.folderPrefix, named.relative);
+    m_createdCount = std::max(m_createdCount, qsizetype(m_current) + 1);
+    return true;
 }
 
 bool ReceiveSession::_completeEmptyFiles()

@@ -95,6 +95,7 @@ private:
     bool _wrote(qint64 length);
     void _reportProgress();
     bool _completeCurrentFile();
+    bool _nameCurrentFile(QFile &file, TransferItem *item);
     bool _completeEmptyFiles();
     void _onConnectionEnded();
     void _onSocketError(QAbstractSocket::SocketError error);
@@ -125,16 +126,17 @@ private:
     FileEntryList m_files;
     QList<TransferItem *> m_items;
     std::optional<ConflictResolver> m_resolver;
-    // The files are created in batch order: the items before this one have a file that this
-    // receive created under their save path. Only these files are ever deleted, under exactly
-    // the path they were created with.
+    // The files take their names in batch order, when they are created or, where they are
+    // opened without a name, once they are whole: the items before this one have a file that
+    // this receive put under their save path. Only these files are ever deleted, under exactly
+    // that path.
     qsizetype m_createdCount = 0;
     // The bytes that came with the end of the header, handled before the socket's own.
     QByteArray m_leftover;
     QByteArray m_buffer;
     // Present while the data phase moves large files from the socket inside the kernel.
     std::optional<SplicePipe> m_pipe;
-    // The created files of the current item and the ones after it, in order, still open.
+    // The files of the current item and the ones after it, in order, still open.
     std::deque<std::unique_ptr<QFile>> m_open;
     int m_current = 0;
     qint64 m_written = 0;

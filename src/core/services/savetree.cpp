@@ -42,6 +42,18 @@ QString errnoText()
     return qt_error_string(errno);
 }
 
+// A file without a name is named through its entry under /proc, which needs no privilege; where
+// there is no such entry, or no such file, every file is created under its name.
+bool canNameUnnamedFiles()
+{
+#ifdef O_TMPFILE
+    static const bool named = ::access("/proc/self/fd", X_OK) == 0;
+    return named;
+#else
+    return false;
+#endif
+}
+
 #endif
 
 } // namespace
@@ -55,6 +67,7 @@ QString SaveTree::fullPath(const QString &relativePath) const
 
 SaveTree::SaveTree(QString root)
     : m_root(std::move(root))
+    , m_naming(Naming::Named)
 { }
 
 // Opens (and with madeFolders creates) the folders of the parts one by one from the root;
@@ -101,6 +114,17 @@ SaveTree::Outcome SaveTree::createFile(const QString &relativePath, QFile &file,
     return failure(file.errorString());
 }
 
+SaveTree::Outcome SaveTree::openFile(const QString &relativePath, QFile &file,
+                                     QStringList &madeFolders)
+{
+    return createFile(relativePath, file, madeFolders);
+}
+
+SaveTree::Outcome SaveTree::nameFile(const QString &, const QFile &) const
+{
+    return created();
+}
+
 // exists() follows links; a dangling link counts as well. Asked first, the link's own status
 // also answers exists(), so a free name costs one look-up.
 bool SaveTree::isTaken(const QString &relativePath) const
@@ -120,6 +144,8 @@ SaveTree::SaveTree(QString root)
     : m_rootFolder(::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     , m_rootError(m_rootFolder.get() < 0 ? errnoText() : QString())
     , m_root(std::move(root))
+    , m_naming(canNameUnnamedFiles() ? Naming::Untried : Naming::Named)
+    , m_longestName(m_rootFolder.get() < 0 ? -1 : ::fpathconf(m_rootFolder.get(), _PC_NAME_MAX))
 { }
 
 // The descriptor of the folder that the parts name below the root, each part opened relative
@@ -147,16 +173,38 @@ int SaveTree::openFolders(const QStringList &parts, QStringList *madeFolders,
     return folder;
 }
 
+// The descriptor of the folder that holds the relative path, as openFolders gives it, and in
+// name the path's last part as the system spells it.
+int SaveTree::openParent(const QString &relativePath, QStringList *madeFolders,
+                         FileDescriptor &opened, QByteArray &name) const
+{
+    const QStringList parts = relativePath.split(QLatin1Char('/'));
+    name = QFile::encodeName(parts.last());
+    return openFolders(parts.mid(0, parts.size() - 1), madeFolders, opened);
+}
+
+// Hands the descriptor of a file opened for the relative path to file.
+SaveTree::Outcome SaveTree::adopt(int fd, const QString &relativePath, QFile &file) const
+{
+    file.setFileName(fullPath(relativePath));
+    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                   QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return failure(file.errorString());
+    }
+    return created();
+}
+
 SaveTree::Outcome SaveTree::makeFolder(const QString &relativePath) const
 {
     if (m_rootFolder.get() < 0)
         return failure(m_rootError);
-    const QStringList parts = relativePath.split(QLatin1Char('/'));
     FileDescriptor opened;
-    const int parent = openFolders(parts.mid(0, parts.size() - 1), nullptr, opened);
+    QByteArray name;
+    const int parent = openParent(relativePath, nullptr, opened, name);
     if (parent < 0)
         return failure(errnoText());
-    if (::mkdirat(parent, QFile::encodeName(parts.last()).constData(), 0777) == 0)
+    if (::mkdirat(parent, name.constData(), 0777) == 0)
         return created();
     if (errno == EEXIST)
         return taken();
@@ -169,22 +217,63 @@ SaveTree::Outcome SaveTree::createFile(const QString &relativePath, QFile &file,
 {
     if (m_rootFolder.get() < 0)
         return failure(m_rootError);
-    const QStringList parts = relativePath.split(QLatin1Char('/'));
     FileDescriptor opened;
-    const int parent = openFolders(parts.mid(0, parts.size() - 1), &madeFolders, opened);
+    QByteArray name;
+    const int parent = openParent(relativePath, &madeFolders, opened, name);
     if (parent < 0)
         return failure(errnoText());
-    const int fd = ::openat(parent, QFile::encodeName(parts.last()).constData(),
+    const int fd = ::openat(parent, name.constData(),
                             O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno == EEXIST ? taken() : failure(errnoText());
-    file.setFileName(fullPath(relativePath));
-    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
-                   QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return failure(file.errorString());
+    return adopt(fd, relativePath, file);
+}
+
+SaveTree::Outcome SaveTree::openFile(const QString &relativePath, QFile &file,
+                                     QStringList &madeFolders)
+{
+#ifdef O_TMPFILE
+    if (m_naming != Naming::Named && m_rootFolder.get() >= 0) {
+        FileDescriptor opened;
+        QByteArray name;
+        const int parent = openParent(relativePath, &madeFolders, opened, name);
+        if (parent < 0)
+            return failure(errnoText());
+        // A name is looked at only once the data is in: one that is too long for the file
+        // system fails now, before any data comes for it, as creating the file would.
+        if (m_longestName >= 0 && name.size() > m_longestName)
+            return failure(qt_error_string(ENAMETOOLONG));
+        const int fd = ::openat(parent, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            m_naming = Naming::Unnamed;
+            return adopt(fd, relativePath, file);
+        }
+        // A file system without such files says so; a system older than them takes the
+        // request for one to open the folder. Once files were opened without a name, all of
+        // them must be, or one would never get its name.
+        if ((errno != EOPNOTSUPP && errno != EISDIR) || m_naming == Naming::Unnamed)
+            return failure(errnoText());
+        m_naming = Naming::Named;
     }
-    return created();
+#endif
+    return createFile(relativePath, file, madeFolders);
+}
+
+// The file's entry under /proc names it without any privilege; linkat never replaces what is
+// there, a link included.
+SaveTree::Outcome SaveTree::nameFile(const QString &relativePath, const QFile &file) const
+{
+    if (m_naming != Naming::Unnamed)
+        return created();
+    FileDescriptor opened;
+    QByteArray name;
+    const int parent = openParent(relativePath, nullptr, opened, name);
+    if (parent < 0)
+        return failure(errnoText());
+    const QByteArray source = "/proc/self/fd/" + QByteArray::number(file.handle());
+    if (::linkat(AT_FDCWD, source.constData(), parent, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return created();
+    return errno == EEXIST ? taken() : failure(errnoText());
 }
 
 // Looked up from the root's descriptor, without following a link at the end: a dangling link
@@ -200,11 +289,10 @@ bool SaveTree::isTaken(const QString &relativePath) const
 
 bool SaveTree::removeEmptyFolder(const QString &relativePath) const
 {
-    const QStringList parts = relativePath.split(QLatin1Char('/'));
     FileDescriptor opened;
-    const int parent = openFolders(parts.mid(0, parts.size() - 1), nullptr, opened);
-    return parent >= 0
-        && ::unlinkat(parent, QFile::encodeName(parts.last()).constData(), AT_REMOVEDIR) == 0;
+    QByteArray name;
+    const int parent = openParent(relativePath, nullptr, opened, name);
+    return parent >= 0 && ::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0;
 }
 
 #endif

@@ -43,6 +43,22 @@ public:
     // and their relative paths appended to madeFolders, parents first.
     Outcome createFile(const QString &relativePath, QFile &file, QStringList &madeFolders) const;
 
+    // Opens a file for the relative path that takes its name only when nameFile gives it, so
+    // that a file cut short by anything, a killed program included, is never seen under its
+    // name. Where the system holds files without a name in the folder's file system, it opens
+    // one there (made as createFile makes it), and the name is not looked at yet; where the
+    // first file finds it cannot, it and every later file of the tree are created under their
+    // names at once (createFile). Outcome.created says that file is open.
+    Outcome openFile(const QString &relativePath, QFile &file, QStringList &madeFolders);
+
+    // Whether openFile opened its files without a name, which only nameFile gives them.
+    bool opensUnnamed() const { return m_naming == Naming::Unnamed; }
+
+    // Gives a file that openFile opened without a name the relative path as its name,
+    // exclusively, without following a link: taken when anything is there by now. A file that
+    // openFile created under its name has it already (created).
+    Outcome nameFile(const QString &relativePath, const QFile &file) const;
+
     // Whether anything is at the relative path, a link (even a dangling one) included.
     bool isTaken(const QString &relativePath) const;
 
@@ -57,10 +73,25 @@ private:
 #else
     int openFolders(const QStringList &parts, QStringList *madeFolders,
                     FileDescriptor &opened) const;
+    int openParent(const QString &relativePath, QStringList *madeFolders, FileDescriptor &opened,
+                   QByteArray &name) const;
+    Outcome adopt(int fd, const QString &relativePath, QFile &file) const;
 
     FileDescriptor m_rootFolder;
     // Why the save folder could not be opened; empty when it is open.
     QString m_rootError;
 #endif
     QString m_root;
+    // How openFile makes its files: one way for all files of the tree, so that nameFile knows
+    // whether a file has its name already.
+    enum class Naming {
+        Untried,
+        Unnamed,
+        Named,
+    };
+    Naming m_naming;
+#ifndef Q_OS_WIN
+    // The longest name in bytes that the save folder's file system holds; -1 when unknown.
+    long m_longestName;
+#endif
 };

@@ -144,8 +144,10 @@ private Q_SLOTS:
         QCOMPARE(readFile(folder.filePath(QStringLiteral("a(2).txt"))), QByteArray("appeared"));
     }
 
-    // A reserved name that something else takes before the file is created is left alone: the
-    // file gets the next name that is free and given to no other file of the batch.
+    // A reserved name that something else takes before the file has it is left alone: the
+    // file gets the next name that is free and given to no other file of the batch. Where the
+    // file is opened without a name, it has none until it is named, and never replaces what is
+    // there then.
     void reservedNameTakenMeanwhileMovesOn()
     {
         QTemporaryDir folder;
@@ -155,22 +157,29 @@ private Q_SLOTS:
         touch(first, "appeared");
 
         QFile file;
-        const ConflictResolver::Resolved moved =
+        const ConflictResolver::Resolved opened =
             resolver.createReserved(QStringLiteral("a.txt"), first, file);
-        QVERIFY(moved.created);
+        QVERIFY(opened.created);
         QVERIFY(file.isOpen());
         QCOMPARE(file.write("new"), 3);
+        if (!opened.named)
+            QCOMPARE(entriesOf(folder.path()), QStringList {QStringLiteral("a.txt")});
+        const ConflictResolver::Resolved moved =
+            resolver.nameReserved(QStringLiteral("a.txt"), opened.path(), file);
+        QVERIFY2(moved.named, qPrintable(moved.errorString));
         file.close();
+        QVERIFY(resolver.createReserved(QStringLiteral("a.txt"), second, file).created);
         const ConflictResolver::Resolved kept =
-            resolver.createReserved(QStringLiteral("a.txt"), second, file);
+            resolver.nameReserved(QStringLiteral("a.txt"), second, file);
         file.close();
 
         QCOMPARE(QFileInfo(second).fileName(), QStringLiteral("a(1).txt"));
         QCOMPARE(QFileInfo(moved.path()).fileName(), QStringLiteral("a(2).txt"));
         QCOMPARE(kept.path(), second);
-        QVERIFY(kept.created);
+        QVERIFY(kept.named);
         QCOMPARE(readFile(first), QByteArray("appeared"));
         QCOMPARE(readFile(moved.path()), QByteArray("new"));
+        QCOMPARE(readFile(second), QByteArray());
     }
 
     void danglingLinkIsNeverWrittenThrough()

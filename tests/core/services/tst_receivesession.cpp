@@ -294,6 +294,8 @@ private Q_SLOTS:
         QVERIFY(entriesOf(run.folder.path()).isEmpty());
     }
 
+    // A file is seen under its name only once it is whole: a receive that ends, or a program
+    // that is killed, in the middle of one leaves nothing of it.
     void senderClosingEarlyFailsTheRest()
     {
         LogCapture log;
@@ -304,6 +306,7 @@ private Q_SLOTS:
 
         run.sender->send(randomBytes(15));
         QTRY_COMPARE(run.created.value(1)->bytesTransferred(), 5);
+        QCOMPARE(entriesOf(run.folder.path()), QStringList {QStringLiteral("a.txt")});
         run.sender->close();
         QVERIFY(QTest::qWaitFor([&] { return run.finishedCount > 0; }));
 
@@ -462,9 +465,9 @@ private Q_SLOTS:
                  qPrintable(lines.first()));
     }
 
-    // The files far ahead of the data are created only as it nears them: one that cannot be
-    // created then (its name is too long for the system) fails the batch there. The files
-    // before it stay, the ones created ahead are removed, the rest fail.
+    // The files far ahead of the data are opened only as it nears them: one that cannot be
+    // opened then (its name is too long for the system) fails the batch there. The files
+    // before it stay, nothing is left of the ones opened ahead, the rest fail.
     void fileThatCannotBeCreatedLaterFailsTheRest()
     {
         LogCapture log;
@@ -495,7 +498,7 @@ private Q_SLOTS:
         QCOMPARE(run.sender->counts(failedStatus).size(), fileCount - completed);
         const QStringList lines = log.texts(QStringLiteral("[FileTransfer]"));
         QVERIFY(lines[0].startsWith(QStringLiteral("[FileTransfer] Receive error: ")));
-        QVERIFY(lines.size() > 1);
+        // Where the files ahead were created under their names, each is deleted.
         for (const QString &line : lines.sliced(1))
             QVERIFY(line.startsWith(QStringLiteral("[FileTransfer] Deleted partial file: ")));
     }
@@ -871,11 +874,10 @@ private Q_SLOTS:
         QCOMPARE(many.itemsCreatedCount, 0);
         QVERIFY(QTest::qWaitFor([&] { return many.itemsCreatedCount == 1; }, 60000));
         QCOMPARE(many.created.size(), manyFileCount);
-        QVERIFY(!entriesOf(many.folder.path()).isEmpty());
     }
 
-    // A batch that ends while its files are still being created removes the files made so
-    // far, settles every item it reported, and ends once.
+    // A batch that ends while its files are still being reserved leaves nothing behind,
+    // settles every item it reported, and ends once.
     void endingWhileFilesAreCreated_data()
     {
         QTest::addColumn<bool>("cancel");
@@ -890,7 +892,6 @@ private Q_SLOTS:
         QFETCH(TransferStatus, status);
         ReceiveRun run;
         QVERIFY(run.offer(manyFiles()));
-        QVERIFY(!entriesOf(run.folder.path()).isEmpty());
         QCOMPARE(run.itemsCreatedCount, 0);
 
         if (cancel)
