@@ -93,7 +93,7 @@ void TransferItem::setSavePath(const QString &path)
 void TransferItem::setSavePath(const QString &prefix, const QString &rest)
 {
     // The same path in other parts is no change, and the texts held stay shared.
-    if (m_savePath && m_savePath->prefix + m_savePath->rest == prefix + rest)
+    if (m_savePath && m_savePath->spells(prefix, rest))
         return;
     m_savePath = SavePath {prefix, rest};
     Q_EMIT changed();
@@ -113,6 +113,15 @@ void TransferItem::setEndTime(const QDateTime &time)
         return;
     m_endTime = time;
     Q_EMIT changed();
+}
+
+// Split at the same place, as a receive sets its records' paths again and again, the parts are
+// compared as they are, without joining them.
+bool TransferItem::SavePath::spells(const QString &otherPrefix, const QString &otherRest) const
+{
+    if (prefix.size() == otherPrefix.size())
+        return prefix == otherPrefix && rest == otherRest;
+    return prefix + rest == otherPrefix + otherRest;
 }
 
 // The last peer's texts are reused while a record of it is alive and the next record names the

@@ -135,6 +135,9 @@ private:
     {
         QString prefix;
         QString rest;
+
+        // Whether the two texts joined are this path.
+        bool spells(const QString &otherPrefix, const QString &otherRest) const;
     };
     std::optional<SavePath> m_savePath;
     const QDateTime m_startTime;
