@@ -110,11 +110,9 @@ private:
     static bool holdsOpen(const QProcess &process, const QString &path)
     {
         const QString target = QFileInfo(path).canonicalFilePath();
-        const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(process.processId()));
-        const QStringList names = descriptors.entryList(QDir::AllEntries | QDir::System);
-        return std::any_of(names.cbegin(), names.cend(), [&](const QString &name) {
-            return QFile::symLinkTarget(descriptors.filePath(name)) == target;
-        });
+        const QList<CliRunner::OpenFile> files = CliRunner::openFiles(process);
+        return std::any_of(files.cbegin(), files.cend(),
+                           [&](const CliRunner::OpenFile &file) { return file.target == target; });
     }
 
     // The bytes that the process's connection to the receiver has sent or holds to send and the

@@ -83,23 +83,31 @@ quint16 CliRunner::freePort()
     return probe.listen(QHostAddress::AnyIPv4, 0) ? probe.serverPort() : 0;
 }
 
-// A file opened without a name reads as "FOLDER/#INODE (deleted)" in the descriptor table; the
-// descriptor's own status is the file's.
+QList<CliRunner::OpenFile> CliRunner::openFiles(const QProcess &process)
+{
+    const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(process.processId()));
+    QList<OpenFile> files;
+    for (const QString &name : descriptors.entryList(QDir::AllEntries | QDir::System)) {
+        const QString entry = descriptors.filePath(name);
+        char target[4096];
+        const ssize_t length =
+            ::readlink(QFile::encodeName(entry).constData(), target, sizeof target);
+        if (length > 0)
+            files.append({entry, QFile::decodeName(QByteArray(target, length))});
+    }
+    return files;
+}
+
+// A file opened without a name reads as "FOLDER/#INODE (deleted)".
 qint64 CliRunner::openFileSize(const QProcess &process, const QString &folder)
 {
     const QString canonical = QFileInfo(folder).canonicalFilePath();
     if (canonical.isEmpty())
         return -1;
-    const QByteArray prefix = QFile::encodeName(canonical) + '/';
-    const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(process.processId()));
     qint64 size = -1;
-    for (const QString &name : descriptors.entryList(QDir::AllEntries | QDir::System)) {
-        const QString path = descriptors.filePath(name);
-        char target[4096];
-        const ssize_t length =
-            ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
-        if (length > 0 && QByteArray(target, length).startsWith(prefix))
-            size = std::max(size, QFileInfo(path).size());
+    for (const OpenFile &file : openFiles(process)) {
+        if (file.target.startsWith(canonical + u'/'))
+            size = std::max(size, QFileInfo(file.entry).size());
     }
     return size;
 }

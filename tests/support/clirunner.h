@@ -42,6 +42,15 @@ public:
     // A TCP port that nothing listens on at the moment.
     static quint16 freePort();
 
+    // What the process holds open: per descriptor, its entry under /proc, whose status is the
+    // file's, and the path it reads as.
+    struct OpenFile
+    {
+        QString entry;
+        QString target;
+    };
+    static QList<OpenFile> openFiles(const QProcess &process);
+
     // The size of the largest file that the process holds open in folder, whether it has a
     // name there yet or not; -1 when it holds none (or folder does not exist yet).
     static qint64 openFileSize(const QProcess &process, const QString &folder);
