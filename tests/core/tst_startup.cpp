@@ -1,18 +1,23 @@
+#include "core/models/beacon.h"
 #include "core/models/transferitem.h"
 #include "core/services/discoveryservice.h"
 #include "core/services/filetransferservice.h"
 #include "core/services/keyvaluestore.h"
 #include "core/services/settingskeys.h"
 #include "core/services/settingsservice.h"
+#include "core/services/udpsocketbinding.h"
 #include "core/startup.h"
 #include "core/utils/funnames.h"
 #include "support/networkguard.h"
+#include "support/privatenetwork.h"
 
+#include <QNetworkDatagram>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUdpSocket>
 
 class TestStartup : public QObject
 {
@@ -21,6 +26,8 @@ class TestStartup : public QObject
 private:
     QTemporaryDir m_dir;
     int m_stores = 0;
+    // Why beacons cannot loop back to this process, when it could not have a network of its own.
+    QString m_noPrivateNetwork;
 
     // A settings file of its own for each case, filled with the given keys.
     QString newStore(const QList<std::pair<QLatin1String, QVariant>> &values = {})
@@ -70,7 +77,11 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        enterPrivateNetwork(&m_noPrivateNetwork);
+    }
 
     void firstRunMakesIdentity()
     {
@@ -158,6 +169,38 @@ private Q_SLOTS:
         QVERIFY(own.port() > 0);
         QCOMPARE(own.port(), startup.transfers()->listeningPort());
         QCOMPARE(startup.transfers()->selfDevice()->name(), announced);
+    }
+
+    // A new name in the settings reaches the network without undoing the receiving mode: the
+    // renamed device stays one that others can send to.
+    void renameKeepsReceiving()
+    {
+        if (!m_noPrivateNetwork.isEmpty()) {
+            QSKIP(qPrintable(m_noPrivateNetwork));
+        }
+        QString error;
+        const std::unique_ptr<QUdpSocket> listener =
+            bindUdpSocket(DiscoveryLimits {}.port, true, &error);
+        QVERIFY2(listener, qPrintable(error));
+        Startup startup(newStore());
+        const auto result = init(startup);
+        QVERIFY(result);
+        startup.discovery()->setReceivingMode(true);
+        QVERIFY(startup.settings()->setDeviceName(QStringLiteral("Renamed Otter")));
+
+        std::optional<DeviceInfo> renamed;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                while (listener->hasPendingDatagrams()) {
+                    const auto beacon = Beacon::decode(listener->receiveDatagram().data());
+                    if (beacon && beacon->id() == result->first.id()
+                        && beacon->name() == QStringLiteral("Renamed Otter"))
+                        renamed = beacon;
+                }
+                return renamed.has_value();
+            }(),
+            5000);
+        QVERIFY(renamed->isReceiving());
     }
 
     // Each run announces a new id while the generated name stays.

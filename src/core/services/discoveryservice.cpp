@@ -61,9 +61,11 @@ void DiscoveryService::setReceivingMode(bool receiving)
     _sendBeaconBurst();
 }
 
-void DiscoveryService::updateSelf(const DeviceInfo &self)
+void DiscoveryService::renameSelf(const QString &name)
 {
-    m_self = self;
+    if (!m_self)
+        return;
+    m_self = m_self->copyWith(name);
     _sendBeaconBurst();
 }
 
