@@ -61,11 +61,10 @@ void DiscoveryService::setReceivingMode(bool receiving)
     _sendBeaconBurst();
 }
 
-void DiscoveryService::renameSelf(const QString &name)
+void DiscoveryService::updateSelf(const DeviceInfo &self)
 {
-    if (!m_self)
-        return;
-    m_self = m_self->copyWith(name);
+    const bool receiving = m_self ? m_self->isReceiving() : self.isReceiving();
+    m_self = self.copyWith({}, {}, receiving);
     _sendBeaconBurst();
 }
 

@@ -39,9 +39,9 @@ public:
     // Announces a change of the own receiving flag with a burst; nothing when it is unchanged or
     // before start.
     Q_INVOKABLE void setReceivingMode(bool receiving);
-    // Announces the own record under a new name with a burst. Only the name changes: the
-    // receiving flag stays what setReceivingMode() last made it.
-    void renameSelf(const QString &name);
+    // Replaces the own record and announces it with a burst. The receiving flag stays what
+    // setReceivingMode() last made it: the caller's copy of the record may be older than that.
+    void updateSelf(const DeviceInfo &self);
     void announceSelf();
     // Rebuilds the broadcast list, forgets every peer (they return with their next beacons),
     // notifies and sends a burst.

@@ -267,5 +267,5 @@ void FileTransferService::_onSettingsChanged()
     if (name == m_selfDevice->name())
         return;
     m_selfDevice = m_selfDevice->copyWith(name);
-    m_discovery->renameSelf(name);
+    m_discovery->updateSelf(*m_selfDevice);
 }

@@ -388,7 +388,7 @@ private Q_SLOTS:
         listener.beacons.clear();
 
         running.service.announceSelf();
-        running.service.renameSelf(QStringLiteral("Renamed"));
+        running.service.updateSelf(self.copyWith(QStringLiteral("Renamed")));
         QTest::qWait(burstLength.count());
         QStringList expected {QStringLiteral("Me")};
         for (int i = 0; i < 9; ++i)
