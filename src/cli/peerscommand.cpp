@@ -41,7 +41,7 @@ void PeersCommand::_print()
         qsizetype addressWidth = 0;
         for (const DeviceInfo &peer : peers) {
             names.append(printable(peer.name()));
-            addresses.append(QStringLiteral("%1:%2").arg(printable(peer.ip())).arg(peer.port()));
+            addresses.append(printable(peer.ip()) + u':' + QString::number(peer.port()));
             nameWidth = std::max(nameWidth, names.last().size());
             addressWidth = std::max(addressWidth, addresses.last().size());
         }

@@ -186,10 +186,10 @@ void ProgressPrinter::_printRunning(TransferItem *item)
             + fittedLine(printable(item->fileName()), item->progress(), figures, columnsOf(m_out)));
         m_barShown = true;
     } else if (m_sinceLine.elapsed() >= plainLineIntervalMs) {
+        // One arg() for all parts: a chained one would fill a "%2" inside the file's name.
         _write(QStringLiteral("%1: %2% of %3, %4, %5 left\n")
-                   .arg(printable(item->fileName()))
-                   .arg(percent)
-                   .arg(item->fileSizeLabel(), item->speedLabel(), item->etaLabel()));
+                   .arg(printable(item->fileName()), QString::number(percent),
+                        item->fileSizeLabel(), item->speedLabel(), item->etaLabel()));
         m_sinceLine.start();
     }
 }

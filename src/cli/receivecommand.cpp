@@ -33,8 +33,7 @@ void ReceiveCommand::run(const DeviceInfo &self)
     connect(transfers, &FileTransferService::incomingRequest, this, &ReceiveCommand::_onRequest);
     m_startup->discovery()->setReceivingMode(true);
     say(QStringLiteral("Waiting for files as \"%1\" on %2:%3. Press Ctrl+C to stop.")
-            .arg(printable(self.name()), self.ip())
-            .arg(transfers->listeningPort()));
+            .arg(printable(self.name()), self.ip(), QString::number(transfers->listeningPort())));
 }
 
 void ReceiveCommand::interrupt(int signalNumber)

@@ -148,10 +148,10 @@ void RequestPrompt::_show(const IncomingRequest *request, const std::optional<QS
     const qsizetype folders = request->folderCount();
     const QString inFolders =
         folders > 0 ? QStringLiteral(" in %1 folder(s)").arg(folders) : QString();
+    // One arg() for all parts: a chained one would fill a "%2" inside the sender's name.
     QString text = QStringLiteral("Request from %1: %2 file(s)%3, %4\n")
-                       .arg(printable(request->senderName()))
-                       .arg(files.size())
-                       .arg(inFolders, formatBytes(request->totalSize()));
+                       .arg(printable(request->senderName()), QString::number(files.size()),
+                            inFolders, formatBytes(request->totalSize()));
     for (const FileEntry &file : files) {
         text += QStringLiteral("  %1  %2\n").arg(printable(file.name), formatBytes(file.size));
     }

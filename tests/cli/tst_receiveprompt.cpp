@@ -1,5 +1,6 @@
 #include "support/clirunner.h"
 #include "support/networkguard.h"
+#include "support/rawsender.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,6 +105,43 @@ private Q_SLOTS:
             QVERIFY2(sent.err.contains("Receiver declined the request."), sent.err.constData());
             QVERIFY(QDir(out).isEmpty());
         }
+    }
+
+    // A sender's name and a file's name, and the receiver's own name, hold "%1"-style markers:
+    // every line that shows them shows them as written. The sender stops half-way for longer
+    // than the two seconds between progress lines, so that the running file's line is printed
+    // too.
+    void peerTextIsShownAsWritten()
+    {
+        const QString out = m_dir.filePath(QStringLiteral("out-markers"));
+        const quint16 port = CliRunner::freePort();
+        const auto receiver = startReceiver({QStringLiteral("--once"), QStringLiteral("--yes"),
+                                             QStringLiteral("--dir"), out, QStringLiteral("--name"),
+                                             QStringLiteral("%3 %2")},
+                                            port);
+        QVERIFY(receiver);
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(socket->waitForConnected(5000));
+        RawSender sender(std::move(socket));
+        sender.sendHeader(QStringLiteral("%2%3%4"), {{QStringLiteral("%1%2.txt"), 10}});
+        QTRY_COMPARE_WITH_TIMEOUT(sender.decision(), std::optional<char>(1), 10000);
+        sender.send("12345");
+        QVERIFY(CliRunner::waitForError(*receiver, " left\n", 10000));
+        sender.send("67890");
+        QTRY_VERIFY_WITH_TIMEOUT(!sender.counts(1).isEmpty(), 10000);
+        sender.close();
+        const CliRunner::Ended received = CliRunner::wait(*receiver);
+        QCOMPARE(received.exitCode, 0);
+
+        const QByteArray said = received.out + received.err;
+        for (const QByteArray &line :
+             {"Waiting for files as \"%3 %2\" on 127.0.0.1:" + QByteArray::number(port) + ". ",
+              QByteArray("Request from %2%3%4: 1 file(s), 10 B\n"),
+              QByteArray("\n  %1%2.txt  10 B\n"), QByteArray("\n%1%2.txt: 50% of 10 B, "),
+              QByteArray("\n%1%2.txt (10 B): saved as " + out.toUtf8() + "/%1%2.txt\n"),
+              QByteArray(" from \"%2%3%4\".\n")})
+            QVERIFY2(said.contains(line), said.constData());
     }
 
     // A batch with folders says how many it makes, and lists each file with its folders.

@@ -1,10 +1,11 @@
-// The beacon decoder over any datagram. A datagram it accepts must describe a device whose own
-// beacon decodes to the same record again.
+// The beacon decoder over any datagram. A datagram it accepts must describe a device at a dotted
+// IPv4 address whose own beacon decodes to the same record again.
 
 #include "core/models/beacon.h"
 #include "fuzzsupport.h"
 
 #include <QByteArray>
+#include <QHostAddress>
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Beacon::decode(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     if (!device)
         return 0;
+    const QHostAddress address(device->ip());
+    check(address.protocol() == QAbstractSocket::IPv4Protocol
+          && address.toString() == device->ip());
     const std::optional<DeviceInfo> again = Beacon::decode(Beacon::encode(*device));
     check(again.has_value());
     check(again->id() == device->id() && again->name() == device->name()

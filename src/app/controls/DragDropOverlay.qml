@@ -79,6 +79,7 @@ Item {
                     id: releaseLine
                     objectName: "overlayRelease"
                     anchors.centerIn: parent
+                    textFormat: Text.PlainText
                     text: "Release to send"
                     opacity: overlay.active ? 1 : 0
                     font.family: AppFonts.sans
@@ -93,6 +94,7 @@ Item {
                     id: dropLine
                     objectName: "overlayDrop"
                     anchors.centerIn: parent
+                    textFormat: Text.PlainText
                     text: "Drop files to send"
                     opacity: overlay.active ? 0 : 1
                     font: releaseLine.font
@@ -103,6 +105,7 @@ Item {
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
+                textFormat: Text.PlainText
                 text: "Folders supported"
                 font.family: AppFonts.sans
                 font.pixelSize: 12

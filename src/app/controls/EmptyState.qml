@@ -32,6 +32,7 @@ ColumnLayout {
     Text {
         objectName: "emptyTitle"
         Layout.alignment: Qt.AlignHCenter
+        textFormat: Text.PlainText
         text: state.title
         font.family: AppFonts.sans
         font.pixelSize: 14
@@ -41,6 +42,7 @@ ColumnLayout {
         objectName: "emptyHint"
         Layout.alignment: Qt.AlignHCenter
         Layout.maximumWidth: 300
+        textFormat: Text.PlainText
         text: state.hint
         font.family: AppFonts.sans
         font.pixelSize: 12

@@ -33,6 +33,7 @@ Button {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: button.text
                 font: button.font
                 color: button.tint

@@ -277,6 +277,7 @@ Rectangle {
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
+                            textFormat: Text.PlainText
                             text: link.text
                             font: link.font
                             color: link.foreground

@@ -44,6 +44,7 @@ Rectangle {
         }
         Text {
             Layout.alignment: Qt.AlignHCenter
+            textFormat: Text.PlainText
             text: "Pebblecast"
             color: AppTheme.text
             font.family: AppFonts.sans
@@ -63,6 +64,7 @@ Rectangle {
             Text {
                 id: version
                 anchors.centerIn: parent
+                textFormat: Text.PlainText
                 text: "Version 1.0.0"
                 color: AppTheme.primary
                 font.family: AppFonts.sans
@@ -74,6 +76,7 @@ Rectangle {
         ThemedDivider { Layout.fillWidth: true }
         Text {
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: "Fast, offline LAN file sharing for Android & Windows. No internet. No cloud. No accounts."
             color: AppTheme.secondaryOf(about)
             font.family: AppFonts.sans
@@ -101,6 +104,7 @@ Rectangle {
         Text {
             objectName: "credits"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: "Pebblecast · set in Poppins (SIL Open Font Licence)"
             color: AppTheme.mutedOf(about)
             font.family: AppFonts.sans

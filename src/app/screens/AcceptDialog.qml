@@ -61,6 +61,7 @@ ModalDialog {
             Text {
                 objectName: "dialogTitle"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: dialog.title
                 font.family: AppFonts.sans
                 font.pixelSize: 17
@@ -119,6 +120,7 @@ ModalDialog {
                     maximumLineCount: 1
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: dialog._fmtBytes(parent.modelData.size)
                     font.family: AppFonts.sans
                     font.pixelSize: 11
@@ -145,6 +147,7 @@ ModalDialog {
         Text {
             objectName: "question"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: dialog.question
             font.family: AppFonts.sans
             font.pixelSize: 13
@@ -167,6 +170,7 @@ ModalDialog {
             Keys.onEnterPressed: clicked()
             onClicked: dialog._answer(false)
             contentItem: Text {
+                textFormat: Text.PlainText
                 text: declineButton.text
                 font: declineButton.font
                 color: AppTheme.error
@@ -197,6 +201,7 @@ ModalDialog {
             Keys.onEnterPressed: clicked()
             onClicked: dialog._answer(true)
             contentItem: Text {
+                textFormat: Text.PlainText
                 text: acceptButton.text
                 font: acceptButton.font
                 color: AppTheme.white

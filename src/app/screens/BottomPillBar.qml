@@ -50,6 +50,7 @@ Rectangle {
             onClicked: bar.tabTapped(index)
 
             contentItem: Text {
+                textFormat: Text.PlainText
                 text: tab.modelData
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter

@@ -30,6 +30,7 @@ ModalDialog {
 
         Text {
             objectName: "clearTitle"
+            textFormat: Text.PlainText
             text: "Clear all history?"
             font.family: AppFonts.sans
             font.pixelSize: 16
@@ -38,6 +39,7 @@ ModalDialog {
         }
         Text {
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: "This will remove all transfer records. This cannot be undone."
             font.family: AppFonts.sans
             font.pixelSize: 13

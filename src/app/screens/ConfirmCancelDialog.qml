@@ -38,6 +38,7 @@ ModalDialog {
 
         Text {
             objectName: "cancelTitle"
+            textFormat: Text.PlainText
             text: "Cancel Transfer?"
             font.family: AppFonts.sans
             font.pixelSize: 17
@@ -47,6 +48,7 @@ ModalDialog {
         Text {
             Layout.fillWidth: true
             objectName: "cancelMessage"
+            textFormat: Text.PlainText
             text: dialog.message
             font.family: AppFonts.sans
             font.pixelSize: 13

@@ -42,6 +42,7 @@ PressableBox {
         }
         Text {
             objectName: "peerIp"
+            textFormat: Text.PlainText
             text: tile.ip
             font.family: AppFonts.mono
             font.pixelSize: 11

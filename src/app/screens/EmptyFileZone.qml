@@ -21,6 +21,7 @@ ColumnLayout {
     Text {
         objectName: "emptyTitle"
         Layout.alignment: Qt.AlignHCenter
+        textFormat: Text.PlainText
         text: zone.dragging ? "Drop files here" : "Tap to select files"
         font.family: AppFonts.sans
         font.pixelSize: 15
@@ -30,6 +31,7 @@ ColumnLayout {
     Text {
         objectName: "emptyHint"
         Layout.alignment: Qt.AlignHCenter
+        textFormat: Text.PlainText
         text: zone.dragging ? "Release to add" : "Tap or drag & drop files here"
         font.family: AppFonts.sans
         font.pixelSize: 12

@@ -33,6 +33,7 @@ ColumnLayout {
         Text {
             objectName: "selectionText"
             visible: list.files.selectedCount > 0
+            textFormat: Text.PlainText
             text: list.files.selectionText
             font.family: AppFonts.sans
             font.pixelSize: 12
@@ -62,6 +63,7 @@ ColumnLayout {
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
                     text: addMore.text
                     font: addMore.font
                     color: AppTheme.primary

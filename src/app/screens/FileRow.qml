@@ -81,6 +81,7 @@ Rectangle {
             }
             Text {
                 objectName: "fileSize"
+                textFormat: Text.PlainText
                 text: row.sizeText
                 font.family: AppFonts.sans
                 font.pixelSize: 11

@@ -37,6 +37,7 @@ Rectangle {
         Text {
             objectName: "bannerText"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: banner.scanning ? "Scanning dropped files…" : banner.text
             font.family: AppFonts.sans
             font.pixelSize: 12

@@ -49,19 +49,34 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 2
 
-            Text {
+            // The word and the name in two plain texts: the peer's name is drawn as written,
+            // never read as markup.
+            RowLayout {
                 objectName: "peerLine"
                 Layout.fillWidth: true
-                textFormat: Text.StyledText
-                text: "<span style=\"font-weight:400; color:" + AppTheme.secondaryOf(row) + "\">"
-                      + row.prefix.replace(/ /g, "&nbsp;") + "</span>"
-                      + "<b>" + row._escaped(row.record ? row.record.peerName : "") + "</b>"
-                color: AppTheme.text
-                font.family: AppFonts.sans
-                font.pixelSize: 13
-                font.weight: 500
-                elide: Text.ElideRight
-                maximumLineCount: 1
+                spacing: 0
+
+                Text {
+                    objectName: "peerPrefix"
+                    textFormat: Text.PlainText
+                    text: row.prefix
+                    color: AppTheme.secondaryOf(row)
+                    font.family: AppFonts.sans
+                    font.pixelSize: 13
+                    font.weight: 400
+                }
+                Text {
+                    objectName: "peerName"
+                    Layout.fillWidth: true
+                    textFormat: Text.PlainText
+                    text: row.record ? row.record.peerName : ""
+                    color: AppTheme.text
+                    font.family: AppFonts.sans
+                    font.pixelSize: 13
+                    font.weight: 700
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
             }
             Text {
                 objectName: "fileLine"
@@ -90,9 +105,5 @@ Rectangle {
             tip: "Remove"
             onClicked: row.removeAction()
         }
-    }
-
-    function _escaped(text) {
-        return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
     }
 }

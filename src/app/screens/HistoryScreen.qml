@@ -65,6 +65,7 @@ Item {
         }
         Text {
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: "History"
             color: AppTheme.text
             font.family: AppFonts.sans

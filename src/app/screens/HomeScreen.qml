@@ -257,6 +257,7 @@ Item {
                 objectName: "title"
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: "Pebblecast"
                 color: AppTheme.text
                 font.family: AppFonts.sans

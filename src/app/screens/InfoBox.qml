@@ -22,6 +22,7 @@ Rectangle {
         spacing: 4
 
         Text {
+            textFormat: Text.PlainText
             text: box.label
             color: AppTheme.secondaryOf(box)
             font.family: AppFonts.sans
@@ -31,6 +32,7 @@ Rectangle {
         Text {
             objectName: "value"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: box.value
             color: AppTheme.text
             font.family: AppFonts.mono

@@ -23,6 +23,7 @@ RowLayout {
     }
     Text {
         Layout.alignment: Qt.AlignTop
+        textFormat: Text.PlainText
         text: row.label + ": "
         font.family: AppFonts.sans
         font.pixelSize: 13

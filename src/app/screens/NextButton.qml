@@ -58,6 +58,7 @@ Item {
             Text {
                 objectName: "label"
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: button.last ? "Get Started" : "Next"
                 color: AppTheme.white
                 font.family: AppFonts.sans

@@ -27,6 +27,7 @@ Item {
         Text {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
+            textFormat: Text.PlainText
             text: page.record.title
             color: AppTheme.text
             font.family: AppFonts.sans
@@ -44,6 +45,7 @@ Item {
             // Lines break between words only: a word joiner on either side of a hyphen keeps
             // "Wi-Fi" in one piece.
             wrapMode: Text.WordWrap
+            textFormat: Text.PlainText
             text: page.record.body.replace(/(\S)-(\S)/g, "$1\u2060-\u2060$2")
             color: AppTheme.secondaryOf(page)
             font.family: AppFonts.sans

@@ -27,6 +27,7 @@ PressableBox {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: button.text
                 color: button.tint
                 font.family: AppFonts.sans

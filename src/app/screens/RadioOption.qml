@@ -32,6 +32,7 @@ PressableBox {
         }
         Text {
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: option.text
             color: AppTheme.text
             font.family: AppFonts.sans

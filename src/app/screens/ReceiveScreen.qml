@@ -171,6 +171,7 @@ Item {
                 Text {
                     objectName: "fileCount"
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: batch.completed + " / " + batch.total + " files"
                     font.family: AppFonts.sans
                     font.pixelSize: 11
@@ -178,6 +179,7 @@ Item {
                 }
                 Text {
                     objectName: "percent"
+                    textFormat: Text.PlainText
                     text: screen.percentText
                     font.family: AppFonts.sans
                     font.pixelSize: 11

@@ -5,6 +5,7 @@ import Pebblecast
 Text {
     id: title
 
+    textFormat: Text.PlainText
     color: AppTheme.text
     font.family: AppFonts.sans
     font.pixelSize: 19

@@ -31,6 +31,7 @@ Button {
             Text {
                 objectName: "sendLabel"
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: button.text
                 font: button.font
                 color: button.foreground

@@ -58,6 +58,7 @@ Item {
                 Text {
                     objectName: "scanningLabel"
                     visible: tab.refreshing
+                    textFormat: Text.PlainText
                     text: "Scanning…"
                     font.family: AppFonts.sans
                     font.pixelSize: 11

@@ -35,6 +35,7 @@ ModalDialog {
 
         Text {
             objectName: "addressTitle"
+            textFormat: Text.PlainText
             text: "Send to an address"
             font.family: AppFonts.sans
             font.pixelSize: 17
@@ -43,6 +44,7 @@ ModalDialog {
         }
         Text {
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: "For networks where devices cannot see each other, such as guest Wi-Fi or a VPN."
             font.family: AppFonts.sans
             font.pixelSize: 13
@@ -76,6 +78,7 @@ ModalDialog {
             font.pixelSize: 12
             color: AppTheme.error
             wrapMode: Text.Wrap
+            textFormat: Text.PlainText
         }
         RowLayout {
             Layout.alignment: Qt.AlignRight

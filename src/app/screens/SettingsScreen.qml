@@ -188,6 +188,7 @@ Item {
                         spacing: 2
 
                         Text {
+                            textFormat: Text.PlainText
                             text: "Current Saved Location"
                             color: AppTheme.text
                             font.family: AppFonts.sans
@@ -197,6 +198,7 @@ Item {
                         Text {
                             objectName: "savePath"
                             Layout.fillWidth: true
+                            textFormat: Text.PlainText
                             text: screen.settings.hasSavePath
                                   ? screen._shortenPath(screen.settings.savePath)
                                   : "Default downloads folder"
@@ -239,6 +241,7 @@ Item {
                         spacing: 6
 
                         Text {
+                            textFormat: Text.PlainText
                             text: "Device Name"
                             color: AppTheme.text
                             font.family: AppFonts.sans
@@ -249,6 +252,7 @@ Item {
                             objectName: "deviceName"
                             Layout.fillWidth: true
                             visible: !screen.editing
+                            textFormat: Text.PlainText
                             text: screen.settings.deviceName
                             color: AppTheme.secondaryOf(screen)
                             font.family: AppFonts.sans

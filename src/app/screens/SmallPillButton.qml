@@ -32,6 +32,7 @@ AbstractButton {
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: button.text
             color: button.foreground
             font.family: AppFonts.sans

@@ -136,6 +136,7 @@ Item {
         Text {
             id: title
             anchors.horizontalCenter: parent.horizontalCenter
+            textFormat: Text.PlainText
             text: "Pebblecast"
             color: AppTheme.dark.colors.text
             font.family: AppFonts.sans
@@ -150,6 +151,7 @@ Item {
         Item { width: 1; height: 8 }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
+            textFormat: Text.PlainText
             text: "Share files instantly over LAN"
             color: AppTheme.dark.colors.secondaryText
             font.family: AppFonts.sans
@@ -173,6 +175,7 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
+            textFormat: Text.PlainText
             text: splash.failure.length > 0 ? "Pebblecast could not start: " + splash.failure
                                             : "Connecting…"
             color: splash.failure.length > 0 ? AppTheme.error : AppTheme.dark.colors.secondaryText

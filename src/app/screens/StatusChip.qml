@@ -25,6 +25,7 @@ Rectangle {
     Text {
         id: labelText
         anchors.centerIn: parent
+        textFormat: Text.PlainText
         text: chip.label
         color: chip.tint
         font.family: AppFonts.sans

@@ -29,6 +29,7 @@ Rectangle {
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: pill.label
             color: pill.tint
             font.family: AppFonts.sans

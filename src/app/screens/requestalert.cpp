@@ -37,10 +37,10 @@ QString RequestAlert::summary(const IncomingRequest &request)
 QString RequestAlert::body(const IncomingRequest &request)
 {
     const qsizetype count = request.fileCount();
+    // One arg() for all parts: a chained one would fill a "%2" inside the sender's name.
     return QStringLiteral("%1 wants to send you %2 %3 (%4).")
-        .arg(request.senderName().toHtmlEscaped())
-        .arg(count)
-        .arg(count == 1 ? QStringLiteral("file") : QStringLiteral("files"),
+        .arg(request.senderName().toHtmlEscaped(), QString::number(count),
+             count == 1 ? QStringLiteral("file") : QStringLiteral("files"),
              formatBytes(request.totalSize()));
 }
 

@@ -18,6 +18,7 @@ Button {
     font.letterSpacing: style.label.letterSpacing
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: button.text
         font: button.font
         color: AppTheme.colorOf(button.style.foreground)

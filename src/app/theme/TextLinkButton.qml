@@ -19,6 +19,7 @@ Button {
     font.weight: style.label.weight
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: button.text
         font: button.font
         color: button.foreground

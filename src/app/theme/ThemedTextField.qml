@@ -38,6 +38,7 @@ TextField {
             visible: field.label.length > 0
             x: field.leftPadding
             y: field.floating ? 8 : (parent.height - height) / 2
+            textFormat: Text.PlainText
             text: field.label
             color: AppTheme.colorOf(field.style.label)
             font.family: AppFonts.sans

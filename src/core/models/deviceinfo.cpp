@@ -1,6 +1,7 @@
 #include "core/models/deviceinfo.h"
 
 #include <QCborValue>
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -49,6 +50,19 @@ bool readPort(const QJsonObject &json, qint64 *out, QString *error)
         return false;
     if (*out < 0 || *out > 65535)
         return fail(error, QStringLiteral("\"port\" must be within 0 and 65535"));
+    return true;
+}
+
+// The address that senders connect to and that the window shows: four dotted decimal numbers,
+// written as Qt writes them. A host name would be looked up, a short form such as "127.1" or a
+// leading zero read as some other address, and anything else is no address at all.
+bool readIpv4(const QJsonObject &json, QString *out, QString *error)
+{
+    if (!readString(json, QStringLiteral("ip"), out, error))
+        return false;
+    const QHostAddress address(*out);
+    if (address.protocol() != QAbstractSocket::IPv4Protocol || address.toString() != *out)
+        return fail(error, QStringLiteral("\"ip\" must be a dotted IPv4 address"));
     return true;
 }
 
@@ -122,8 +136,7 @@ std::optional<DeviceInfo> DeviceInfo::fromJson(const QJsonObject &json, QString 
     DeviceInfo device;
     const bool ok = readString(json, QStringLiteral("id"), &device.m_id, error)
         && readString(json, QStringLiteral("name"), &device.m_name, error)
-        && readString(json, QStringLiteral("ip"), &device.m_ip, error)
-        && readPort(json, &device.m_port, error)
+        && readIpv4(json, &device.m_ip, error) && readPort(json, &device.m_port, error)
         && readOptionalBool(json, QStringLiteral("recv"), &device.m_isReceiving, error)
         && readOptionalString(json, QStringLiteral("platform"), &device.m_platform, error);
     if (!ok)

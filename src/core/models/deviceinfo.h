@@ -46,9 +46,9 @@ public:
     // id, name, ip, port, recv, platform[, folders] (QJsonObject itself would sort them).
     QString toBeacon() const;
     // Reads the announced members; nullopt (with a reason in *error) when a required member is
-    // missing or one of the six has the wrong type. Only "folders":true announces folders; any
-    // other value of it counts as not announced, as it does for a peer that has never heard of
-    // it. lastSeen becomes the current local time.
+    // missing or one of the six has the wrong type, or "ip" is not a dotted IPv4 address.
+    // Only "folders":true announces folders; any other value of it counts as not announced, as
+    // it does for a peer that has never heard of it. lastSeen becomes the current local time.
     static std::optional<DeviceInfo> fromJson(const QJsonObject &json, QString *error = nullptr);
 
     DeviceInfo copyWith(std::optional<QString> name = {}, std::optional<QDateTime> lastSeen = {},

@@ -98,17 +98,23 @@ Item {
 
         function test_direction_data() {
             return [
-                { tag: "receiving", direction: "receiving", line: "From Alder • 2.0 KB",
-                  arrow: "arrow_downward", color: "#00b4d8", icon: "download" },
-                { tag: "sending", direction: "sending", line: "To Alder • 2.0 KB",
-                  arrow: "arrow_upward", color: "#6c63ff", icon: "upload" }
+                { tag: "receiving", direction: "receiving", peer: "Alder",
+                  line: "From Alder • 2.0 KB", arrow: "arrow_downward", color: "#00b4d8",
+                  icon: "download" },
+                { tag: "sending", direction: "sending", peer: "Alder", line: "To Alder • 2.0 KB",
+                  arrow: "arrow_upward", color: "#6c63ff", icon: "upload" },
+                // A peer's name is drawn as written.
+                { tag: "markers and markup", direction: "receiving", peer: "<b>%1</b> %2",
+                  line: "From <b>%1</b> %2 • 2.0 KB", arrow: "arrow_downward", color: "#00b4d8",
+                  icon: "download" }
             ]
         }
 
         function test_direction(data) {
             const card = makeCard({ fileName: "a.bin", fileSize: 2048, direction: data.direction,
-                                    peerName: "Alder", status: "inProgress" })
+                                    peerName: data.peer, status: "inProgress" })
             compare(findChild(card, "peerLine").text, data.line)
+            compare(findChild(card, "peerLine").textFormat, Text.PlainText)
             compare(findChild(card, "directionArrow").text, data.arrow)
             compare(String(findChild(card, "directionArrow").color), data.color)
             compare(findChild(card, "statusIcon").text, data.icon)

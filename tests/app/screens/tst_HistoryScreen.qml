@@ -81,11 +81,24 @@ Item {
                     peerName: "Quiet Otter", status: "completed" }])
             const shown = row(0)
             compare(shown.prefix, data.prefix)
-            verify(findChild(shown, "peerLine").text.endsWith("<b>Quiet Otter</b>"))
+            compare(findChild(shown, "peerPrefix").text, data.prefix)
+            compare(findChild(shown, "peerName").text, "Quiet Otter")
             compare(findChild(shown, "fileLine").text, "notes.txt  ·  2.0 KB")
             compare(findChild(shown, "directionGlyph").text, data.glyph)
             compare(String(findChild(shown, "directionGlyph").color), data.color)
             compare(findChild(shown, "statusChip").label, "Done")
+        }
+
+        // A peer's name and a file's name are drawn as written, markup and all.
+        function test_namesAsWritten() {
+            const name = "<b>Eve</b> &amp; <img src=\"http://127.0.0.1:9/x.png\">"
+            open([{ fileName: "<i>%1</i>.txt", fileSize: 1, peerName: name, status: "completed" }])
+            const peerName = findChild(row(0), "peerName")
+            compare(peerName.text, name)
+            compare(peerName.textFormat, Text.PlainText)
+            const fileLine = findChild(row(0), "fileLine")
+            compare(fileLine.text, "<i>%1</i>.txt  ·  1 B")
+            compare(fileLine.textFormat, Text.PlainText)
         }
 
         // Only finished records, in the list's order, newest first.

@@ -97,6 +97,31 @@ private Q_SLOTS:
                  QStringLiteral("Pebblecast|Incoming File|Alder wants to send you 1 file (1 B)."));
     }
 
+    // The sender's name as written, whatever it holds: its "%1" is no place for the count.
+    void bodyShowsTheSenderAsWritten_data()
+    {
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<QString>("body");
+
+        QTest::newRow("markers of every part")
+            << QStringLiteral("%2%3%4")
+            << QStringLiteral("%2%3%4 wants to send you 2 files (2.0 KB).");
+        QTest::newRow("first marker")
+            << QStringLiteral("%1") << QStringLiteral("%1 wants to send you 2 files (2.0 KB).");
+        QTest::newRow("marker in markup")
+            << QStringLiteral("<b>%1</b> 100%")
+            << QStringLiteral("&lt;b&gt;%1&lt;/b&gt; 100% wants to send you 2 files (2.0 KB).");
+    }
+
+    void bodyShowsTheSenderAsWritten()
+    {
+        QFETCH(QString, sender);
+        QFETCH(QString, body);
+        const IncomingRequest request(
+            sender, {{QStringLiteral("a.txt"), 1024}, {QStringLiteral("%1.txt"), 1024}});
+        QCOMPARE(RequestAlert::body(request), body);
+    }
+
     // Without a service on the bus the call fails quietly.
     void noServiceIsNoFault()
     {

@@ -85,6 +85,11 @@ private Q_SLOTS:
             << QByteArray(R"(MOSSGATE:{"id":"a","name":"N","ip":"1.2.3.4","port":110751})");
         QTest::newRow("negative port")
             << QByteArray(R"(MOSSGATE:{"id":"a","name":"N","ip":"1.2.3.4","port":-1})");
+        QTest::newRow("ip holding markup")
+            << QByteArray("MOSSGATE:{\"id\":\"a\",\"name\":\"N\",\"ip\":\"<img "
+                          "src='http://127.0.0.1:9/'>\",\"port\":1}");
+        QTest::newRow("ip as a host name")
+            << QByteArray(R"(MOSSGATE:{"id":"a","name":"N","ip":"example.com","port":1})");
         QTest::newRow("last UTF-8 sequence cut") << "MOSSGATE:" + validJson + "\xC3";
         QTest::newRow("last of three bytes cut") << "MOSSGATE:" + validJson + "\xE2\x82";
     }

@@ -161,6 +161,51 @@ private Q_SLOTS:
             << QByteArray(R"({"id":"a","name":"N","ip":"1.2.3.4","port":1,"platform":false})");
     }
 
+    // The address as Qt writes an IPv4 address, and nothing else: no host name to look up, no
+    // short or zero-padded form that reads as another address, no markup for the window.
+    void fromJsonReadsOnlyDottedIpv4_data()
+    {
+        QTest::addColumn<QString>("ip");
+        QTest::addColumn<bool>("accepted");
+
+        QTest::newRow("private") << QStringLiteral("192.168.1.23") << true;
+        QTest::newRow("lowest") << QStringLiteral("0.0.0.0") << true;
+        QTest::newRow("highest") << QStringLiteral("255.255.255.255") << true;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("host name") << QStringLiteral("example.com") << false;
+        QTest::newRow("short form") << QStringLiteral("127.1") << false;
+        QTest::newRow("one number") << QStringLiteral("2130706433") << false;
+        QTest::newRow("leading zero") << QStringLiteral("010.0.0.1") << false;
+        QTest::newRow("hexadecimal") << QStringLiteral("0x7f.0.0.1") << false;
+        QTest::newRow("part above 255") << QStringLiteral("256.1.1.1") << false;
+        QTest::newRow("five parts") << QStringLiteral("1.2.3.4.5") << false;
+        QTest::newRow("with a port") << QStringLiteral("10.0.0.1:80") << false;
+        QTest::newRow("space around") << QStringLiteral(" 10.0.0.1") << false;
+        QTest::newRow("IPv6") << QStringLiteral("::1") << false;
+        QTest::newRow("IPv4 in IPv6") << QStringLiteral("::ffff:10.0.0.1") << false;
+        QTest::newRow("markup") << QStringLiteral("<img src=\"http://127.0.0.1:9/x.png\">")
+                                << false;
+        QTest::newRow("format marker") << QStringLiteral("10.0.0.%1") << false;
+    }
+
+    void fromJsonReadsOnlyDottedIpv4()
+    {
+        QFETCH(QString, ip);
+        QFETCH(bool, accepted);
+
+        const QJsonObject json {{QStringLiteral("id"), QStringLiteral("a")},
+                                {QStringLiteral("name"), QStringLiteral("N")},
+                                {QStringLiteral("ip"), ip},
+                                {QStringLiteral("port"), 1}};
+        QString error;
+        const std::optional<DeviceInfo> device = DeviceInfo::fromJson(json, &error);
+        QCOMPARE(device.has_value(), accepted);
+        if (accepted)
+            QCOMPARE(device->ip(), ip);
+        else
+            QCOMPARE(error, QStringLiteral("\"ip\" must be a dotted IPv4 address"));
+    }
+
     void fromJsonRefusesWrongMembers()
     {
         QFETCH(QByteArray, json);
