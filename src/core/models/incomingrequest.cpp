@@ -87,3 +87,8 @@ void IncomingRequest::reportBatch(const QList<TransferItem *> &records)
     m_batch = records;
     Q_EMIT batchReported(records);
 }
+
+void IncomingRequest::reportFailure(const QString &reason)
+{
+    Q_EMIT failed(reason);
+}
