@@ -1,5 +1,7 @@
 #include "host/singleinstance.h"
 
+#include "host/peeruser.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -104,6 +106,13 @@ SingleInstance::Start SingleInstance::handOver(const QStringList &paths)
     socket.connectToServer(m_serverName);
     if (!socket.waitForConnected(s_answerWaitMs))
         return Start::First;
+    // Whoever holds the name gets the paths, so it must be this user's own window.
+    if (const std::optional<QString> other = PeerUser::foreignUser(socket)) {
+        m_error = QStringLiteral("%1 is held by %2, not by a window of this user: no files were "
+                                 "handed to it")
+                      .arg(m_serverName, *other);
+        return Start::Failed;
+    }
 
     const QByteArray payload = encode(paths);
     if (payload.size() > maxMessageBytes) {
@@ -144,6 +153,12 @@ void SingleInstance::listen()
 void SingleInstance::acceptConnections()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        // Where the socket's mode does not keep other users out (some systems ignore it), the
+        // connection's user still does.
+        if (const std::optional<QString> other = PeerUser::foreignUser(*socket)) {
+            refuse(socket, QStringLiteral("it comes from %1").arg(*other));
+            continue;
+        }
         socket->setReadBufferSize(s_headerBytes + maxMessageBytes);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessage(socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);

@@ -14,7 +14,9 @@ class QLocalSocket;
 // A hand-over is one message: a 4-byte big-endian length, then that many bytes of absolute paths
 // in UTF-8, each ended by a NUL byte (no paths: only bring the window forward). The window
 // answers with one byte once it has taken them. It refuses a message longer than
-// maxMessageBytes, or one that is not UTF-8 or holds a path that is empty or not absolute.
+// maxMessageBytes, or one that is not UTF-8 or holds a path that is empty or not absolute. Both
+// ends deal only with a program of their own user at the other end (PeerUser): a name can be
+// taken by anyone where others can create files.
 class SingleInstance : public QObject
 {
     Q_OBJECT

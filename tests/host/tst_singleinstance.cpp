@@ -1,5 +1,6 @@
 // One window per user: later starts of the real wren_relay hand their files to the window that
-// runs, over its local socket, and end.
+// runs, over its local socket, and end. Another user of the machine, played by a program run
+// under the user id of "nobody", gets no files that way and gives none.
 
 #include "support/networkguard.h"
 #include "support/temporaryhome.h"
@@ -12,6 +13,10 @@
 #include <QProcess>
 #include <QTest>
 #include <QtEndian>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -26,22 +31,78 @@ private:
             .filePath(QStringLiteral("bin/wren_relay"));
     }
 
-    std::unique_ptr<QProcess> start(const QStringList &arguments)
+    std::unique_ptr<QProcess>
+    start(const QStringList &arguments,
+          const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
     {
         auto process = std::make_unique<QProcess>();
         process->setProcessChannelMode(QProcess::MergedChannels);
         process->setWorkingDirectory(m_files.path());
+        process->setProcessEnvironment(environment);
         process->start(program(), arguments);
         return process;
     }
 
     // Starts the window and waits until it is on screen, listening for later starts.
-    bool startWindow(const QStringList &arguments = {})
+    bool
+    startWindow(const QStringList &arguments = {},
+                const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
     {
-        m_window = start(arguments);
+        m_window = start(arguments, environment);
         m_output.clear();
         return windowSaid(QStringLiteral("[Host] Window \"Pebblecast\" shown"));
     }
+
+    // Closes the window the ordinary way: it ends with 0 and removes its socket, if it has one.
+    void stopWindow(const QString &socket = {})
+    {
+        m_window->terminate();
+        QVERIFY(m_window->waitForFinished(30000));
+        QCOMPARE(m_window->exitCode(), 0);
+        QVERIFY(socket.isEmpty() || !QFileInfo::exists(socket));
+        m_window.reset();
+    }
+
+    // local_peer run as "nobody", without the capabilities of root.
+    static std::unique_ptr<QProcess> asAnotherUser(const QStringList &arguments)
+    {
+        auto process = std::make_unique<QProcess>();
+        process->start(
+            QStringLiteral("setpriv"),
+            QStringList {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                         QStringLiteral("--clear-groups"), QStringLiteral(LOCAL_PEER_PATH)}
+                + arguments);
+        return process;
+    }
+
+    // Another user's program listening at path, which answers every start as a window would.
+    static std::unique_ptr<QProcess> anotherUsersListener(const QString &path)
+    {
+        auto listener = asAnotherUser({QStringLiteral("listen"), path});
+        if (!listener->waitForReadyRead(10000)
+            || listener->readLine() != QByteArrayLiteral("listening\n")) {
+            qWarning().noquote() << "local_peer did not listen:"
+                                 << listener->readAllStandardError();
+            return nullptr;
+        }
+        return listener;
+    }
+
+    // What another user's listener was given, once it is stopped.
+    static QByteArray takenBy(QProcess &listener)
+    {
+        listener.kill();
+        listener.waitForFinished(10000);
+        return listener.readAllStandardOutput();
+    }
+
+    // A folder where every user may create files, as the temporary folder is.
+    static bool makeShared(const QTemporaryDir &dir)
+    {
+        return dir.isValid() && ::chmod(QFile::encodeName(dir.path()).constData(), 01777) == 0;
+    }
+
+    static uid_t nobody() { return ::getpwnam("nobody")->pw_uid; }
 
     // Whether the running window has printed text, waiting for it a while.
     bool windowSaid(const QString &text)
@@ -61,6 +122,8 @@ private:
 
     TemporaryHome m_home;
     QTemporaryDir m_files;
+    // Where the window's socket is: a folder that other users can enter.
+    QTemporaryDir m_shared;
     QString m_socket;
     std::unique_ptr<QProcess> m_window;
     QString m_output;
@@ -70,9 +133,9 @@ private Q_SLOTS:
     {
         if (!onlyLoopbackIsUp())
             QSKIP("the window starts discovery: run inside `unshare -n` (scripts/test)");
-        QVERIFY(m_home.isValid() && m_files.isValid());
+        QVERIFY(m_home.isValid() && m_files.isValid() && makeShared(m_shared));
         // A socket of the test's own, away from the user's window and other tests.
-        m_socket = QDir(m_home.path()).filePath(QStringLiteral("instance.socket"));
+        m_socket = m_shared.filePath(QStringLiteral("instance.socket"));
         qputenv("PEBBLECAST_INSTANCE_SOCKET", QFile::encodeName(m_socket));
         QVERIFY(QDir(m_files.path()).mkpath(QStringLiteral("tree/sub/deeper")));
         for (const QString &name :
@@ -148,6 +211,50 @@ private Q_SLOTS:
         QCOMPARE(m_output.count(QStringLiteral("[Share]")), 1);
     }
 
+    // Where another user can open the window's socket (some systems ignore a socket's mode),
+    // the window still takes nothing from that user's programs, and says so.
+    void takesNoFilesFromAnotherUser()
+    {
+        if (::geteuid() != 0)
+            QSKIP("another user is played by a program run under another user id: run as root");
+        m_output.clear();
+        const QByteArray path = QFile::encodeName(m_socket);
+        QCOMPARE(::chmod(path.constData(), 0777), 0);
+        const auto peer =
+            asAnotherUser({QStringLiteral("send"), m_socket, file(QStringLiteral("a.txt"))});
+        QVERIFY(peer->waitForFinished(30000));
+        QCOMPARE(::chmod(path.constData(), 0700), 0);
+        QCOMPARE(peer->readAllStandardOutput(), QByteArray("refused\n"));
+        QVERIFY(windowSaid(
+            QStringLiteral("[Instance] Refused a message from another start: it comes from user %1")
+                .arg(nobody())));
+        QVERIFY(!m_output.contains(QStringLiteral("[Share]")));
+    }
+
+    // A socket under the name the window would have, held by another user's program that
+    // answers as the window does: a start hands it nothing and fails, instead of ending with 0
+    // as if the files had gone to a window.
+    void aListenerOfAnotherUserIsNeverGivenTheFiles()
+    {
+        if (::geteuid() != 0)
+            QSKIP("another user is played by a program run under another user id: run as root");
+        const QString taken = m_shared.filePath(QStringLiteral("taken.socket"));
+        const auto listener = anotherUsersListener(taken);
+        QVERIFY(listener);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PEBBLECAST_INSTANCE_SOCKET"), taken);
+
+        const auto later = start({file(QStringLiteral("a.txt"))}, environment);
+        QVERIFY(later->waitForFinished(30000));
+        const QString said = QString::fromUtf8(later->readAll());
+        QCOMPARE(later->exitCode(), 1);
+        QVERIFY2(said.contains(QStringLiteral("%1 is held by user %2, not by a window of this user")
+                                   .arg(taken)
+                                   .arg(nobody())),
+                 qPrintable(said));
+        QCOMPARE(takenBy(*listener), QByteArray());
+    }
+
     void aSocketLeftByACrashedWindowDoesNotStopTheNextStart()
     {
         m_window->kill();
@@ -165,13 +272,8 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        if (!m_window)
-            return;
-        m_window->terminate();
-        QVERIFY(m_window->waitForFinished(30000));
-        QCOMPARE(m_window->exitCode(), 0);
-        // Closed the ordinary way, the window removes its socket.
-        QVERIFY(!QFileInfo::exists(m_socket));
+        if (m_window)
+            stopWindow(m_socket);
     }
 };
 
