@@ -35,15 +35,18 @@ public:
 
     // PEBBLECAST_INSTANCE_SOCKET when set, so that tests keep away from the user's own window;
     // otherwise a socket in the user's runtime folder (XDG_RUNTIME_DIR, readable by that user
-    // alone), on Windows a pipe named after the user.
+    // alone) or, without one, in a folder of the user's own in the temporary folder
+    // ("pebblecast-<uid>", made readable by that user alone); on Windows a pipe named after the
+    // user. Empty, with a warning, when no such folder can be had.
     static QString defaultServerName();
 
     explicit SingleInstance(const QString &serverName, QObject *parent = nullptr);
     Q_DISABLE_COPY_MOVE(SingleInstance)
 
     // Hands paths (relative ones resolved against the working folder) to the running window,
-    // or becomes the running window. A socket left by a window that crashed is removed. A
-    // lock file keeps two starts at the same moment from both becoming the first.
+    // or becomes the running window; without a name it is the first and listens nowhere. A socket
+    // left by a window that crashed is removed. A lock file keeps two starts at the same moment
+    // from both becoming the first.
     Start start(const QStringList &paths);
     QString errorString() const { return m_error; }
 

@@ -104,6 +104,14 @@ private:
 
     static uid_t nobody() { return ::getpwnam("nobody")->pw_uid; }
 
+    // Makes a folder that belongs to "nobody", where every user may create files.
+    static bool makeOtherUsersFolder(const QString &path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        return QDir().mkdir(path) && ::chown(name.constData(), nobody(), gid_t(-1)) == 0
+            && ::chmod(name.constData(), 0777) == 0;
+    }
+
     // Whether the running window has printed text, waiting for it a while.
     bool windowSaid(const QString &text)
     {
@@ -268,6 +276,78 @@ private Q_SLOTS:
         QVERIFY(later->waitForFinished(30000));
         QCOMPARE(later->exitCode(), 0);
         QVERIFY(windowSaid(QStringLiteral("[Share] To send: d.txt")));
+    }
+
+    // Without XDG_RUNTIME_DIR, and with Qt's stand-in for it in the temporary folder taken by
+    // another user (a link, which Qt refuses), the socket goes into a folder of the user's own
+    // in the temporary folder, "pebblecast-<uid>". When another user has put something under
+    // that name first, the window opens as usual but listens nowhere, and nothing is handed to
+    // what is there.
+    void withoutARuntimeFolderTheSocketIsInAFolderOfTheUsersOwn_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::newRow("nothing under the folder's name") << QString();
+        QTest::newRow("a listener under the folder's name") << QStringLiteral("listener");
+        QTest::newRow("another user's folder with a listener in it") << QStringLiteral("folder");
+        QTest::newRow("a link to another user's folder with a listener in it")
+            << QStringLiteral("link");
+    }
+
+    void withoutARuntimeFolderTheSocketIsInAFolderOfTheUsersOwn()
+    {
+        QFETCH(QString, planted);
+        if (::geteuid() != 0)
+            QSKIP("another user is played by a program run under another user id: run as root");
+        // The windows of this test are the only ones: each holds the transfer port.
+        if (m_window)
+            stopWindow(m_socket);
+        QTemporaryDir temporary;
+        QVERIFY(makeShared(temporary));
+        const QString bait = temporary.filePath(QStringLiteral("bait"));
+        QVERIFY(makeOtherUsersFolder(bait));
+        QVERIFY(QFile::link(bait,
+                            temporary.filePath(QStringLiteral("runtime-%1")
+                                                   .arg(QString::fromLocal8Bit(
+                                                       ::getpwuid(::geteuid())->pw_name)))));
+        const QString folder = temporary.filePath(QStringLiteral("pebblecast-%1").arg(::geteuid()));
+        std::unique_ptr<QProcess> listener;
+        if (planted == QStringLiteral("listener")) {
+            listener = anotherUsersListener(folder);
+        } else if (planted == QStringLiteral("folder")) {
+            QVERIFY(makeOtherUsersFolder(folder));
+            listener =
+                anotherUsersListener(QDir(folder).filePath(QStringLiteral("pebblecast.socket")));
+        } else if (planted == QStringLiteral("link")) {
+            QVERIFY(QFile::link(bait, folder));
+            listener =
+                anotherUsersListener(QDir(bait).filePath(QStringLiteral("pebblecast.socket")));
+        }
+        QVERIFY(planted.isEmpty() || listener);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("PEBBLECAST_INSTANCE_SOCKET"));
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+
+        QVERIFY(startWindow({file(QStringLiteral("a.txt"))}, environment));
+        QVERIFY(windowSaid(QStringLiteral("[Share] To send: a.txt")));
+        if (listener) {
+            QVERIFY(m_output.contains(
+                QStringLiteral("[Instance] No folder for the socket that only this user can open: ")
+                + folder));
+            QCOMPARE(takenBy(*listener), QByteArray());
+            stopWindow();
+            return;
+        }
+        struct stat status = {};
+        QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &status), 0);
+        QVERIFY(S_ISDIR(status.st_mode));
+        QCOMPARE(status.st_uid, ::geteuid());
+        QCOMPARE(status.st_mode & 0777, mode_t(0700));
+        const auto later = start({file(QStringLiteral("d.txt"))}, environment);
+        QVERIFY(later->waitForFinished(30000));
+        QCOMPARE(later->exitCode(), 0);
+        QVERIFY(windowSaid(QStringLiteral("[Share] To send: d.txt")));
+        stopWindow(QDir(folder).filePath(QStringLiteral("pebblecast.socket")));
     }
 
     void cleanupTestCase()
