@@ -77,16 +77,16 @@ void settleTimeZone()
     }
 }
 
-// The core's debug and info lines are for finding faults, not for every run; warnings stay.
-// QT_LOGGING_RULES in the environment still overrides this. The lines carry their own "[Area]"
-// tag, so the category's name is not printed before them.
+// The core's log lines, its warnings too, are for finding faults, not for every run: without
+// -v the program prints only its own messages, which say what went wrong in the person's words.
+// That holds for every category the core logs in, Qt's own as well. QT_LOGGING_RULES in the
+// environment still overrides this. The lines carry their own "[Area]" tag, so the category's
+// name is not printed before them.
 void quietenLog(bool verbose)
 {
     qSetMessagePattern(QStringLiteral("%{message}"));
-    if (!verbose) {
-        QLoggingCategory::setFilterRules(
-            QStringLiteral("pebblecast.*.debug=false\npebblecast.*.info=false"));
-    }
+    if (!verbose)
+        QLoggingCategory::setFilterRules(QStringLiteral("*=false"));
 }
 
 } // namespace

@@ -78,6 +78,8 @@ void ReceiveCommand::_onRequest(IncomingRequest *request)
                     m_accepted.append(batch);
                 }
             });
+    connect(request, &IncomingRequest::failed, this,
+            [batch](const QString &reason) { batch->failure = reason; });
     connect(
         request, &IncomingRequest::batchReported, this,
         [this, batch](const QList<TransferItem *> &records) { _onItemsKnown(*batch, records); });
@@ -119,6 +121,10 @@ void ReceiveCommand::_onBatchEnded(const std::shared_ptr<Batch> &batch)
             std::fprintf(stderr, "The batch of %lld file(s) from \"%s\" did not complete.\n",
                          static_cast<long long>(batch->fileCount),
                          qPrintable(printable(batch->senderName)));
+            // Why, in the receiving engine's words: without -v the internal log that has it too
+            // is not shown. The names in it may come from the sender.
+            if (!batch->failure.isEmpty())
+                std::fprintf(stderr, "%s\n", qPrintable(printable(batch->failure)));
         }
     }
     if (m_options.once && m_signal == 0) {

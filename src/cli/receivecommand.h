@@ -35,6 +35,8 @@ private:
         QString senderName;
         qsizetype fileCount = 0;
         bool accepted = false;
+        // Why the batch failed, in the receiving engine's words; empty unless it did.
+        QString failure;
         QList<TransferItem *> items;
         ProgressPrinter *printer = nullptr;
     };

@@ -1,5 +1,7 @@
 #include "host/singleinstance.h"
 
+#include "host/peeruser.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -13,7 +15,11 @@
 #include <optional>
 
 #ifndef Q_OS_WIN
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #endif
 
 namespace {
@@ -58,6 +64,55 @@ std::optional<QStringList> decode(const QByteArray &payload)
     return paths;
 }
 
+#ifndef Q_OS_WIN
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Why what is at path is not a folder that this user owns, that only this user can open and
+// that is not a link; nothing when it is such a folder.
+std::optional<QString> notPrivate(const QByteArray &path)
+{
+    struct stat status = {};
+    if (::lstat(path.constData(), &status) != 0)
+        return systemError();
+    if (S_ISLNK(status.st_mode))
+        return QStringLiteral("it is a link");
+    if (!S_ISDIR(status.st_mode))
+        return QStringLiteral("it is not a folder");
+    if (status.st_uid != ::geteuid())
+        return QStringLiteral("it belongs to user %1").arg(status.st_uid);
+    if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        return QStringLiteral("other users can open it");
+    return std::nullopt;
+}
+
+// Without a runtime folder of the user's own (XDG_RUNTIME_DIR unset, and Qt's stand-in for it
+// in the temporary folder taken by someone else), the socket goes into a folder of the user's
+// own in the temporary folder, made for it with room for this user alone. What is under that
+// name already may have been put there by another user to catch the files: unless it is a
+// folder that only this user can open, nothing, and the window listens nowhere.
+QString privateTempFolder()
+{
+    const QString folder =
+        QDir(QDir::tempPath()).filePath(QStringLiteral("pebblecast-%1").arg(::geteuid()));
+    const QByteArray path = QFile::encodeName(folder);
+    std::optional<QString> problem;
+    if (::mkdir(path.constData(), S_IRWXU) != 0 && errno != EEXIST)
+        problem = systemError();
+    else
+        problem = notPrivate(path);
+    if (!problem)
+        return folder;
+    qCWarning(lcInstance).noquote()
+        << QStringLiteral("[Instance] No folder for the socket that only this user can open: "
+                          "%1: %2. Later starts open windows of their own.")
+               .arg(folder, *problem);
+    return {};
+}
+#endif
+
 } // namespace
 
 QString SingleInstance::defaultServerName()
@@ -68,10 +123,13 @@ QString SingleInstance::defaultServerName()
 #ifdef Q_OS_WIN
     return QStringLiteral("pebblecast-%1").arg(qEnvironmentVariable("USERNAME"));
 #else
+    // Qt gives the runtime folder only when it is the user's own, readable by that user alone
+    // and not a link.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty())
-        return QStringLiteral("pebblecast-%1").arg(::getuid());
-    return QDir(runtime).filePath(QStringLiteral("pebblecast.socket"));
+    const QString folder = runtime.isEmpty() ? privateTempFolder() : runtime;
+    if (folder.isEmpty())
+        return {};
+    return QDir(folder).filePath(QStringLiteral("pebblecast.socket"));
 #endif
 }
 
@@ -85,6 +143,10 @@ SingleInstance::SingleInstance(const QString &serverName, QObject *parent)
 
 SingleInstance::Start SingleInstance::start(const QStringList &paths)
 {
+    // No name that only this user can reach: this start opens a window of its own, and takes
+    // no files from later starts.
+    if (m_serverName.isEmpty())
+        return Start::First;
     // A name without a folder is a socket in the temporary folder (a pipe on Windows); its lock
     // goes there too.
     QLockFile lock(QDir(QDir::tempPath()).filePath(m_serverName + QStringLiteral(".lock")));
@@ -104,6 +166,13 @@ SingleInstance::Start SingleInstance::handOver(const QStringList &paths)
     socket.connectToServer(m_serverName);
     if (!socket.waitForConnected(s_answerWaitMs))
         return Start::First;
+    // Whoever holds the name gets the paths, so it must be this user's own window.
+    if (const std::optional<QString> other = PeerUser::foreignUser(socket)) {
+        m_error = QStringLiteral("%1 is held by %2, not by a window of this user: no files were "
+                                 "handed to it")
+                      .arg(m_serverName, *other);
+        return Start::Failed;
+    }
 
     const QByteArray payload = encode(paths);
     if (payload.size() > maxMessageBytes) {
@@ -144,6 +213,12 @@ void SingleInstance::listen()
 void SingleInstance::acceptConnections()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        // Where the socket's mode does not keep other users out (some systems ignore it), the
+        // connection's user still does.
+        if (const std::optional<QString> other = PeerUser::foreignUser(*socket)) {
+            refuse(socket, QStringLiteral("it comes from %1").arg(*other));
+            continue;
+        }
         socket->setReadBufferSize(s_headerBytes + maxMessageBytes);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessage(socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);

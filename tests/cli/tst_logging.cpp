@@ -1,16 +1,24 @@
 #include "support/clirunner.h"
 #include "support/networkguard.h"
 
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
-// The core's internal log lines ("[Discovery] ...", "[IP] ...") stay off the terminal unless
-// the person asks for them with -v.
+// The core's internal log lines ("[Discovery] ...", "[FileTransfer] ...", "[Startup] ...") stay
+// off the terminal unless the person asks for them with -v, warnings and errors as well: without
+// it the program prints only its own messages.
 class TestLogging : public QObject
 {
     Q_OBJECT
 
 private:
     CliRunner m_runner;
+    QTemporaryDir m_dir;
+    QString m_file;
+    // Holds a transfer port, so that a receiver started on it cannot listen.
+    QTcpServer m_portHolder;
 
 private Q_SLOTS:
     void initTestCase()
@@ -18,27 +26,56 @@ private Q_SLOTS:
         if (!onlyLoopbackIsUp())
             QSKIP("peers broadcasts beacons: run inside a private network namespace");
         QVERIFY2(m_runner.isValid(), qPrintable(CliRunner::program()));
+        QVERIFY(m_dir.isValid());
+        m_file = m_dir.filePath(QStringLiteral("note.txt"));
+        QFile file(m_file);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("note") == 4);
+        QVERIFY(m_portHolder.listen(QHostAddress::AnyIPv4, 0));
     }
 
     void internalLinesOnlyWhenVerbose_data()
     {
-        QTest::addColumn<QStringList>("flags");
-        QTest::addColumn<bool>("shown");
-        QTest::newRow("quiet by default") << QStringList {} << false;
-        QTest::newRow("-v") << QStringList {QStringLiteral("-v")} << true;
-        QTest::newRow("--verbose") << QStringList {QStringLiteral("--verbose")} << true;
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        // A line the core logs on the way; the lines it logs are tagged "[Area]".
+        QTest::addColumn<QByteArray>("internal");
+        const QStringList peers {QStringLiteral("peers"), QStringLiteral("--wait"),
+                                 QStringLiteral("0")};
+        const QStringList send {QStringLiteral("send"), QStringLiteral("--to"),
+                                QStringLiteral("127.0.0.1:%1").arg(CliRunner::freePort()), m_file};
+        const QStringList receive {QStringLiteral("receive"), QStringLiteral("--port"),
+                                   QString::number(m_portHolder.serverPort()),
+                                   QStringLiteral("--dir"), m_dir.path()};
+        for (const QString &flag : {QString(), QStringLiteral("-v"), QStringLiteral("--verbose")}) {
+            const QStringList flags = flag.isEmpty() ? QStringList() : QStringList {flag};
+            const char *shown = flag.isEmpty() ? "quiet by default" : "shown with ";
+            QTest::addRow("peers, %s%s", shown, qPrintable(flag))
+                << peers + flags << 0 << QByteArray("[Discovery] UDP socket bound");
+            QTest::addRow("failed send, %s%s", shown, qPrintable(flag))
+                << send + flags << 1 << QByteArray("[FileTransfer] Send error: ");
+            QTest::addRow("port taken, %s%s", shown, qPrintable(flag))
+                << receive + flags << 1 << QByteArray("[Startup] TCP port ");
+        }
     }
 
     void internalLinesOnlyWhenVerbose()
     {
-        QFETCH(QStringList, flags);
-        QFETCH(bool, shown);
-        const CliRunner::Ended ended = m_runner.run(
-            QStringList {QStringLiteral("peers"), QStringLiteral("--wait"), QStringLiteral("0")}
-            + flags);
-        QCOMPARE(ended.exitCode, 0);
-        QCOMPARE(ended.err.contains("[Discovery] UDP socket bound"), shown);
-        QCOMPARE(ended.err.contains("[IP] "), shown);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, internal);
+        const bool verbose = arguments.contains(QStringLiteral("-v"))
+            || arguments.contains(QStringLiteral("--verbose"));
+        const CliRunner::Ended ended = m_runner.run(arguments);
+        QCOMPARE(ended.exitCode, exitCode);
+        QVERIFY2(ended.err.contains(internal) == verbose, ended.err.constData());
+        if (verbose)
+            return;
+        for (const QByteArray &line : ended.err.split('\n'))
+            QVERIFY2(!line.startsWith('['), ended.err.constData());
+        // The program still says itself what went wrong.
+        if (exitCode != 0)
+            QVERIFY2(ended.err.startsWith("pebblecast: ") || ended.err.contains(": failed: "),
+                     ended.err.constData());
     }
 };
 

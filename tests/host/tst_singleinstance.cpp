@@ -1,5 +1,6 @@
 // One window per user: later starts of the real wren_relay hand their files to the window that
-// runs, over its local socket, and end.
+// runs, over its local socket, and end. Another user of the machine, played by a program run
+// under the user id of "nobody", gets no files that way and gives none.
 
 #include "support/networkguard.h"
 #include "support/temporaryhome.h"
@@ -12,6 +13,10 @@
 #include <QProcess>
 #include <QTest>
 #include <QtEndian>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -26,21 +31,85 @@ private:
             .filePath(QStringLiteral("bin/wren_relay"));
     }
 
-    std::unique_ptr<QProcess> start(const QStringList &arguments)
+    std::unique_ptr<QProcess>
+    start(const QStringList &arguments,
+          const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
     {
         auto process = std::make_unique<QProcess>();
         process->setProcessChannelMode(QProcess::MergedChannels);
         process->setWorkingDirectory(m_files.path());
+        process->setProcessEnvironment(environment);
         process->start(program(), arguments);
         return process;
     }
 
     // Starts the window and waits until it is on screen, listening for later starts.
-    bool startWindow(const QStringList &arguments = {})
+    bool
+    startWindow(const QStringList &arguments = {},
+                const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
     {
-        m_window = start(arguments);
+        m_window = start(arguments, environment);
         m_output.clear();
         return windowSaid(QStringLiteral("[Host] Window \"Pebblecast\" shown"));
+    }
+
+    // Closes the window the ordinary way: it ends with 0 and removes its socket, if it has one.
+    void stopWindow(const QString &socket = {})
+    {
+        m_window->terminate();
+        QVERIFY(m_window->waitForFinished(30000));
+        QCOMPARE(m_window->exitCode(), 0);
+        QVERIFY(socket.isEmpty() || !QFileInfo::exists(socket));
+        m_window.reset();
+    }
+
+    // local_peer run as "nobody", without the capabilities of root.
+    static std::unique_ptr<QProcess> asAnotherUser(const QStringList &arguments)
+    {
+        auto process = std::make_unique<QProcess>();
+        process->start(
+            QStringLiteral("setpriv"),
+            QStringList {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                         QStringLiteral("--clear-groups"), QStringLiteral(LOCAL_PEER_PATH)}
+                + arguments);
+        return process;
+    }
+
+    // Another user's program listening at path, which answers every start as a window would.
+    static std::unique_ptr<QProcess> anotherUsersListener(const QString &path)
+    {
+        auto listener = asAnotherUser({QStringLiteral("listen"), path});
+        if (!listener->waitForReadyRead(10000)
+            || listener->readLine() != QByteArrayLiteral("listening\n")) {
+            qWarning().noquote() << "local_peer did not listen:"
+                                 << listener->readAllStandardError();
+            return nullptr;
+        }
+        return listener;
+    }
+
+    // What another user's listener was given, once it is stopped.
+    static QByteArray takenBy(QProcess &listener)
+    {
+        listener.kill();
+        listener.waitForFinished(10000);
+        return listener.readAllStandardOutput();
+    }
+
+    // A folder where every user may create files, as the temporary folder is.
+    static bool makeShared(const QTemporaryDir &dir)
+    {
+        return dir.isValid() && ::chmod(QFile::encodeName(dir.path()).constData(), 01777) == 0;
+    }
+
+    static uid_t nobody() { return ::getpwnam("nobody")->pw_uid; }
+
+    // Makes a folder that belongs to "nobody", where every user may create files.
+    static bool makeOtherUsersFolder(const QString &path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        return QDir().mkdir(path) && ::chown(name.constData(), nobody(), gid_t(-1)) == 0
+            && ::chmod(name.constData(), 0777) == 0;
     }
 
     // Whether the running window has printed text, waiting for it a while.
@@ -61,6 +130,8 @@ private:
 
     TemporaryHome m_home;
     QTemporaryDir m_files;
+    // Where the window's socket is: a folder that other users can enter.
+    QTemporaryDir m_shared;
     QString m_socket;
     std::unique_ptr<QProcess> m_window;
     QString m_output;
@@ -70,9 +141,9 @@ private Q_SLOTS:
     {
         if (!onlyLoopbackIsUp())
             QSKIP("the window starts discovery: run inside `unshare -n` (scripts/test)");
-        QVERIFY(m_home.isValid() && m_files.isValid());
+        QVERIFY(m_home.isValid() && m_files.isValid() && makeShared(m_shared));
         // A socket of the test's own, away from the user's window and other tests.
-        m_socket = QDir(m_home.path()).filePath(QStringLiteral("instance.socket"));
+        m_socket = m_shared.filePath(QStringLiteral("instance.socket"));
         qputenv("PEBBLECAST_INSTANCE_SOCKET", QFile::encodeName(m_socket));
         QVERIFY(QDir(m_files.path()).mkpath(QStringLiteral("tree/sub/deeper")));
         for (const QString &name :
@@ -148,6 +219,50 @@ private Q_SLOTS:
         QCOMPARE(m_output.count(QStringLiteral("[Share]")), 1);
     }
 
+    // Where another user can open the window's socket (some systems ignore a socket's mode),
+    // the window still takes nothing from that user's programs, and says so.
+    void takesNoFilesFromAnotherUser()
+    {
+        if (::geteuid() != 0)
+            QSKIP("another user is played by a program run under another user id: run as root");
+        m_output.clear();
+        const QByteArray path = QFile::encodeName(m_socket);
+        QCOMPARE(::chmod(path.constData(), 0777), 0);
+        const auto peer =
+            asAnotherUser({QStringLiteral("send"), m_socket, file(QStringLiteral("a.txt"))});
+        QVERIFY(peer->waitForFinished(30000));
+        QCOMPARE(::chmod(path.constData(), 0700), 0);
+        QCOMPARE(peer->readAllStandardOutput(), QByteArray("refused\n"));
+        QVERIFY(windowSaid(
+            QStringLiteral("[Instance] Refused a message from another start: it comes from user %1")
+                .arg(nobody())));
+        QVERIFY(!m_output.contains(QStringLiteral("[Share]")));
+    }
+
+    // A socket under the name the window would have, held by another user's program that
+    // answers as the window does: a start hands it nothing and fails, instead of ending with 0
+    // as if the files had gone to a window.
+    void aListenerOfAnotherUserIsNeverGivenTheFiles()
+    {
+        if (::geteuid() != 0)
+            QSKIP("another user is played by a program run under another user id: run as root");
+        const QString taken = m_shared.filePath(QStringLiteral("taken.socket"));
+        const auto listener = anotherUsersListener(taken);
+        QVERIFY(listener);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PEBBLECAST_INSTANCE_SOCKET"), taken);
+
+        const auto later = start({file(QStringLiteral("a.txt"))}, environment);
+        QVERIFY(later->waitForFinished(30000));
+        const QString said = QString::fromUtf8(later->readAll());
+        QCOMPARE(later->exitCode(), 1);
+        QVERIFY2(said.contains(QStringLiteral("%1 is held by user %2, not by a window of this user")
+                                   .arg(taken)
+                                   .arg(nobody())),
+                 qPrintable(said));
+        QCOMPARE(takenBy(*listener), QByteArray());
+    }
+
     void aSocketLeftByACrashedWindowDoesNotStopTheNextStart()
     {
         m_window->kill();
@@ -163,15 +278,82 @@ private Q_SLOTS:
         QVERIFY(windowSaid(QStringLiteral("[Share] To send: d.txt")));
     }
 
+    // Without XDG_RUNTIME_DIR, and with Qt's stand-in for it in the temporary folder taken by
+    // another user (a link, which Qt refuses), the socket goes into a folder of the user's own
+    // in the temporary folder, "pebblecast-<uid>". When another user has put something under
+    // that name first, the window opens as usual but listens nowhere, and nothing is handed to
+    // what is there.
+    void withoutARuntimeFolderTheSocketIsInAFolderOfTheUsersOwn_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::newRow("nothing under the folder's name") << QString();
+        QTest::newRow("a listener under the folder's name") << QStringLiteral("listener");
+        QTest::newRow("another user's folder with a listener in it") << QStringLiteral("folder");
+        QTest::newRow("a link to another user's folder with a listener in it")
+            << QStringLiteral("link");
+    }
+
+    void withoutARuntimeFolderTheSocketIsInAFolderOfTheUsersOwn()
+    {
+        QFETCH(QString, planted);
+        if (::geteuid() != 0)
+            QSKIP("another user is played by a program run under another user id: run as root");
+        // The windows of this test are the only ones: each holds the transfer port.
+        if (m_window)
+            stopWindow(m_socket);
+        QTemporaryDir temporary;
+        QVERIFY(makeShared(temporary));
+        const QString bait = temporary.filePath(QStringLiteral("bait"));
+        QVERIFY(makeOtherUsersFolder(bait));
+        QVERIFY(QFile::link(bait,
+                            temporary.filePath(QStringLiteral("runtime-%1")
+                                                   .arg(QString::fromLocal8Bit(
+                                                       ::getpwuid(::geteuid())->pw_name)))));
+        const QString folder = temporary.filePath(QStringLiteral("pebblecast-%1").arg(::geteuid()));
+        std::unique_ptr<QProcess> listener;
+        if (planted == QStringLiteral("listener")) {
+            listener = anotherUsersListener(folder);
+        } else if (planted == QStringLiteral("folder")) {
+            QVERIFY(makeOtherUsersFolder(folder));
+            listener =
+                anotherUsersListener(QDir(folder).filePath(QStringLiteral("pebblecast.socket")));
+        } else if (planted == QStringLiteral("link")) {
+            QVERIFY(QFile::link(bait, folder));
+            listener =
+                anotherUsersListener(QDir(bait).filePath(QStringLiteral("pebblecast.socket")));
+        }
+        QVERIFY(planted.isEmpty() || listener);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("PEBBLECAST_INSTANCE_SOCKET"));
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+
+        QVERIFY(startWindow({file(QStringLiteral("a.txt"))}, environment));
+        QVERIFY(windowSaid(QStringLiteral("[Share] To send: a.txt")));
+        if (listener) {
+            QVERIFY(m_output.contains(
+                QStringLiteral("[Instance] No folder for the socket that only this user can open: ")
+                + folder));
+            QCOMPARE(takenBy(*listener), QByteArray());
+            stopWindow();
+            return;
+        }
+        struct stat status = {};
+        QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &status), 0);
+        QVERIFY(S_ISDIR(status.st_mode));
+        QCOMPARE(status.st_uid, ::geteuid());
+        QCOMPARE(status.st_mode & 0777, mode_t(0700));
+        const auto later = start({file(QStringLiteral("d.txt"))}, environment);
+        QVERIFY(later->waitForFinished(30000));
+        QCOMPARE(later->exitCode(), 0);
+        QVERIFY(windowSaid(QStringLiteral("[Share] To send: d.txt")));
+        stopWindow(QDir(folder).filePath(QStringLiteral("pebblecast.socket")));
+    }
+
     void cleanupTestCase()
     {
-        if (!m_window)
-            return;
-        m_window->terminate();
-        QVERIFY(m_window->waitForFinished(30000));
-        QCOMPARE(m_window->exitCode(), 0);
-        // Closed the ordinary way, the window removes its socket.
-        QVERIFY(!QFileInfo::exists(m_socket));
+        if (m_window)
+            stopWindow(m_socket);
     }
 };
 

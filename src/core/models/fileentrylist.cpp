@@ -17,13 +17,17 @@ void FileEntryList::append(QByteArrayView nameUtf8, qint64 size)
 
 QString FileEntryList::name(qsizetype index) const
 {
-    const qsizetype start = index > 0 ? m_entries.at(index - 1).nameEnd : 0;
     // As the header was read: a leading byte-order mark is a character of the name.
     QStringDecoder decoder(QStringDecoder::Utf8,
                            QStringDecoder::Flag::Stateless
                                | QStringDecoder::Flag::ConvertInitialBom);
-    return decoder.decode(
-        QByteArrayView(m_names).sliced(start, m_entries.at(index).nameEnd - start));
+    return decoder.decode(nameUtf8(index));
+}
+
+QByteArrayView FileEntryList::nameUtf8(qsizetype index) const
+{
+    const qsizetype start = index > 0 ? m_entries.at(index - 1).nameEnd : 0;
+    return QByteArrayView(m_names).sliced(start, m_entries.at(index).nameEnd - start);
 }
 
 QList<FileEntry> FileEntryList::toList() const

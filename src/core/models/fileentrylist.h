@@ -22,6 +22,8 @@ public:
     qsizetype size() const { return m_entries.size(); }
     bool isEmpty() const { return m_entries.isEmpty(); }
     QString name(qsizetype index) const;
+    // The name's UTF-8 bytes as the header held them, valid while the list is.
+    QByteArrayView nameUtf8(qsizetype index) const;
     qint64 fileSize(qsizetype index) const { return m_entries.at(index).size; }
     FileEntry at(qsizetype index) const { return {name(index), fileSize(index)}; }
     QList<FileEntry> toList() const;

@@ -2,9 +2,9 @@
 
 #include "core/services/conflictresolver.h"
 
-#include <QSet>
-
 #include <QtNumeric>
+
+#include <algorithm>
 #include <limits>
 
 IncomingRequest::IncomingRequest(const QString &senderName, const FileEntryList &files,
@@ -31,15 +31,29 @@ qint64 IncomingRequest::totalSize() const
     return total;
 }
 
+// The folders are the nodes of the tree the names make, counted without a text per folder: a
+// name's folder path ("photos/2024/" of "photos/2024/a.jpg") is a view into the header's bytes,
+// and once the paths are sorted, the folders a path shares with any other are exactly those it
+// shares with the path just before it. Each path adds the folders it has beyond that.
 qsizetype IncomingRequest::folderCount() const
 {
-    QSet<QString> folders;
+    QList<QByteArrayView> folderPaths;
     for (qsizetype index = 0; index < m_files.size(); ++index) {
-        const std::optional<QStringList> parts = ConflictResolver::folderParts(m_files.name(index));
-        for (qsizetype depth = 1; parts && depth < parts->size(); ++depth)
-            folders.insert(parts->first(depth).join(QLatin1Char('/')));
+        if (!ConflictResolver::folderParts(m_files.name(index)))
+            continue;
+        const QByteArrayView name = m_files.nameUtf8(index);
+        folderPaths.append(name.first(name.lastIndexOf('/') + 1));
     }
-    return folders.size();
+    std::sort(folderPaths.begin(), folderPaths.end());
+    qsizetype count = 0;
+    QByteArrayView previous;
+    for (const QByteArrayView path : std::as_const(folderPaths)) {
+        const auto shared =
+            std::mismatch(path.begin(), path.end(), previous.begin(), previous.end());
+        count += std::count(shared.first, path.end(), '/');
+        previous = path;
+    }
+    return count;
 }
 
 bool IncomingRequest::accept()
@@ -72,4 +86,9 @@ void IncomingRequest::reportBatch(const QList<TransferItem *> &records)
         return;
     m_batch = records;
     Q_EMIT batchReported(records);
+}
+
+void IncomingRequest::reportFailure(const QString &reason)
+{
+    Q_EMIT failed(reason);
 }

@@ -58,10 +58,16 @@ public:
     std::optional<QList<TransferItem *>> batch() const { return m_batch; }
     // Settles the batch with the first list reported; later reports are ignored.
     void reportBatch(const QList<TransferItem *> &records);
+    // Tells the listeners why the batch failed; the receiving engine reports it as it fails.
+    void reportFailure(const QString &reason);
 
 Q_SIGNALS:
     void decided(IncomingRequest::Decision decision);
     void batchReported(const QList<TransferItem *> &records);
+    // The batch ended in a failure, for the reason given in the receiver's words: the save
+    // folder could not be made, a file could not be written, the sender went silent or away.
+    // The one place that says why when the failure came before the batch had its records.
+    void failed(const QString &reason);
 
 private:
     bool settle(Decision decision);

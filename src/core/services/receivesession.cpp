@@ -521,6 +521,8 @@ void ReceiveSession::_endUnfinished()
 void ReceiveSession::_fail(const QString &error)
 {
     logWarning(QStringLiteral("[FileTransfer] Receive error: ") + error);
+    if (m_request)
+        m_request->reportFailure(error);
     // Closed before anything is deleted: an open file cannot be deleted everywhere.
     m_open.clear();
     const bool tellSender = _accepted() && !m_token.isCancelled();

@@ -60,7 +60,7 @@ bool TransferHeaderParser::_parseField()
         return true;
     case Field::FileName: {
         QString checked;
-        if (!_takeText(&m_fileName, &checked, "file name"))
+        if (!_takeText(&m_fileName, &checked, "file name") || !_checkNameDepth())
             return false;
         m_field = Field::FileSize;
         return true;
@@ -110,6 +110,19 @@ bool TransferHeaderParser::_takeText(QByteArray *bytes, QString *text, const cha
         *bytes = field.toByteArray();
     m_position += m_textLength;
     return true;
+}
+
+// A name's levels are its parts between "/" (a byte that UTF-8 uses for nothing else).
+bool TransferHeaderParser::_checkNameDepth()
+{
+    const qsizetype levels = m_fileName.count('/') + 1;
+    if (levels <= TransferProtocol::maxNameDepth)
+        return true;
+    _fail(QStringLiteral("the name of file %1 is %2 levels deep, more than the %3 a name may have")
+              .arg(m_files.size())
+              .arg(levels)
+              .arg(TransferProtocol::maxNameDepth));
+    return false;
 }
 
 bool TransferHeaderParser::_takeFileSize()

@@ -14,8 +14,8 @@
 //
 // The header comes from a peer nobody vouched for, so it is unreadable (Invalid) as soon as it
 // shows one of: a name that is not valid UTF-8, a length beyond maxHeaderLength, more files
-// than maxFileCount, a negative declared size, or declared sizes whose sum does not fit in
-// 64 bits.
+// than maxFileCount, a file name of more than maxNameDepth levels, a negative declared size, or
+// declared sizes whose sum does not fit in 64 bits.
 class TransferHeaderParser
 {
 public:
@@ -55,6 +55,7 @@ private:
     bool _parseField();
     bool _takeLength(quint32 *length);
     bool _takeText(QByteArray *bytes, QString *text, const char *what);
+    bool _checkNameDepth();
     bool _takeFileSize();
     bool _expectAtLeast(qint64 moreBytes);
     void _fail(const QString &text);

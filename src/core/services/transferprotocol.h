@@ -32,6 +32,9 @@ constexpr qint64 maxHeaderLength = 64 * 1024 * 1024;
 // The most files one batch may declare: far more than anyone sends at once, and it bounds the
 // records, files and memory that one header can make the receiver set up.
 constexpr quint32 maxFileCount = 1000000;
+// The most levels one file name may have ("photos/2024/a.jpg" has three): far deeper than any
+// real tree, and it bounds the folders one name can make the receiver create and walk.
+constexpr qsizetype maxNameDepth = 256;
 
 // The sender hands the connection one block of at most sendChunkSize bytes at a time, and only
 // while fewer than maxUnsentBytes wait to go out, so its memory stays flat whatever the size of

@@ -68,6 +68,13 @@ void TestIncomingRequest::folderCount_data()
                                            QStringLiteral("docs/x"),
                                            QStringLiteral("c")}
                            << qsizetype(5);
+    QTest::newRow("folders whose names begin alike")
+        << QStringList {QStringLiteral("a/b/x"),          QStringLiteral("a-b/x"),
+                        QStringLiteral("a/bc/x"),         QStringLiteral("ab/x"),
+                        QStringLiteral("a/b/y"),          QStringLiteral("a/x"),
+                        QStringLiteral("a/b/c/d/x"),      QStringLiteral("\u00e9/x"),
+                        QStringLiteral("\u00e9/\u00fc/x")}
+        << qsizetype(9);
     QTest::newRow("unclean folders")
         << QStringList {QStringLiteral("a/../x"), QStringLiteral("/etc/x"), QStringLiteral("a//b")}
         << qsizetype(0);

@@ -116,6 +116,9 @@ private Q_SLOTS:
             << "declares 1000001 files, more than the 1000000 one batch may hold";
         QTest::newRow("file name longer than the bound")
             << u32(0) + u32(1) + u32(quint32(bound)) << "longer than";
+        QTest::newRow("name deeper than a name may have")
+            << u32(0) + u32(2) + entry("a/b", 1) + entry(QByteArray("d/").repeated(256) + "f", 1)
+            << "the name of file 1 is 257 levels deep, more than the 256 a name may have";
         QTest::newRow("negative size")
             << u32(0) + u32(2) + entry("a", -1) << "file 0 has a negative size";
         QTest::newRow("sizes past 64 bits")
@@ -134,9 +137,16 @@ private Q_SLOTS:
     }
 
     // A header of exactly the bound is still read: the name length alone does not reject it.
-    // Nor does a file count of exactly the most a batch may hold.
+    // Nor does a file count of exactly the most a batch may hold, or a name of exactly the most
+    // levels a name may have.
     void acceptsAHeaderOfExactlyTheBound()
     {
+        TransferHeaderParser deepName;
+        const QString deepest = QStringLiteral("d/").repeated(255) + QStringLiteral("f");
+        QCOMPARE(deepName.feed(TransferProtocol::buildHeader(QString(), {{deepest, 1}})),
+                 TransferHeaderParser::State::Complete);
+        QCOMPARE(deepName.files().first().name, deepest);
+
         TransferHeaderParser parser;
         QCOMPARE(parser.feed(u32(quint32(TransferProtocol::maxHeaderLength - 8))),
                  TransferHeaderParser::State::Incomplete);

@@ -115,6 +115,11 @@ private Q_SLOTS:
         QTest::newRow("longer than the bound")
             << QByteArray::fromHex("0000000004000000") << false << 60000
             << TransferError::Kind::UnreadableHeader << QStringLiteral("longer than");
+        QTest::newRow("name deeper than a name may have")
+            << TransferProtocol::buildHeader(
+                   QString(), {{QStringLiteral("d/").repeated(300) + QStringLiteral("f"), 1}})
+            << false << 60000 << TransferError::Kind::UnreadableHeader
+            << QStringLiteral("Unreadable transfer header: the name of file 0 is 301 levels deep");
         QTest::newRow("closed early")
             << header.first(10) << true << 60000 << TransferError::Kind::Disconnected
             << QStringLiteral("before the transfer header was complete");
