@@ -32,6 +32,11 @@ std::optional<QString> unreadableReason(const FileSource &file)
     return std::nullopt;
 }
 
+void complain(const QString &path, const QString &reason)
+{
+    std::fprintf(stderr, "pebblecast: %s: %s\n", qPrintable(printable(path)), qPrintable(reason));
+}
+
 } // namespace
 
 SendCommand::SendCommand(const CliOptions &options, Startup *startup, QObject *parent)
@@ -41,21 +46,7 @@ SendCommand::SendCommand(const CliOptions &options, Startup *startup, QObject *p
 
 void SendCommand::run(const DeviceInfo &)
 {
-    m_files = DroppedItemsIndexer::indexDroppedItems(m_options.paths);
-    if (m_files.isEmpty()) {
-        std::fputs("pebblecast: no files found in the given paths\n", stderr);
-        finishLater(1);
-        return;
-    }
-    bool readable = true;
-    for (const FileSource &file : std::as_const(m_files)) {
-        if (const std::optional<QString> reason = unreadableReason(file)) {
-            std::fprintf(stderr, "pebblecast: %s: %s\n", qPrintable(printable(*file.path)),
-                         qPrintable(*reason));
-            readable = false;
-        }
-    }
-    if (!readable) {
+    if (!_takeFiles()) {
         finishLater(1);
         return;
     }
@@ -67,6 +58,28 @@ void SendCommand::run(const DeviceInfo &)
         return;
     }
     QHostInfo::lookupHost(m_options.host, this, &SendCommand::_onHostLookedUp);
+}
+
+// Everything that cannot go is named before anything is sent, and then nothing is: a send that
+// left files out would read as a success for the rest.
+bool SendCommand::_takeFiles()
+{
+    QList<DroppedItemsIndexer::LeftOut> leftOut;
+    m_files = DroppedItemsIndexer::indexDroppedItems(m_options.paths, &leftOut);
+    for (const DroppedItemsIndexer::LeftOut &entry : std::as_const(leftOut))
+        complain(entry.path, entry.reason);
+    bool sendable = leftOut.isEmpty();
+    for (const FileSource &file : std::as_const(m_files)) {
+        if (const std::optional<QString> reason = unreadableReason(file)) {
+            complain(*file.path, *reason);
+            sendable = false;
+        }
+    }
+    if (sendable && m_files.isEmpty()) {
+        std::fputs("pebblecast: no files found in the given paths\n", stderr);
+        return false;
+    }
+    return sendable;
 }
 
 void SendCommand::_onHostLookedUp(const QHostInfo &info)

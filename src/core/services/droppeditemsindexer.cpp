@@ -2,22 +2,39 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QPointer>
 #include <QThreadPool>
 
 #include <algorithm>
 
-QList<FileSource> DroppedItemsIndexer::indexDroppedItems(const QStringList &paths)
+namespace {
+
+void report(QList<DroppedItemsIndexer::LeftOut> *leftOut, const QString &path,
+            const QString &reason)
+{
+    if (leftOut)
+        leftOut->append({path, reason});
+}
+
+} // namespace
+
+QList<FileSource> DroppedItemsIndexer::indexDroppedItems(const QStringList &paths,
+                                                         QList<LeftOut> *leftOut)
 {
     QList<FileSource> found;
     for (const QString &path : paths) {
-        const QFileInfo info(path);
-        if (info.isDir()) {
-            scanInto(path, ownName(path), found);
-        } else if (info.isFile()) {
-            found.append(sourceOf(path, info.size(), QString()));
+        const FolderListing::Entry given = FolderListing::lookUp(path);
+        switch (given.kind) {
+        case FolderListing::Entry::Kind::Folder:
+            scanInto(path, ownName(path), found, leftOut);
+            break;
+        case FolderListing::Entry::Kind::File:
+            found.append(sourceOf(path, QFileInfo(path).fileName(), given.size, QString()));
+            break;
+        case FolderListing::Entry::Kind::Refused:
+            report(leftOut, path, given.reason);
+            break;
         }
     }
     // The list is kept for the whole send: without the room it grew into on the way.
@@ -42,10 +59,10 @@ void DroppedItemsIndexer::indexInBackground(const QStringList &paths, QObject *r
     });
 }
 
-QList<FileSource> DroppedItemsIndexer::scanDir(const QString &folder)
+QList<FileSource> DroppedItemsIndexer::scanDir(const QString &folder, QList<LeftOut> *leftOut)
 {
     QList<FileSource> found;
-    scanInto(folder, ownName(folder), found);
+    scanInto(folder, ownName(folder), found, leftOut);
     return found;
 }
 
@@ -57,12 +74,13 @@ QString DroppedItemsIndexer::ownName(const QString &folder)
     return QFileInfo(QDir(folder).absolutePath()).fileName();
 }
 
-FileSource DroppedItemsIndexer::sourceOf(const QString &path, qint64 size, const QString &relative)
+FileSource DroppedItemsIndexer::sourceOf(QString path, QString name, qint64 size,
+                                         const QString &relative)
 {
     FileSource source;
-    source.name = QFileInfo(path).fileName();
+    source.name = std::move(name);
     source.size = size;
-    source.path = path;
+    source.path = std::move(path);
     source.folder = relative;
     return source;
 }
@@ -71,30 +89,31 @@ FileSource DroppedItemsIndexer::sourceOf(const QString &path, qint64 size, const
 // folder of many files is never held as a list of file infos, which cost several times as much
 // as the files themselves. Files and subfolders are taken in the order of their names.
 void DroppedItemsIndexer::scanInto(const QString &folder, const QString &relative,
-                                   QList<FileSource> &found)
+                                   QList<FileSource> &found, QList<LeftOut> *leftOut)
 {
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
     const qsizetype first = found.size();
     QStringList subfolders;
-    QDirIterator entries(folder,
-                         QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoSymLinks
-                             | QDir::NoDotAndDotDot);
-    while (entries.hasNext()) {
-        const QFileInfo entry = entries.nextFileInfo();
-        // Pipes, sockets and devices are listed as system entries; only regular files count.
-        if (entry.isSymLink()) {
-            continue;
-        }
-        if (entry.isDir()) {
-            subfolders.append(entry.fileName());
-        } else if (entry.isFile()) {
-            found.append(sourceOf(entry.filePath(), entry.size(), relative));
+    FolderListing entries(folder);
+    FolderListing::Entry entry;
+    while (entries.next(entry)) {
+        switch (entry.kind) {
+        case FolderListing::Entry::Kind::Folder:
+            subfolders.append(entry.name);
+            break;
+        case FolderListing::Entry::Kind::File:
+            found.append(sourceOf(prefix + entry.name, entry.name, entry.size, relative));
+            break;
+        case FolderListing::Entry::Kind::Refused:
+            report(leftOut, prefix + entry.name, entry.reason);
+            break;
         }
     }
+    if (!entries.errorString().isEmpty())
+        report(leftOut, folder, entries.errorString());
     std::sort(found.begin() + first, found.end(),
               [](const FileSource &a, const FileSource &b) { return a.name < b.name; });
     subfolders.sort();
-    for (const QString &subfolder : std::as_const(subfolders)) {
-        scanInto(folder + QLatin1Char('/') + subfolder, FileSource::below(relative, subfolder),
-                 found);
-    }
+    for (const QString &subfolder : std::as_const(subfolders))
+        scanInto(prefix + subfolder, FileSource::below(relative, subfolder), found, leftOut);
 }
