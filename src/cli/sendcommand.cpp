@@ -8,7 +8,6 @@
 #include "core/utils/printable.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QHostAddress>
 #include <QHostInfo>
 
@@ -18,16 +17,20 @@
 namespace {
 
 // Why a file cannot be sent, or nothing when it opens and yields its first byte. A batch
-// that meets an unreadable file half-way fails as a whole, so every file is tried first.
+// that meets an unreadable file half-way fails as a whole, so every file is tried first, and
+// opened as the send opens it: only as the regular file that was listed.
 // Unbuffered, the one byte is all that is read: a buffered file would fill its buffer and read
 // again to find the end of a small file, one more call per file of a large batch.
 std::optional<QString> unreadableReason(const FileSource &file)
 {
-    QFile device(file.path.value_or(QString()));
+    QString error;
+    const std::unique_ptr<QIODevice> device = file.openRead(&error);
+    if (!device)
+        return error;
     char first = 0;
-    if (!device.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
-        || (file.size > 0 && device.read(&first, 1) != 1)) {
-        return device.errorString();
+    if (!device->open(QIODevice::ReadOnly | QIODevice::Unbuffered)
+        || (file.size > 0 && device->read(&first, 1) != 1)) {
+        return device->errorString();
     }
     return std::nullopt;
 }

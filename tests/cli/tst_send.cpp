@@ -1,3 +1,5 @@
+#include "core/services/transferheaderparser.h"
+#include "core/services/transferprotocol.h"
 #include "support/clirunner.h"
 #include "support/nativenames.h"
 #include "support/networkguard.h"
@@ -8,6 +10,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +18,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // pebblecast send against a real receiver, or a bare listener where the test needs to see
@@ -338,6 +342,67 @@ private Q_SLOTS:
         }
         QCOMPARE(sent.err.count("pebblecast: "), named.size());
         QVERIFY(!receiver.waitForNewConnection(100));
+    }
+
+    // A listed file that another user replaces while the receiver decides fails the send at
+    // once: a link's target is never read, and a pipe holds nothing up. The test plays a
+    // receiver that accepts and confirms the file as soon as its bytes are in.
+    void fileReplacedWhileWaitingIsNotSent_data()
+    {
+        QTest::addColumn<QString>("replacement");
+        QTest::newRow("link to a private file") << QStringLiteral("link");
+        QTest::newRow("pipe") << QStringLiteral("pipe");
+    }
+
+    void fileReplacedWhileWaitingIsNotSent()
+    {
+        QFETCH(QString, replacement);
+        const QString share = m_dir.filePath(QStringLiteral("replaced-") + replacement);
+        QVERIFY(QDir().mkpath(share));
+        const QString listed = share + QStringLiteral("/a.txt");
+        QFile file(listed);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("public") == 6);
+        file.close();
+        const QString secret = writeFile(QStringLiteral("private-") + replacement, "SECRET");
+        QTcpServer listener;
+        QVERIFY(listener.listen(QHostAddress::LocalHost));
+        const auto sender =
+            m_sender.start({QStringLiteral("send"), QStringLiteral("--to"),
+                            QStringLiteral("127.0.0.1:%1").arg(listener.serverPort()), share});
+        QVERIFY(CliRunner::waitForError(*sender, "to accept"));
+        QVERIFY(listener.waitForNewConnection(5000));
+        const std::unique_ptr<QTcpSocket> receiver(listener.nextPendingConnection());
+
+        QVERIFY(QFile::remove(listed));
+        if (replacement == QStringLiteral("link"))
+            QVERIFY(QFile::link(secret, listed));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(listed).constData(), 0600), 0);
+        receiver->write(QByteArray(1, TransferProtocol::acceptByte));
+        TransferHeaderParser header;
+        QByteArray data;
+        bool confirmed = false;
+        const bool ended = QTest::qWaitFor(
+            [&] {
+                const QByteArray chunk = receiver->readAll();
+                if (header.state() == TransferHeaderParser::State::Complete) {
+                    data += chunk;
+                } else if (header.feed(chunk) == TransferHeaderParser::State::Complete) {
+                    data = header.leftover();
+                }
+                if (data.size() >= 6 && !confirmed) {
+                    receiver->write(TransferProtocol::progressRecord(
+                        0, 6, TransferProtocol::RecordStatus::Completed));
+                    confirmed = true;
+                }
+                return sender->state() == QProcess::NotRunning;
+            },
+            10000);
+        const CliRunner::Ended sent = CliRunner::wait(*sender, 0);
+        QVERIFY2(ended, "the sender hangs");
+        QCOMPARE(sent.exitCode, 1);
+        QVERIFY2(data.isEmpty(), data.constData());
+        QVERIFY2(sent.err.contains("a.txt"), sent.err.constData());
     }
 };
 

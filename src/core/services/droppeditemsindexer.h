@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QObject;
 
@@ -41,10 +42,17 @@ public:
     // sorted by name, so the order does not depend on the file system. Every path left out is
     // appended to *leftOut when it is given.
     static QList<FileSource> scanDir(const QString &folder, QList<LeftOut> *leftOut = nullptr);
+    // The regular file at path, taken as indexDroppedItems takes a file given on its own (a link
+    // followed to it); nothing when the path leads to no regular file.
+    static std::optional<FileSource> fileAt(const QString &path);
 
 private:
     static QString ownName(const QString &folder);
-    static FileSource sourceOf(QString path, QString name, qint64 size, const QString &relative);
-    static void scanInto(const QString &folder, const QString &relative, QList<FileSource> &found,
+    static FileSource sourceOf(QString path, QString name, const FolderListing::Entry &file,
+                               const QString &relative);
+    static FileSource givenFile(const QString &path, const FolderListing::Entry &file,
+                                bool throughLink);
+    static void scanInto(const QString &folder, const std::optional<FileIdentity> &listed,
+                         const QString &relative, QList<FileSource> &found,
                          QList<LeftOut> *leftOut);
 };

@@ -23,7 +23,7 @@ QString notFileOrFolder()
 
 #ifdef Q_OS_WIN
 
-FolderListing::FolderListing(const QString &folder)
+FolderListing::FolderListing(const QString &folder, const std::optional<FileIdentity> &)
     : m_entries(std::make_unique<QDirIterator>(folder,
                                                QDir::Files | QDir::Dirs | QDir::Hidden
                                                    | QDir::System | QDir::NoSymLinks
@@ -32,9 +32,11 @@ FolderListing::FolderListing(const QString &folder)
 
 FolderListing::~FolderListing() = default;
 
-FolderListing::Entry FolderListing::lookUp(const QString &path)
+FolderListing::Entry FolderListing::lookUp(const QString &path, bool *throughLink)
 {
     const QFileInfo info(path);
+    // Opening a path on Windows follows it as it leads.
+    *throughLink = false;
     if (info.isDir())
         return {.kind = Entry::Kind::Folder};
     if (info.isFile())
@@ -90,16 +92,16 @@ QString shownName(QByteArrayView name)
     return shown;
 }
 
+FileIdentity identityOf(const struct stat &status)
+{
+    return {quint64(status.st_dev), quint64(status.st_ino)};
+}
+
 } // namespace
 
-FolderListing::FolderListing(const QString &folder)
+FolderListing::FolderListing(const QString &folder, const std::optional<FileIdentity> &listed)
 {
-    FileDescriptor descriptor(
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (descriptor.get() < 0 || !(m_folder = ::fdopendir(descriptor.get())))
-        m_errorString = qt_error_string(errno);
-    else
-        descriptor.release();
+    open(folder, listed);
 }
 
 FolderListing::~FolderListing()
@@ -107,15 +109,41 @@ FolderListing::~FolderListing()
     close();
 }
 
-FolderListing::Entry FolderListing::lookUp(const QString &path)
+void FolderListing::open(const QString &folder, const std::optional<FileIdentity> &listed)
 {
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (listed ? O_NOFOLLOW : 0);
+    FileDescriptor descriptor(::open(QFile::encodeName(folder).constData(), flags));
     struct stat status = {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+    if (descriptor.get() < 0 && listed && (errno == ELOOP || errno == ENOTDIR)) {
+        m_errorString = FileIdentity::replacedReason();
+    } else if (descriptor.get() < 0 || (listed && ::fstat(descriptor.get(), &status) != 0)) {
+        m_errorString = qt_error_string(errno);
+    } else if (listed && identityOf(status) != *listed) {
+        m_errorString = FileIdentity::replacedReason();
+    } else if (!(m_folder = ::fdopendir(descriptor.get()))) {
+        m_errorString = qt_error_string(errno);
+    } else {
+        descriptor.release();
+    }
+}
+
+FolderListing::Entry FolderListing::lookUp(const QString &path, bool *throughLink)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat status = {};
+    int result = ::lstat(native.constData(), &status);
+    *throughLink = result == 0 && S_ISLNK(status.st_mode);
+    if (*throughLink)
+        result = ::stat(native.constData(), &status);
+    if (result != 0)
         return {.kind = Entry::Kind::Refused, .reason = qt_error_string(errno)};
     if (S_ISDIR(status.st_mode))
-        return {.kind = Entry::Kind::Folder};
-    if (S_ISREG(status.st_mode))
-        return {.kind = Entry::Kind::File, .size = qint64(status.st_size)};
+        return {.kind = Entry::Kind::Folder, .identity = identityOf(status)};
+    if (S_ISREG(status.st_mode)) {
+        return {.kind = Entry::Kind::File,
+                .size = qint64(status.st_size),
+                .identity = identityOf(status)};
+    }
     return {.kind = Entry::Kind::Refused, .reason = notFileOrFolder()};
 }
 
@@ -145,7 +173,7 @@ bool FolderListing::next(Entry &entry)
 
 // Fills entry for a regular file, a folder or an entry refused with its reason; false for an
 // entry that is passed over. The kind that the listing gives spares links and the like a call
-// of their own; files and folders are asked what they are, a file for its size too.
+// of their own; files and folders are asked for their identity, a file for its size too.
 bool FolderListing::describe(const dirent &found, Entry &entry) const
 {
     const QByteArrayView name(found.d_name);
@@ -174,7 +202,8 @@ bool FolderListing::describe(const dirent &found, Entry &entry) const
     const bool isFile = S_ISREG(status.st_mode);
     entry = {.kind = isFile ? Entry::Kind::File : Entry::Kind::Folder,
              .name = QString::fromUtf8(name),
-             .size = isFile ? qint64(status.st_size) : 0};
+             .size = isFile ? qint64(status.st_size) : 0,
+             .identity = identityOf(status)};
     return true;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/models/fileidentity.h"
+
 #include <QString>
 #include <QtGlobal>
 
 #include <memory>
+#include <optional>
 
 #ifdef Q_OS_WIN
 class QDirIterator;
@@ -35,11 +38,17 @@ public:
         QString name {};
         // Files only.
         qint64 size = 0;
+        // Files and folders, where the system has them.
+        std::optional<FileIdentity> identity {};
         // Why a refused entry cannot be taken.
         QString reason {};
     };
 
-    explicit FolderListing(const QString &folder);
+    // Opens the folder. A folder found in a listing is given with the identity listed for it: it
+    // is then opened only if it still is that folder, and never through a link; a folder given
+    // by the person is opened as its path leads, links included.
+    explicit FolderListing(const QString &folder,
+                           const std::optional<FileIdentity> &listed = std::nullopt);
     ~FolderListing();
 
     // Takes the next entry in the order the folder holds them; false at the end, or when the
@@ -50,13 +59,15 @@ public:
     const QString &errorString() const { return m_errorString; }
 
     // What a path given on its own leads to, a link followed: a regular file, a folder, or
-    // refused with the reason (also when it is neither); without a name.
-    static Entry lookUp(const QString &path);
+    // refused with the reason (also when it is neither); without a name. *throughLink tells
+    // whether the path is a link.
+    static Entry lookUp(const QString &path, bool *throughLink);
 
 private:
 #ifdef Q_OS_WIN
     std::unique_ptr<QDirIterator> m_entries;
 #else
+    void open(const QString &folder, const std::optional<FileIdentity> &listed);
     bool describe(const dirent &found, Entry &entry) const;
     void close();
 
