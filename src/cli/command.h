@@ -21,15 +21,16 @@ public:
     // SIGINT or SIGTERM; may come before run().
     virtual void interrupt(int signalNumber) = 0;
 
+    // The exit code a shell expects of a program that a signal stopped: 130 for SIGINT, 143
+    // for SIGTERM.
+    static int signalExitCode(int signalNumber) { return 128 + signalNumber; }
+
 Q_SIGNALS:
     void finished(int exitCode);
 
 protected:
     // Reports the end from the event loop, after whatever the current call still has to do.
     void finishLater(int exitCode);
-    // The exit code a shell expects of a program that a signal stopped: 130 for SIGINT, 143
-    // for SIGTERM.
-    static int signalExitCode(int signalNumber) { return 128 + signalNumber; }
     // A note for the person on standard error, one line; nothing with --quiet.
     void say(const QString &line) const;
 

@@ -8,7 +8,6 @@
 #include "core/utils/printable.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QHostAddress>
 #include <QHostInfo>
 
@@ -18,18 +17,27 @@
 namespace {
 
 // Why a file cannot be sent, or nothing when it opens and yields its first byte. A batch
-// that meets an unreadable file half-way fails as a whole, so every file is tried first.
+// that meets an unreadable file half-way fails as a whole, so every file is tried first, and
+// opened as the send opens it: only as the regular file that was listed.
 // Unbuffered, the one byte is all that is read: a buffered file would fill its buffer and read
 // again to find the end of a small file, one more call per file of a large batch.
 std::optional<QString> unreadableReason(const FileSource &file)
 {
-    QFile device(file.path.value_or(QString()));
+    QString error;
+    const std::unique_ptr<QIODevice> device = file.openRead(&error);
+    if (!device)
+        return error;
     char first = 0;
-    if (!device.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
-        || (file.size > 0 && device.read(&first, 1) != 1)) {
-        return device.errorString();
+    if (!device->open(QIODevice::ReadOnly | QIODevice::Unbuffered)
+        || (file.size > 0 && device->read(&first, 1) != 1)) {
+        return device->errorString();
     }
     return std::nullopt;
+}
+
+void complain(const QString &path, const QString &reason)
+{
+    std::fprintf(stderr, "pebblecast: %s: %s\n", qPrintable(printable(path)), qPrintable(reason));
 }
 
 } // namespace
@@ -41,21 +49,7 @@ SendCommand::SendCommand(const CliOptions &options, Startup *startup, QObject *p
 
 void SendCommand::run(const DeviceInfo &)
 {
-    m_files = DroppedItemsIndexer::indexDroppedItems(m_options.paths);
-    if (m_files.isEmpty()) {
-        std::fputs("pebblecast: no files found in the given paths\n", stderr);
-        finishLater(1);
-        return;
-    }
-    bool readable = true;
-    for (const FileSource &file : std::as_const(m_files)) {
-        if (const std::optional<QString> reason = unreadableReason(file)) {
-            std::fprintf(stderr, "pebblecast: %s: %s\n", qPrintable(printable(*file.path)),
-                         qPrintable(*reason));
-            readable = false;
-        }
-    }
-    if (!readable) {
+    if (!_takeFiles()) {
         finishLater(1);
         return;
     }
@@ -67,6 +61,28 @@ void SendCommand::run(const DeviceInfo &)
         return;
     }
     QHostInfo::lookupHost(m_options.host, this, &SendCommand::_onHostLookedUp);
+}
+
+// Everything that cannot go is named before anything is sent, and then nothing is: a send that
+// left files out would read as a success for the rest.
+bool SendCommand::_takeFiles()
+{
+    QList<DroppedItemsIndexer::LeftOut> leftOut;
+    m_files = DroppedItemsIndexer::indexDroppedItems(m_options.paths, &leftOut);
+    for (const DroppedItemsIndexer::LeftOut &entry : std::as_const(leftOut))
+        complain(entry.path, entry.reason);
+    bool sendable = leftOut.isEmpty();
+    for (const FileSource &file : std::as_const(m_files)) {
+        if (const std::optional<QString> reason = unreadableReason(file)) {
+            complain(*file.path, *reason);
+            sendable = false;
+        }
+    }
+    if (sendable && m_files.isEmpty()) {
+        std::fputs("pebblecast: no files found in the given paths\n", stderr);
+        return false;
+    }
+    return sendable;
 }
 
 void SendCommand::_onHostLookedUp(const QHostInfo &info)

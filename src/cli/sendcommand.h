@@ -22,6 +22,7 @@ public:
     void interrupt(int signalNumber) override;
 
 private:
+    bool _takeFiles();
     void _onHostLookedUp(const QHostInfo &info);
     void _send(const QString &address);
     void _onSendFinished(const QList<TransferItem *> &items);

@@ -1,5 +1,7 @@
 #include "cli/signalwatcher.h"
 
+#include "cli/command.h"
+
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -10,9 +12,17 @@
 namespace {
 
 int s_pipe[2] = {-1, -1};
+// Set by a signal, cleared once the event loop has handled it.
+volatile std::sig_atomic_t s_unhandled = 0;
 
 void onSignal(int signalNumber)
 {
+    // The loop has not yet taken up the signal before this one: it is held up by a wait that no
+    // signal ends, such as a write to a terminal whose output is stopped, and only ending the
+    // program here stops it.
+    if (s_unhandled != 0)
+        ::_exit(Command::signalExitCode(signalNumber));
+    s_unhandled = 1;
     const int savedErrno = errno;
     const char byte = static_cast<char>(signalNumber);
     [[maybe_unused]] const ssize_t written = ::write(s_pipe[1], &byte, 1);
@@ -58,4 +68,5 @@ void SignalWatcher::_onReadable()
     if (::read(s_pipe[0], &byte, 1) == 1) {
         Q_EMIT terminationRequested(byte);
     }
+    s_unhandled = 0;
 }

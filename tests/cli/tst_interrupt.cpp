@@ -4,10 +4,15 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 // SIGINT and SIGTERM stop a send or a receive cleanly.
 class TestInterrupt : public QObject
@@ -32,6 +37,21 @@ private:
     {
         return m_sender.start({QStringLiteral("send"), QStringLiteral("--to"),
                                QStringLiteral("127.0.0.1:%1").arg(port), path});
+    }
+
+    // Whether a signal sent to the process waits to be delivered.
+    static bool hasPendingSignals(qint64 pid)
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if ((line.startsWith("SigPnd:") || line.startsWith("ShdPnd:"))
+                && line.sliced(7).trimmed().toULongLong(nullptr, 16) != 0) {
+                return true;
+            }
+        }
+        return false;
     }
 
 private Q_SLOTS:
@@ -77,6 +97,61 @@ private Q_SLOTS:
         QVERIFY2(sent.err.contains("cancelled"), sent.err.constData());
         receiver->terminate();
         QCOMPARE(CliRunner::wait(*receiver).exitCode, 0);
+    }
+
+    // A sender that cannot take up a signal, because what it waits on is no part of its event
+    // loop, ends at the second one, as a job that a signal stopped. Here it waits to write to
+    // its terminal, whose output is stopped (Ctrl-S).
+    void secondSignalEndsAStuckSender()
+    {
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        QVERIFY(master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0);
+        const auto closeMaster = qScopeGuard([master] { ::close(master); });
+        // Sparse: a long stream that costs nothing to make.
+        const QString file = m_dir.filePath(QStringLiteral("stuck.bin"));
+        QFile large(file);
+        QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(qint64(16) << 30));
+        large.close();
+        const quint16 port = CliRunner::freePort();
+        const auto receiver =
+            startReceiver({QStringLiteral("--once"), QStringLiteral("--yes"),
+                           QStringLiteral("--dir"), m_dir.filePath(QStringLiteral("stuck"))},
+                          port);
+        QVERIFY(receiver);
+        const auto sender = m_sender.start({QStringLiteral("send"), QStringLiteral("--to"),
+                                            QStringLiteral("127.0.0.1:%1").arg(port), file},
+                                           {QStringLiteral("sh"), QStringLiteral("-c"),
+                                            QStringLiteral(R"(exec "$@" 2> "$0")"),
+                                            QString::fromLocal8Bit(::ptsname(master))});
+        QByteArray shown;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         char chunk[4096];
+                         for (ssize_t count; (count = ::read(master, chunk, sizeof chunk)) > 0;)
+                             shown.append(chunk, count);
+                         return shown.contains("\r\x1b[Kstuck.bin");
+                     },
+                     20000),
+                 shown.constData());
+        // Ctrl-S, then wait until the next redraw of the progress holds the event loop.
+        QCOMPARE(::write(master, "\x13", 1), 1);
+        const QString calls = QStringLiteral("/proc/%1/syscall").arg(sender->processId());
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                QFile status(calls);
+                return status.open(QIODevice::ReadOnly)
+                    && status.readAll().startsWith(QByteArray::number(SYS_write) + ' ');
+            },
+            5000));
+
+        // Two signals that come before the first is delivered are one.
+        QCOMPARE(::kill(sender->processId(), SIGINT), 0);
+        QVERIFY(QTest::qWaitFor([&] { return !hasPendingSignals(sender->processId()); }, 5000));
+        QCOMPARE(::kill(sender->processId(), SIGINT), 0);
+        const CliRunner::Ended sent = CliRunner::wait(*sender, 5000);
+        QCOMPARE(sent.exitStatus, QProcess::NormalExit);
+        QCOMPARE(sent.exitCode, 130);
+        QCOMPARE(CliRunner::wait(*receiver).exitCode, 1);
     }
 
     // receive --once stopped before any batch came is a job ended by a signal.

@@ -1,4 +1,7 @@
+#include "core/services/transferheaderparser.h"
+#include "core/services/transferprotocol.h"
 #include "support/clirunner.h"
+#include "support/nativenames.h"
 #include "support/networkguard.h"
 
 #include <QDir>
@@ -7,6 +10,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,6 +18,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // pebblecast send against a real receiver, or a bare listener where the test needs to see
@@ -46,6 +51,28 @@ private:
             : QString();
     }
 
+    // Folders of files that cannot all be sent, made once: a file and a folder that nobody may
+    // read, and names that are not valid UTF-8 beside a good one.
+    bool makeLeftOutTrees()
+    {
+        const QString base = m_dir.filePath(QStringLiteral("left-out"));
+        if (QFileInfo::exists(base))
+            return true;
+        const QByteArray named = QFile::encodeName(base) + "/named-tree/";
+        return QDir().mkpath(base + QStringLiteral("/locked-tree/locked"))
+            && QDir().mkpath(base + QStringLiteral("/named-tree"))
+            && !writeFile(QStringLiteral("left-out/readable.txt"), "fine").isEmpty()
+            && !writeFile(QStringLiteral("left-out/secret.bin"), "hidden").isEmpty()
+            && !writeFile(QStringLiteral("left-out/locked-tree/ok.txt"), "fine").isEmpty()
+            && !writeFile(QStringLiteral("left-out/locked-tree/locked/hidden.txt"), "hidden")
+                    .isEmpty()
+            && !writeFile(QStringLiteral("left-out/named-tree/ok.txt"), "fine").isEmpty()
+            && createNative(named + "bad\xff.txt", false) && createNative(named + "sub\xfe", true)
+            && createNative(named + "sub\xfe/inside.txt", false)
+            && QFile::setPermissions(base + QStringLiteral("/secret.bin"), {})
+            && QFile::setPermissions(base + QStringLiteral("/locked-tree/locked"), {});
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -54,6 +81,8 @@ private Q_SLOTS:
         }
         QVERIFY(m_receiver.isValid() && m_sender.isValid() && m_dir.isValid());
     }
+
+    void cleanupTestCase() { QVERIFY(removeTree(m_dir.path())); }
 
     // The sender says whom it waits for; both sides end with a summary line, and the receiver
     // names the file it saved, under the free name it took beside an existing one.
@@ -266,31 +295,114 @@ private Q_SLOTS:
                  unknown.err.constData());
     }
 
-    // A file that cannot be read is named with the reason, and the send stops before it
-    // connects. The tests run as root, who reads any file: the sender runs without the
-    // capabilities that let root ignore a file's mode.
-    void unreadableFileStopsBeforeConnecting()
+    // Whatever cannot be sent is named with the reason, and the send stops before it connects:
+    // a file or a folder that cannot be read, a name that is not valid UTF-8. The tests run as
+    // root, who reads any file: the sender runs without the capabilities that let root ignore a
+    // file's mode.
+    void leftOutFilesStopBeforeConnecting_data()
     {
-        const QString readable = writeFile(QStringLiteral("readable.txt"), "fine");
-        const QString secret = writeFile(QStringLiteral("secret.bin"), "hidden");
-        QVERIFY(!readable.isEmpty() && !secret.isEmpty());
-        QVERIFY(QFile::setPermissions(secret, {}));
+        QTest::addColumn<QStringList>("given");
+        QTest::addColumn<QStringList>("named");
+        const QString base = m_dir.filePath(QStringLiteral("left-out/"));
+        QTest::newRow("unreadable file")
+            << QStringList {base + QStringLiteral("readable.txt"),
+                            base + QStringLiteral("secret.bin")}
+            << QStringList {base + QStringLiteral("secret.bin: Permission denied")};
+        QTest::newRow("unreadable folder")
+            << QStringList {base + QStringLiteral("locked-tree")}
+            << QStringList {base + QStringLiteral("locked-tree/locked: Permission denied")};
+        const QString invalid = QStringLiteral(": Name is not valid UTF-8");
+        QTest::newRow("names not valid UTF-8")
+            << QStringList {base + QStringLiteral("named-tree")}
+            << QStringList {base + QStringLiteral("named-tree/bad\\xFF.txt") + invalid,
+                            base + QStringLiteral("named-tree/sub\\xFE") + invalid};
+    }
+
+    void leftOutFilesStopBeforeConnecting()
+    {
+        QFETCH(QStringList, given);
+        QFETCH(QStringList, named);
+        QVERIFY(makeLeftOutTrees());
         QTcpServer receiver;
         QVERIFY(receiver.listen(QHostAddress::LocalHost));
 
-        const CliRunner::Ended sent = m_sender.run(
-            {QStringLiteral("send"), QStringLiteral("--to"),
-             QStringLiteral("127.0.0.1:%1").arg(receiver.serverPort()), readable, secret},
-            {},
-            {QStringLiteral("setpriv"),
-             QStringLiteral("--bounding-set=-dac_override,-dac_read_search"),
-             QStringLiteral("--inh-caps=-dac_override,-dac_read_search")});
+        const CliRunner::Ended sent =
+            m_sender.run(QStringList {QStringLiteral("send"), QStringLiteral("--to"),
+                                      QStringLiteral("127.0.0.1:%1").arg(receiver.serverPort())}
+                             + given,
+                         {},
+                         {QStringLiteral("setpriv"),
+                          QStringLiteral("--bounding-set=-dac_override,-dac_read_search"),
+                          QStringLiteral("--inh-caps=-dac_override,-dac_read_search")});
         QCOMPARE(sent.exitStatus, QProcess::NormalExit);
         QCOMPARE(sent.exitCode, 1);
-        QVERIFY2(sent.err.contains(secret.toUtf8() + ": Permission denied\n"),
-                 sent.err.constData());
-        QVERIFY2(!sent.err.contains("readable.txt"), sent.err.constData());
+        for (const QString &line : std::as_const(named)) {
+            QVERIFY2(sent.err.contains("pebblecast: " + line.toUtf8() + '\n'),
+                     sent.err.constData());
+        }
+        QCOMPARE(sent.err.count("pebblecast: "), named.size());
         QVERIFY(!receiver.waitForNewConnection(100));
+    }
+
+    // A listed file that another user replaces while the receiver decides fails the send at
+    // once: a link's target is never read, and a pipe holds nothing up. The test plays a
+    // receiver that accepts and confirms the file as soon as its bytes are in.
+    void fileReplacedWhileWaitingIsNotSent_data()
+    {
+        QTest::addColumn<QString>("replacement");
+        QTest::newRow("link to a private file") << QStringLiteral("link");
+        QTest::newRow("pipe") << QStringLiteral("pipe");
+    }
+
+    void fileReplacedWhileWaitingIsNotSent()
+    {
+        QFETCH(QString, replacement);
+        const QString share = m_dir.filePath(QStringLiteral("replaced-") + replacement);
+        QVERIFY(QDir().mkpath(share));
+        const QString listed = share + QStringLiteral("/a.txt");
+        QFile file(listed);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("public") == 6);
+        file.close();
+        const QString secret = writeFile(QStringLiteral("private-") + replacement, "SECRET");
+        QTcpServer listener;
+        QVERIFY(listener.listen(QHostAddress::LocalHost));
+        const auto sender =
+            m_sender.start({QStringLiteral("send"), QStringLiteral("--to"),
+                            QStringLiteral("127.0.0.1:%1").arg(listener.serverPort()), share});
+        QVERIFY(CliRunner::waitForError(*sender, "to accept"));
+        QVERIFY(listener.waitForNewConnection(5000));
+        const std::unique_ptr<QTcpSocket> receiver(listener.nextPendingConnection());
+
+        QVERIFY(QFile::remove(listed));
+        if (replacement == QStringLiteral("link"))
+            QVERIFY(QFile::link(secret, listed));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(listed).constData(), 0600), 0);
+        receiver->write(QByteArray(1, TransferProtocol::acceptByte));
+        TransferHeaderParser header;
+        QByteArray data;
+        bool confirmed = false;
+        const bool ended = QTest::qWaitFor(
+            [&] {
+                const QByteArray chunk = receiver->readAll();
+                if (header.state() == TransferHeaderParser::State::Complete) {
+                    data += chunk;
+                } else if (header.feed(chunk) == TransferHeaderParser::State::Complete) {
+                    data = header.leftover();
+                }
+                if (data.size() >= 6 && !confirmed) {
+                    receiver->write(TransferProtocol::progressRecord(
+                        0, 6, TransferProtocol::RecordStatus::Completed));
+                    confirmed = true;
+                }
+                return sender->state() == QProcess::NotRunning;
+            },
+            10000);
+        const CliRunner::Ended sent = CliRunner::wait(*sender, 0);
+        QVERIFY2(ended, "the sender hangs");
+        QCOMPARE(sent.exitCode, 1);
+        QVERIFY2(data.isEmpty(), data.constData());
+        QVERIFY2(sent.err.contains("a.txt"), sent.err.constData());
     }
 };
 

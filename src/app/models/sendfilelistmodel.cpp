@@ -1,5 +1,6 @@
 #include "app/models/sendfilelistmodel.h"
 
+#include "core/services/droppeditemsindexer.h"
 #include "core/utils/formatbytes.h"
 
 #include <QFileInfo>
@@ -122,7 +123,8 @@ void SendFileListModel::pickFiles(const QList<QUrl> &urls, bool append)
             continue;
         // A file that has gone since the dialog listed it counts 0 bytes.
         const QFileInfo info(url.toLocalFile());
-        chosen.append({info.fileName(), info.exists() ? info.size() : 0, info.filePath(), {}});
+        chosen.append(DroppedItemsIndexer::fileAt(info.filePath())
+                          .value_or(FileSource {info.fileName(), 0, info.filePath(), {}}));
     }
     if (chosen.isEmpty())
         return;

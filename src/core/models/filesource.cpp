@@ -1,13 +1,13 @@
 #include "core/models/filesource.h"
 
-#include <QFile>
+#include "core/models/listedfile.h"
 
 std::unique_ptr<QIODevice> FileSource::openRead(QString *errorText) const
 {
     if (streamFactory)
         return streamFactory();
     if (path)
-        return std::make_unique<QFile>(*path);
+        return std::make_unique<ListedFile>(*path, identity, followsLink);
     *errorText = QStringLiteral("FileSource has neither streamFactory nor path");
     return nullptr;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/models/fileidentity.h"
+
 #include <QIODevice>
 #include <QString>
 #include <QtGlobal>
@@ -22,6 +24,12 @@ struct FileSource
     // The folders from the one the user chose down to the file, "/" between them: "photos/2024"
     // for photos/2024/a.jpg out of the chosen folder photos; empty for a file chosen on its own.
     QString folder {};
+    // The regular file that the path led to when it was listed; opening the path yields nothing
+    // else. Unknown where the system has no such identity (Windows) or nothing listed the path.
+    std::optional<FileIdentity> identity {};
+    // Whether the path was given as a link to the file, which opening it then follows; any other
+    // path is opened only where its last part is no link.
+    bool followsLink = false;
 
     // The name with its folders in front ("photos/2024/a.jpg"); the name when it has none.
     QString relativeName() const { return below(folder, name); }
@@ -30,7 +38,8 @@ struct FileSource
 
     // The source's byte stream, not opened yet: whoever reads it opens it at its first read,
     // so it yields what the file holds at that moment, and a missing or unreadable file shows
-    // up as that device's open or read error. Returns null and sets *errorText when the source
-    // has neither a stream factory nor a path.
+    // up as that device's open or read error; so does a path that leads to anything but the
+    // regular file that was listed (ListedFile). Returns null and sets *errorText when the
+    // source has neither a stream factory nor a path.
     std::unique_ptr<QIODevice> openRead(QString *errorText) const;
 };

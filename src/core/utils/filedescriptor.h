@@ -26,6 +26,8 @@ public:
     FileDescriptor &operator=(const FileDescriptor &) = delete;
 
     int get() const { return m_fd; }
+    // Hands the descriptor over to a new owner, which closes it.
+    int release() { return std::exchange(m_fd, -1); }
     void reset(int fd)
     {
         if (m_fd >= 0) {

@@ -3,6 +3,7 @@
 
 #include "app/models/filesourcelist.h"
 #include "app/models/sendfilelistmodel.h"
+#include "core/services/filesourcereader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -203,6 +204,32 @@ private Q_SLOTS:
         QCOMPARE(paths(model), QStringList({b.toLocalFile()}));
         QCOMPARE(model.selectedCount(), 0);
         QCOMPARE(model.deleteSelected(), 0);
+    }
+
+    // A picked file is sent only as the file that was picked: a link picked is read as the file
+    // it leads to, a file replaced since by a link is not read at all.
+    void pickedFilesAreReadAsPicked()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(u"target.txt"_s);
+        const QString link = dir.filePath(u"link.txt"_s);
+        const QString replaced = dir.filePath(u"replaced.txt"_s);
+        for (const QString &path : {target, replaced}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("target") == 6);
+        }
+        QVERIFY(QFile::link(target, link));
+        SendFileListModel model;
+        model.pickFiles({QUrl::fromLocalFile(link), QUrl::fromLocalFile(replaced)}, false);
+        QVERIFY(QFile::remove(replaced) && QFile::link(target, replaced));
+
+        QByteArray block;
+        FileSourceReader picked(model.files().at(0));
+        QVERIFY2(picked.readInto(block, 64), qPrintable(picked.errorText()));
+        QCOMPARE(block, "target");
+        FileSourceReader swapped(model.files().at(1));
+        QVERIFY(!swapped.readInto(block, 64));
+        QCOMPARE(swapped.errorText(), u"replaced.txt: Replaced by a link since it was listed"_s);
     }
 };
 

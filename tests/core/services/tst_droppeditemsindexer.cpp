@@ -1,4 +1,5 @@
 #include "core/services/droppeditemsindexer.h"
+#include "support/nativenames.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -22,6 +23,20 @@ private:
         QFile file(path(relative));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(size, 'x'));
+    }
+
+    bool makeNative(const QByteArray &relative, bool folder)
+    {
+        return createNative(QFile::encodeName(m_dir.path()) + '/' + relative, folder);
+    }
+
+    static QStringList describe(const QList<DroppedItemsIndexer::LeftOut> &leftOut)
+    {
+        QStringList lines;
+        for (const DroppedItemsIndexer::LeftOut &entry : leftOut)
+            lines.append(entry.path + QStringLiteral(": ") + entry.reason);
+        lines.sort();
+        return lines;
     }
 
     static QStringList describe(const QList<FileSource> &sources)
@@ -53,7 +68,15 @@ private Q_SLOTS:
         QVERIFY(QFile::link(path(QStringLiteral("missing")), path(QStringLiteral("tree/broken"))));
         QCOMPARE(::mkfifo(QFile::encodeName(path(QStringLiteral("tree/pipe"))).constData(), 0600),
                  0);
+        write(QStringLiteral("names/ok.txt"), 1);
+        QVERIFY(makeNative("names/caf\xc3\xa9.txt", false));
+        QVERIFY(makeNative("names/bad\xff.txt", false));
+        QVERIFY(makeNative("names/half\xc3.txt", false));
+        QVERIFY(makeNative("names/sub\xfe", true));
+        QVERIFY(makeNative("names/sub\xfe/inside.txt", false));
     }
+
+    void cleanupTestCase() { QVERIFY(removeTree(m_dir.path())); }
 
     // Every regular file of the tree, named by its own name; links, pipes and empty folders
     // add nothing; files before subfolders, by name.
@@ -70,6 +93,7 @@ private Q_SLOTS:
                  }));
     }
 
+    // Given paths that are no file or folder are skipped, each left out with its reason.
     void indexKeepsArgumentOrderAndFollowsGivenLinks()
     {
         const QStringList given {
@@ -77,12 +101,35 @@ private Q_SLOTS:
             path(QStringLiteral("tree/pipe")),     path(QStringLiteral("tree/sub")),
             path(QStringLiteral("tree/b.txt")),
         };
-        QCOMPARE(describe(DroppedItemsIndexer::indexDroppedItems(given)),
+        QList<DroppedItemsIndexer::LeftOut> leftOut;
+        QCOMPARE(describe(DroppedItemsIndexer::indexDroppedItems(given, &leftOut)),
                  (QStringList {
                      QStringLiteral("link.txt 7 ") + given[0],
                      QStringLiteral("a.txt 4 ") + given[3] + QStringLiteral("/a.txt"),
                      QStringLiteral("c.bin 5 ") + given[3] + QStringLiteral("/deep/c.bin"),
                      QStringLiteral("b.txt 2 ") + given[4],
+                 }));
+        QCOMPARE(describe(leftOut),
+                 (QStringList {given[1] + QStringLiteral(": No such file or directory"),
+                               given[2] + QStringLiteral(": Not a regular file or folder")}));
+    }
+
+    // A name that is not valid UTF-8 could be told to no receiver: the file or folder is left
+    // out under its bytes, the invalid ones as \xHH, and nothing inside such a folder is taken.
+    void namesNotValidUtf8AreLeftOut()
+    {
+        const QString names = path(QStringLiteral("names"));
+        QList<DroppedItemsIndexer::LeftOut> leftOut;
+        QStringList found;
+        for (const FileSource &source : DroppedItemsIndexer::scanDir(names, &leftOut))
+            found.append(source.name);
+        QCOMPARE(found, (QStringList {QStringLiteral("caf\u00e9.txt"), QStringLiteral("ok.txt")}));
+        const QString reason = QStringLiteral(": Name is not valid UTF-8");
+        QCOMPARE(describe(leftOut),
+                 (QStringList {
+                     names + QStringLiteral("/bad\\xFF.txt") + reason,
+                     names + QStringLiteral("/half\\xC3.txt") + reason,
+                     names + QStringLiteral("/sub\\xFE") + reason,
                  }));
     }
 

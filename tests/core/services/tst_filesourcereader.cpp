@@ -1,8 +1,24 @@
+#include "core/services/droppeditemsindexer.h"
 #include "core/services/filesourcereader.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+} // namespace
 
 class TestFileSourceReader : public QObject
 {
@@ -72,6 +88,80 @@ private Q_SLOTS:
         QVERIFY(!reader.readInto(block, 1024));
         QVERIFY(block.isEmpty());
         QCOMPARE(reader.errorText(), QStringLiteral("gone.txt: No such file or directory"));
+    }
+
+    // What another user may put in place of a listed file before it is sent: the file fails
+    // with its reason and nothing of what is there now is read. The pipe is held open for
+    // writing with data in it, so that a reader that opened it would get that data rather than
+    // wait.
+    void replacedSinceListedFails_data()
+    {
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("link to a private file")
+            << QStringLiteral("link")
+            << QStringLiteral("a.txt: Replaced by a link since it was listed");
+        QTest::newRow("other file renamed over it")
+            << QStringLiteral("file") << QStringLiteral("a.txt: Replaced since it was listed");
+        QTest::newRow("pipe") << QStringLiteral("pipe")
+                              << QStringLiteral("a.txt: Not a regular file");
+    }
+
+    void replacedSinceListedFails()
+    {
+        QFETCH(QString, replacement);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString share = dir.filePath(QStringLiteral("share"));
+        const QString listed = share + QStringLiteral("/a.txt");
+        const QString secret = dir.filePath(QStringLiteral("private.txt"));
+        QVERIFY(QDir().mkpath(share));
+        QVERIFY(writeFile(listed, "public") && writeFile(secret, "SECRET"));
+        const QList<FileSource> found = DroppedItemsIndexer::scanDir(share);
+        QCOMPARE(found.size(), 1);
+
+        int pipe = -1;
+        const auto closePipe = qScopeGuard([&pipe] { ::close(pipe); });
+        const QByteArray native = QFile::encodeName(listed);
+        if (replacement == QStringLiteral("file")) {
+            // Over the listed file while it still exists, as an editor saves a file.
+            QVERIFY(writeFile(listed + QStringLiteral(".new"), "OTHERS"));
+            QCOMPARE(::rename((native + ".new").constData(), native.constData()), 0);
+        } else if (replacement == QStringLiteral("link")) {
+            QVERIFY(QFile::remove(listed) && QFile::link(secret, listed));
+        } else {
+            QVERIFY(QFile::remove(listed));
+            QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+            pipe = ::open(native.constData(), O_RDWR | O_NONBLOCK);
+            QVERIFY(pipe >= 0);
+            QCOMPARE(::write(pipe, "public", 6), 6);
+        }
+
+        // Read through the program, or handed to the kernel by its descriptor.
+        FileSourceReader reader(found.first());
+        QByteArray block;
+        QVERIFY(!reader.readInto(block, 1024));
+        QVERIFY(block.isEmpty());
+        QCOMPARE(reader.errorText(), error);
+        FileSourceReader direct(found.first());
+        QCOMPARE(direct.fileDescriptor(), -1);
+        QCOMPARE(direct.errorText(), error);
+    }
+
+    // A link given on its own is the person's choice: it is read as the file it leads to.
+    void givenLinkIsReadAsItsTarget()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("target.txt"));
+        const QString link = dir.filePath(QStringLiteral("link.txt"));
+        QVERIFY(writeFile(target, "target"));
+        QVERIFY(QFile::link(target, link));
+        const QList<FileSource> found = DroppedItemsIndexer::indexDroppedItems({link});
+        QCOMPARE(found.size(), 1);
+        FileSourceReader reader(found.first());
+        QByteArray block;
+        QVERIFY2(reader.readInto(block, 1024), qPrintable(reader.errorText()));
+        QCOMPARE(block, QByteArray("target"));
     }
 };
 

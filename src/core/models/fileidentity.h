@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// Which file a path led to when it was listed: its device and inode, which no other file shares
+// while it exists. Opening the path again is checked against it, so that what is sent is the file
+// that was listed, not whatever has been put under its name since.
+struct FileIdentity
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+
+    friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
+
+    // Why a path that now leads to another file or folder than the listed one is not taken.
+    static QString replacedReason() { return QStringLiteral("Replaced since it was listed"); }
+};
