@@ -8,7 +8,6 @@
 #include "core/utils/printable.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTcpSocket>
 
 #include <algorithm>
@@ -228,7 +227,7 @@ bool ReceiveSession::_createAhead()
            && m_current + qsizetype(m_open.size()) < m_items.size()) {
         const qsizetype index = m_current + qsizetype(m_open.size());
         TransferItem *item = m_items[index];
-        auto file = std::make_unique<QFile>();
+        auto file = std::make_unique<SaveFile>();
         const ConflictResolver::Resolved created =
             m_resolver->createReserved(m_files.at(index).name, *item->savePath(), *file);
         if (!created.created) {
@@ -236,8 +235,6 @@ bool ReceiveSession::_createAhead()
             return false;
         }
         item->setSavePath(created.folderPrefix, created.relative);
-        if (created.named)
-            ++m_createdCount;
         m_open.push_back(std::move(file));
     }
     return true;
@@ -360,7 +357,7 @@ void ReceiveSession::_awaitData()
 // reports as on the portable path; -1 when the receive failed.
 qint64 ReceiveSession::_spliceSlice(qint64 remaining)
 {
-    QFile &file = *m_open.front();
+    QFile &file = m_open.front()->file();
     const SplicePipe::Moved moved =
         m_pipe->move(m_socket->socketDescriptor(), file.handle(), remaining);
     if (moved.error == 0)
@@ -391,7 +388,7 @@ qint64 ReceiveSession::_take(char *data, qint64 maxBytes)
 
 bool ReceiveSession::_write(const char *data, qint64 length)
 {
-    QFile &file = *m_open.front();
+    QFile &file = m_open.front()->file();
     if (file.write(data, length) == length)
         return true;
     _fail(QStringLiteral("Could not write %1: %2").arg(file.fileName(), file.errorString()));
@@ -429,9 +426,10 @@ void ReceiveSession::_reportProgress()
 
 bool ReceiveSession::_completeCurrentFile()
 {
-    QFile &file = *m_open.front();
+    SaveFile &saved = *m_open.front();
+    QFile &file = saved.file();
     TransferItem *item = m_items[m_current];
-    if (!_nameCurrentFile(file, item))
+    if (!_nameCurrentFile(saved, item))
         return false;
     file.close();
     if (file.error() != QFileDevice::NoError) {
@@ -458,9 +456,8 @@ bool ReceiveSession::_completeCurrentFile()
 }
 
 // A whole file that has no name yet takes the one reserved for it, or the next free one when
-// something appeared under it meanwhile; from then on it is this receive's to delete on a
-// failure.
-bool ReceiveSession::_nameCurrentFile(QFile &file, TransferItem *item)
+// something appeared under it meanwhile.
+bool ReceiveSession::_nameCurrentFile(SaveFile &file, TransferItem *item)
 {
     const ConflictResolver::Resolved named =
         m_resolver->nameReserved(m_files.at(m_current).name, *item->savePath(), file);
@@ -469,7 +466,6 @@ bool ReceiveSession::_nameCurrentFile(QFile &file, TransferItem *item)
         return false;
     }
     item->setSavePath(named.folderPrefix, named.relative);
-    m_createdCount = std::max(m_createdCount, qsizetype(m_current) + 1);
     return true;
 }
 
@@ -502,14 +498,12 @@ void ReceiveSession::_endUnfinished()
 {
     // From here on the receive is ending: a listener that cancels in between changes nothing.
     m_phase = Phase::Closing;
-    m_open.clear();
+    _removeOwnFiles(false);
     bool unfinished = false;
-    for (int index = 0; index < m_items.size(); ++index) {
-        TransferItem *item = m_items[index];
+    for (TransferItem *item : std::as_const(m_items)) {
         if (item->isFinal())
             continue;
         _settleUnfinishedItem(item);
-        _removeOwnFile(index, false);
         unfinished = true;
     }
     if (unfinished)
@@ -521,18 +515,15 @@ void ReceiveSession::_endUnfinished()
 void ReceiveSession::_fail(const QString &error)
 {
     logWarning(QStringLiteral("[FileTransfer] Receive error: ") + error);
-    // Closed before anything is deleted: an open file cannot be deleted everywhere.
-    m_open.clear();
     const bool tellSender = _accepted() && !m_token.isCancelled();
     m_phase = Phase::Closing;
+    _removeOwnFiles(true);
     for (int index = 0; index < m_files.size(); ++index) {
         TransferItem *item = index < m_items.size() ? m_items[index] : nullptr;
         if (item && item->status() == TransferStatus::completed)
             continue;
-        if (item) {
+        if (item)
             _settleUnfinishedItem(item);
-            _removeOwnFile(index, true);
-        }
         if (tellSender) {
             _sendRecord(index, item ? item->bytesTransferred() : 0,
                         TransferProtocol::RecordStatus::Failed);
@@ -552,23 +543,22 @@ void ReceiveSession::_settleUnfinishedItem(TransferItem *item)
     item->setErrorMessage(cancelled ? cancelledMessage() : disconnectedMessage());
 }
 
-// Deletes the partial file of an unfinished item, but only a file this receive created: a
-// name whose creation failed may belong to someone else.
-void ReceiveSession::_removeOwnFile(int index, bool logged)
+// Closes the files still open, which belong to the unfinished items, and removes those that
+// have a name already: each from the folder it was made in, never through its path, in which a
+// folder may have been replaced by a link meanwhile. A file not made yet is never touched: what
+// is under its name may belong to someone else.
+void ReceiveSession::_removeOwnFiles(bool logged)
 {
-    if (index >= m_createdCount)
-        return;
-    const QString path = *m_items[index]->savePath();
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return;
-    QFile file(path);
-    const bool removed = file.remove();
-    if (logged && removed)
-        logInfo(QStringLiteral("[FileTransfer] Deleted partial file: ") + path);
-    else if (logged)
-        logWarning(QStringLiteral("[FileTransfer] Could not delete partial file: %1: %2")
-                       .arg(path, file.errorString()));
+    for (const std::unique_ptr<SaveFile> &file : m_open) {
+        const QString path = file->file().fileName();
+        const SaveFile::Removal removal = file->remove();
+        if (logged && removal.removed)
+            logInfo(QStringLiteral("[FileTransfer] Deleted partial file: ") + path);
+        else if (logged && !removal.errorString.isEmpty())
+            logWarning(QStringLiteral("[FileTransfer] Could not delete partial file: %1: %2")
+                           .arg(path, removal.errorString));
+    }
+    m_open.clear();
 }
 
 // After the files: the folders this receive made that hold nothing of anyone's now.

@@ -43,12 +43,14 @@ QString errnoText()
 }
 
 // A file without a name is named through its entry under /proc, which needs no privilege; where
-// there is no such entry, or no such file, every file is created under its name.
+// there is no such entry, or no such file, every file is created under its name. Tests and
+// benchmarks take that way everywhere with the environment variable PEBBLECAST_NAMED_FILES set to
+// 1, as on a file system that has no files without a name; it is read for every tree.
 bool canNameUnnamedFiles()
 {
 #ifdef O_TMPFILE
     static const bool named = ::access("/proc/self/fd", X_OK) == 0;
-    return named;
+    return named && qEnvironmentVariableIntValue("PEBBLECAST_NAMED_FILES") != 1;
 #else
     return false;
 #endif
@@ -99,28 +101,28 @@ SaveTree::Outcome SaveTree::makeFolder(const QString &relativePath) const
     return failure(QStringLiteral("Could not create the folder"));
 }
 
-SaveTree::Outcome SaveTree::createFile(const QString &relativePath, QFile &file,
+SaveTree::Outcome SaveTree::createFile(const QString &relativePath, SaveFile &file,
                                        QStringList &madeFolders) const
 {
     const QStringList parts = relativePath.split(QLatin1Char('/'));
     const QString error = walkFolders(parts.mid(0, parts.size() - 1), &madeFolders);
     if (!error.isEmpty())
         return failure(error);
-    file.setFileName(fullPath(relativePath));
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+    file.file().setFileName(fullPath(relativePath));
+    if (file.file().open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         return created();
     if (isTaken(relativePath))
         return taken();
-    return failure(file.errorString());
+    return failure(file.file().errorString());
 }
 
-SaveTree::Outcome SaveTree::openFile(const QString &relativePath, QFile &file,
+SaveTree::Outcome SaveTree::openFile(const QString &relativePath, SaveFile &file,
                                      QStringList &madeFolders)
 {
     return createFile(relativePath, file, madeFolders);
 }
 
-SaveTree::Outcome SaveTree::nameFile(const QString &, const QFile &) const
+SaveTree::Outcome SaveTree::nameFile(const QString &, SaveFile &) const
 {
     return created();
 }
@@ -141,11 +143,12 @@ bool SaveTree::removeEmptyFolder(const QString &relativePath) const
 #else
 
 SaveTree::SaveTree(QString root)
-    : m_rootFolder(::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    , m_rootError(m_rootFolder.get() < 0 ? errnoText() : QString())
+    : m_rootFolder(std::make_shared<const FileDescriptor>(
+        ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)))
+    , m_rootError(m_rootFolder->get() < 0 ? errnoText() : QString())
     , m_root(std::move(root))
     , m_naming(canNameUnnamedFiles() ? Naming::Untried : Naming::Named)
-    , m_longestName(m_rootFolder.get() < 0 ? -1 : ::fpathconf(m_rootFolder.get(), _PC_NAME_MAX))
+    , m_longestName(m_rootFolder->get() < 0 ? -1 : ::fpathconf(m_rootFolder->get(), _PC_NAME_MAX))
 { }
 
 // The descriptor of the folder that the parts name below the root, each part opened relative
@@ -155,7 +158,7 @@ SaveTree::SaveTree(QString root)
 int SaveTree::openFolders(const QStringList &parts, QStringList *madeFolders,
                           FileDescriptor &opened) const
 {
-    int folder = m_rootFolder.get();
+    int folder = m_rootFolder->get();
     QString relative;
     for (const QString &part : parts) {
         relative += (relative.isEmpty() ? QString() : QStringLiteral("/")) + part;
@@ -173,38 +176,43 @@ int SaveTree::openFolders(const QStringList &parts, QStringList *madeFolders,
     return folder;
 }
 
-// The descriptor of the folder that holds the relative path, as openFolders gives it, and in
-// name the path's last part as the system spells it.
-int SaveTree::openParent(const QString &relativePath, QStringList *madeFolders,
-                         FileDescriptor &opened, QByteArray &name) const
+// The folder that holds the relative path, opened as openFolders opens it, and in name the
+// path's last part as the system spells it; null when a part could not be opened or made, with
+// errno telling why.
+std::shared_ptr<const FileDescriptor>
+SaveTree::openParent(const QString &relativePath, QStringList *madeFolders, QByteArray &name) const
 {
     const QStringList parts = relativePath.split(QLatin1Char('/'));
     name = QFile::encodeName(parts.last());
-    return openFolders(parts.mid(0, parts.size() - 1), madeFolders, opened);
+    FileDescriptor opened;
+    if (openFolders(parts.mid(0, parts.size() - 1), madeFolders, opened) < 0)
+        return nullptr;
+    if (opened.get() < 0)
+        return m_rootFolder;
+    return std::make_shared<const FileDescriptor>(std::move(opened));
 }
 
 // Hands the descriptor of a file opened for the relative path to file.
-SaveTree::Outcome SaveTree::adopt(int fd, const QString &relativePath, QFile &file) const
+SaveTree::Outcome SaveTree::adopt(int fd, const QString &relativePath, SaveFile &file) const
 {
-    file.setFileName(fullPath(relativePath));
-    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
-                   QFileDevice::AutoCloseHandle)) {
+    file.file().setFileName(fullPath(relativePath));
+    if (!file.file().open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                          QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return failure(file.errorString());
+        return failure(file.file().errorString());
     }
     return created();
 }
 
 SaveTree::Outcome SaveTree::makeFolder(const QString &relativePath) const
 {
-    if (m_rootFolder.get() < 0)
+    if (m_rootFolder->get() < 0)
         return failure(m_rootError);
-    FileDescriptor opened;
     QByteArray name;
-    const int parent = openParent(relativePath, nullptr, opened, name);
-    if (parent < 0)
+    const std::shared_ptr<const FileDescriptor> parent = openParent(relativePath, nullptr, name);
+    if (!parent)
         return failure(errnoText());
-    if (::mkdirat(parent, name.constData(), 0777) == 0)
+    if (::mkdirat(parent->get(), name.constData(), 0777) == 0)
         return created();
     if (errno == EEXIST)
         return taken();
@@ -212,38 +220,41 @@ SaveTree::Outcome SaveTree::makeFolder(const QString &relativePath) const
 }
 
 // O_EXCL with O_CREAT never opens what is there, a link included; O_NOFOLLOW says so as well.
-SaveTree::Outcome SaveTree::createFile(const QString &relativePath, QFile &file,
+// The file keeps the folder it was made in, to be removed from there.
+SaveTree::Outcome SaveTree::createFile(const QString &relativePath, SaveFile &file,
                                        QStringList &madeFolders) const
 {
-    if (m_rootFolder.get() < 0)
+    if (m_rootFolder->get() < 0)
         return failure(m_rootError);
-    FileDescriptor opened;
     QByteArray name;
-    const int parent = openParent(relativePath, &madeFolders, opened, name);
-    if (parent < 0)
+    std::shared_ptr<const FileDescriptor> parent = openParent(relativePath, &madeFolders, name);
+    if (!parent)
         return failure(errnoText());
-    const int fd = ::openat(parent, name.constData(),
+    const int fd = ::openat(parent->get(), name.constData(),
                             O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno == EEXIST ? taken() : failure(errnoText());
-    return adopt(fd, relativePath, file);
+    const Outcome adopted = adopt(fd, relativePath, file);
+    if (adopted.created)
+        file.setPlace(std::move(parent), name);
+    return adopted;
 }
 
-SaveTree::Outcome SaveTree::openFile(const QString &relativePath, QFile &file,
+SaveTree::Outcome SaveTree::openFile(const QString &relativePath, SaveFile &file,
                                      QStringList &madeFolders)
 {
 #ifdef O_TMPFILE
-    if (m_naming != Naming::Named && m_rootFolder.get() >= 0) {
-        FileDescriptor opened;
+    if (m_naming != Naming::Named && m_rootFolder->get() >= 0) {
         QByteArray name;
-        const int parent = openParent(relativePath, &madeFolders, opened, name);
-        if (parent < 0)
+        const std::shared_ptr<const FileDescriptor> parent =
+            openParent(relativePath, &madeFolders, name);
+        if (!parent)
             return failure(errnoText());
         // A name is looked at only once the data is in: one that is too long for the file
         // system fails now, before any data comes for it, as creating the file would.
         if (m_longestName >= 0 && name.size() > m_longestName)
             return failure(qt_error_string(ENAMETOOLONG));
-        const int fd = ::openat(parent, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        const int fd = ::openat(parent->get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (fd >= 0) {
             m_naming = Naming::Unnamed;
             return adopt(fd, relativePath, file);
@@ -260,20 +271,21 @@ SaveTree::Outcome SaveTree::openFile(const QString &relativePath, QFile &file,
 }
 
 // The file's entry under /proc names it without any privilege; linkat never replaces what is
-// there, a link included.
-SaveTree::Outcome SaveTree::nameFile(const QString &relativePath, const QFile &file) const
+// there, a link included. The file keeps the folder it was named in, to be removed from there.
+SaveTree::Outcome SaveTree::nameFile(const QString &relativePath, SaveFile &file) const
 {
     if (m_naming != Naming::Unnamed)
         return created();
-    FileDescriptor opened;
     QByteArray name;
-    const int parent = openParent(relativePath, nullptr, opened, name);
-    if (parent < 0)
+    std::shared_ptr<const FileDescriptor> parent = openParent(relativePath, nullptr, name);
+    if (!parent)
         return failure(errnoText());
-    const QByteArray source = "/proc/self/fd/" + QByteArray::number(file.handle());
-    if (::linkat(AT_FDCWD, source.constData(), parent, name.constData(), AT_SYMLINK_FOLLOW) == 0)
-        return created();
-    return errno == EEXIST ? taken() : failure(errnoText());
+    const QByteArray source = "/proc/self/fd/" + QByteArray::number(file.file().handle());
+    if (::linkat(AT_FDCWD, source.constData(), parent->get(), name.constData(), AT_SYMLINK_FOLLOW)
+        != 0)
+        return errno == EEXIST ? taken() : failure(errnoText());
+    file.setPlace(std::move(parent), name);
+    return created();
 }
 
 // Looked up from the root's descriptor, without following a link at the end: a dangling link
@@ -281,18 +293,17 @@ SaveTree::Outcome SaveTree::nameFile(const QString &relativePath, const QFile &f
 bool SaveTree::isTaken(const QString &relativePath) const
 {
     struct stat status;
-    return m_rootFolder.get() >= 0
-        && ::fstatat(m_rootFolder.get(), QFile::encodeName(relativePath).constData(), &status,
+    return m_rootFolder->get() >= 0
+        && ::fstatat(m_rootFolder->get(), QFile::encodeName(relativePath).constData(), &status,
                      AT_SYMLINK_NOFOLLOW)
         == 0;
 }
 
 bool SaveTree::removeEmptyFolder(const QString &relativePath) const
 {
-    FileDescriptor opened;
     QByteArray name;
-    const int parent = openParent(relativePath, nullptr, opened, name);
-    return parent >= 0 && ::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0;
+    const std::shared_ptr<const FileDescriptor> parent = openParent(relativePath, nullptr, name);
+    return parent && ::unlinkat(parent->get(), name.constData(), AT_REMOVEDIR) == 0;
 }
 
 #endif

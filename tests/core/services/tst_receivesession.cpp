@@ -21,6 +21,7 @@
 #endif
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -56,6 +57,26 @@ QList<TransferStatus> statusesOf(const QList<TransferItem *> &items)
         statuses << item->status();
     return statuses;
 }
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+}
+
+// While it lives, the receives that accept create every file under its name from the start, as
+// on a file system that has no files without a name.
+class NamedFiles
+{
+public:
+    NamedFiles() { qputenv(s_variable, "1"); }
+    ~NamedFiles() { qunsetenv(s_variable); }
+    Q_DISABLE_COPY_MOVE(NamedFiles)
+
+private:
+    static constexpr const char *s_variable = "PEBBLECAST_NAMED_FILES";
+};
 
 // One receive over a real loopback connection: the session under test on one end, a sender
 // written out by hand on the other, and a real save folder.
@@ -468,8 +489,19 @@ private Q_SLOTS:
     // The files far ahead of the data are opened only as it nears them: one that cannot be
     // opened then (its name is too long for the system) fails the batch there. The files
     // before it stay, nothing is left of the ones opened ahead, the rest fail.
+    void fileThatCannotBeCreatedLaterFailsTheRest_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::newRow("files named once whole") << false;
+        QTest::newRow("files named from the start") << true;
+    }
+
     void fileThatCannotBeCreatedLaterFailsTheRest()
     {
+        QFETCH(bool, named);
+        std::optional<NamedFiles> namedFiles;
+        if (named)
+            namedFiles.emplace();
         LogCapture log;
         ReceiveRun run;
         constexpr int fileCount = 200;
@@ -499,6 +531,7 @@ private Q_SLOTS:
         const QStringList lines = log.texts(QStringLiteral("[FileTransfer]"));
         QVERIFY(lines[0].startsWith(QStringLiteral("[FileTransfer] Receive error: ")));
         // Where the files ahead were created under their names, each is deleted.
+        QCOMPARE(lines.size() > 1, named);
         for (const QString &line : lines.sliced(1))
             QVERIFY(line.startsWith(QStringLiteral("[FileTransfer] Deleted partial file: ")));
     }
@@ -788,6 +821,41 @@ private Q_SLOTS:
         QVERIFY(run.sender->counts(completedStatus).size() > 0);
         QVERIFY(entriesOf(outside).isEmpty());
         QVERIFY(QFileInfo(late).isSymLink());
+    }
+
+    // Where the files are created under their names from the start, another user who swaps a
+    // folder of the batch for a link to somewhere else while the data comes does not lead the
+    // clean-up there: the files of the same names at the link's target stay, and the batch's
+    // own partial files, in the folder that was moved aside, are removed.
+    void cleanUpNeverReachesThroughASwappedFolder()
+    {
+        const NamedFiles named;
+        ReceiveRun run;
+        const QString outside = run.pathOf(QStringLiteral("outside"));
+        run.saveDirectory = run.pathOf(QStringLiteral("save"));
+        QVERIFY(QDir().mkpath(outside) && QDir().mkpath(run.saveDirectory));
+        const QStringList names {QStringLiteral("a.bin"), QStringLiteral("b.bin")};
+        for (const QString &name : names)
+            writeFile(outside + u'/' + name, "keep");
+        QVERIFY(run.offer({{QStringLiteral("t/s/a.bin"), 10}, {QStringLiteral("t/s/b.bin"), 10}}));
+        run.sender->send(randomBytes(5));
+        QTRY_COMPARE(run.created.value(0) ? run.created[0]->bytesTransferred() : 0, 5);
+        const QString folder = run.saveDirectory + QStringLiteral("/t/s");
+        const QString aside = run.saveDirectory + QStringLiteral("/t/aside");
+        QCOMPARE(entriesOf(folder), names);
+        QVERIFY(QDir().rename(folder, aside));
+        QVERIFY(QFile::link(outside, folder));
+
+        run.sender->close();
+        QVERIFY(QTest::qWaitFor([&run] { return run.finishedCount > 0; }));
+
+        QCOMPARE(statusesOf(run.created),
+                 (QList<TransferStatus> {TransferStatus::failed, TransferStatus::failed}));
+        QCOMPARE(entriesOf(outside), names);
+        for (const QString &name : names)
+            QCOMPARE(readFile(outside + u'/' + name), QByteArray("keep"));
+        QCOMPARE(entriesOf(aside), QStringList());
+        QCOMPARE(QFileInfo(folder).symLinkTarget(), outside);
     }
 
     // The folders a failed or cancelled batch made are removed when nothing is left in them;
