@@ -29,7 +29,7 @@ ConflictResolver::Resolved ConflictResolver::createReserved(const QString &annou
                                                             SaveFile &file)
 {
     const QString relative = relativeOf(reservedPath);
-    const SaveTree::Outcome outcome = m_tree.openFile(relative, file, m_createdFolders);
+    const SaveTree::Outcome outcome = m_tree.openFile(relative, file);
     if (outcome.created)
         return {m_folderPrefix, relative, true, !m_tree.opensUnnamed(), {}};
     if (!outcome.taken)
@@ -53,9 +53,7 @@ ConflictResolver::Resolved ConflictResolver::nameReserved(const QString &announc
 
 void ConflictResolver::removeCreatedFolders()
 {
-    for (auto it = m_createdFolders.crbegin(); it != m_createdFolders.crend(); ++it)
-        m_tree.removeEmptyFolder(*it);
-    m_createdFolders.clear();
+    m_tree.removeMadeFolders();
 }
 
 ConflictResolver::Resolved ConflictResolver::_resolve(const QString &announcedName, Claim claim,
@@ -90,7 +88,6 @@ std::optional<ConflictResolver::Resolved> ConflictResolver::_topFolder(const QSt
         const SaveTree::Outcome made = m_tree.makeFolder(candidate);
         if (made.created) {
             m_given.insert(candidate);
-            m_createdFolders.append(candidate);
             m_topFolders.insert(name, candidate);
             *folder = candidate;
             return std::nullopt;
@@ -144,7 +141,7 @@ SaveTree::Outcome ConflictResolver::_claim(const QString &relativePath, Claim cl
 
 SaveTree::Outcome ConflictResolver::_create(const QString &relativePath, SaveFile &file)
 {
-    return m_tree.createFile(relativePath, file, m_createdFolders);
+    return m_tree.createFile(relativePath, file);
 }
 
 std::optional<QStringList> ConflictResolver::folderParts(const QString &announcedName,

@@ -124,8 +124,6 @@ private:
     NameRules m_rules;
     // Per top folder announced in this batch, the name it was given.
     QHash<QString, QString> m_topFolders;
-    // The folders this resolver created, relative to the save folder, parents first.
-    QStringList m_createdFolders;
     // The names given in this batch, relative to the save folder: a name that needs no change
     // shares its text with the announced one, so a batch of many files costs little here.
     QSet<QString> m_given;

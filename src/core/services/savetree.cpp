@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,6 +46,18 @@ QString errnoText()
     return qt_error_string(errno);
 }
 
+// A folder's device and inode: the folder itself, whatever its name and wherever it was moved.
+using FolderIdentity = std::pair<dev_t, ino_t>;
+
+// Of an open folder; none for a descriptor that is not open or cannot be looked at.
+std::optional<FolderIdentity> identityOf(int folder)
+{
+    struct stat status;
+    if (folder < 0 || ::fstat(folder, &status) != 0)
+        return std::nullopt;
+    return FolderIdentity {status.st_dev, status.st_ino};
+}
+
 // A file without a name is named through its entry under /proc, which needs no privilege; where
 // there is no such entry, or no such file, every file is created under its name. Tests and
 // benchmarks take that way everywhere with the environment variable PEBBLECAST_NAMED_FILES set to
@@ -72,40 +88,45 @@ SaveTree::SaveTree(QString root)
     , m_naming(Naming::Named)
 { }
 
-// Opens (and with madeFolders creates) the folders of the parts one by one from the root;
-// empty on success, else the reason.
-QString SaveTree::walkFolders(const QStringList &parts, QStringList *madeFolders) const
+// Opens the folders of the parts one by one from the root, and with made, creates the missing
+// ones and records them there; empty on success, else the reason.
+QString SaveTree::walkFolders(const QStringList &parts, MadeFolders *made) const
 {
     QString relative;
+    qsizetype folder = MadeFolders::s_root;
     for (const QString &part : parts) {
         relative += (relative.isEmpty() ? QString() : QStringLiteral("/")) + part;
         const QString path = fullPath(relative);
-        if (madeFolders && QDir(m_root).mkdir(relative))
-            madeFolders->append(relative);
+        if (made) {
+            folder = made->below(folder, part);
+            if (QDir(m_root).mkdir(relative))
+                made->markMade(folder);
+        }
         if (isLink(path) || !QFileInfo(path).isDir())
             return QStringLiteral("%1 is not a folder").arg(path);
     }
     return {};
 }
 
-SaveTree::Outcome SaveTree::makeFolder(const QString &relativePath) const
+SaveTree::Outcome SaveTree::makeFolder(const QString &relativePath)
 {
     const QStringList parts = relativePath.split(QLatin1Char('/'));
     const QString error = walkFolders(parts.mid(0, parts.size() - 1), nullptr);
     if (!error.isEmpty())
         return failure(error);
-    if (QDir(m_root).mkdir(relativePath))
+    if (QDir(m_root).mkdir(relativePath)) {
+        m_made.markMade(m_made.at(parts));
         return created();
+    }
     if (isTaken(relativePath))
         return taken();
     return failure(QStringLiteral("Could not create the folder"));
 }
 
-SaveTree::Outcome SaveTree::createFile(const QString &relativePath, SaveFile &file,
-                                       QStringList &madeFolders) const
+SaveTree::Outcome SaveTree::createFile(const QString &relativePath, SaveFile &file)
 {
     const QStringList parts = relativePath.split(QLatin1Char('/'));
-    const QString error = walkFolders(parts.mid(0, parts.size() - 1), &madeFolders);
+    const QString error = walkFolders(parts.mid(0, parts.size() - 1), &m_made);
     if (!error.isEmpty())
         return failure(error);
     file.file().setFileName(fullPath(relativePath));
@@ -116,10 +137,9 @@ SaveTree::Outcome SaveTree::createFile(const QString &relativePath, SaveFile &fi
     return failure(file.file().errorString());
 }
 
-SaveTree::Outcome SaveTree::openFile(const QString &relativePath, SaveFile &file,
-                                     QStringList &madeFolders)
+SaveTree::Outcome SaveTree::openFile(const QString &relativePath, SaveFile &file)
 {
-    return createFile(relativePath, file, madeFolders);
+    return createFile(relativePath, file);
 }
 
 SaveTree::Outcome SaveTree::nameFile(const QString &, SaveFile &) const
@@ -135,9 +155,34 @@ bool SaveTree::isTaken(const QString &relativePath) const
     return info.isSymLink() || info.exists();
 }
 
-bool SaveTree::removeEmptyFolder(const QString &relativePath) const
+// Without descriptors each folder is reached by its path, checked not to be a link or junction
+// when it is entered.
+void SaveTree::removeMadeFolders()
 {
-    return !isLink(fullPath(relativePath)) && QDir(m_root).rmdir(relativePath);
+    QString relative;
+    // The length of relative before each folder entered.
+    std::vector<qsizetype> lengths;
+    const auto stepOut = [&] {
+        relative.truncate(lengths.back());
+        lengths.pop_back();
+    };
+    m_made.walk(
+        [&](const QString &name) {
+            lengths.push_back(relative.size());
+            relative += (relative.isEmpty() ? QString() : QStringLiteral("/")) + name;
+            const QString path = fullPath(relative);
+            if (!isLink(path) && QFileInfo(path).isDir())
+                return true;
+            stepOut();
+            return false;
+        },
+        [&](const QString &, bool made) {
+            if (made)
+                QDir(m_root).rmdir(relative);
+            stepOut();
+            return true;
+        });
+    m_made = MadeFolders();
 }
 
 #else
@@ -152,21 +197,22 @@ SaveTree::SaveTree(QString root)
 { }
 
 // The descriptor of the folder that the parts name below the root, each part opened relative
-// to its parent and without following a link; with madeFolders, a missing part is created
-// first and recorded. Without parts it is the root's own descriptor, else the one kept in
-// opened. -1 when a part could not be opened or made, with errno telling why.
-int SaveTree::openFolders(const QStringList &parts, QStringList *madeFolders,
-                          FileDescriptor &opened) const
+// to its parent and without following a link; with made, a missing part is created first and
+// recorded there. Without parts it is the root's own descriptor, else the one kept in opened.
+// -1 when a part could not be opened or made, with errno telling why.
+int SaveTree::openFolders(const QStringList &parts, MadeFolders *made, FileDescriptor &opened) const
 {
     int folder = m_rootFolder->get();
-    QString relative;
+    qsizetype recorded = MadeFolders::s_root;
     for (const QString &part : parts) {
-        relative += (relative.isEmpty() ? QString() : QStringLiteral("/")) + part;
         const QByteArray name = QFile::encodeName(part);
-        if (madeFolders && ::mkdirat(folder, name.constData(), 0777) == 0)
-            madeFolders->append(relative);
-        else if (madeFolders && errno != EEXIST)
-            return -1;
+        if (made) {
+            recorded = made->below(recorded, part);
+            if (::mkdirat(folder, name.constData(), 0777) == 0)
+                made->markMade(recorded);
+            else if (errno != EEXIST)
+                return -1;
+        }
         opened.reset(
             ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         folder = opened.get();
@@ -180,12 +226,12 @@ int SaveTree::openFolders(const QStringList &parts, QStringList *madeFolders,
 // path's last part as the system spells it; null when a part could not be opened or made, with
 // errno telling why.
 std::shared_ptr<const FileDescriptor>
-SaveTree::openParent(const QString &relativePath, QStringList *madeFolders, QByteArray &name) const
+SaveTree::openParent(const QString &relativePath, MadeFolders *made, QByteArray &name) const
 {
     const QStringList parts = relativePath.split(QLatin1Char('/'));
     name = QFile::encodeName(parts.last());
     FileDescriptor opened;
-    if (openFolders(parts.mid(0, parts.size() - 1), madeFolders, opened) < 0)
+    if (openFolders(parts.mid(0, parts.size() - 1), made, opened) < 0)
         return nullptr;
     if (opened.get() < 0)
         return m_rootFolder;
@@ -204,7 +250,7 @@ SaveTree::Outcome SaveTree::adopt(int fd, const QString &relativePath, SaveFile 
     return created();
 }
 
-SaveTree::Outcome SaveTree::makeFolder(const QString &relativePath) const
+SaveTree::Outcome SaveTree::makeFolder(const QString &relativePath)
 {
     if (m_rootFolder->get() < 0)
         return failure(m_rootError);
@@ -212,8 +258,10 @@ SaveTree::Outcome SaveTree::makeFolder(const QString &relativePath) const
     const std::shared_ptr<const FileDescriptor> parent = openParent(relativePath, nullptr, name);
     if (!parent)
         return failure(errnoText());
-    if (::mkdirat(parent->get(), name.constData(), 0777) == 0)
+    if (::mkdirat(parent->get(), name.constData(), 0777) == 0) {
+        m_made.markMade(m_made.at(relativePath.split(QLatin1Char('/'))));
         return created();
+    }
     if (errno == EEXIST)
         return taken();
     return failure(errnoText());
@@ -221,13 +269,12 @@ SaveTree::Outcome SaveTree::makeFolder(const QString &relativePath) const
 
 // O_EXCL with O_CREAT never opens what is there, a link included; O_NOFOLLOW says so as well.
 // The file keeps the folder it was made in, to be removed from there.
-SaveTree::Outcome SaveTree::createFile(const QString &relativePath, SaveFile &file,
-                                       QStringList &madeFolders) const
+SaveTree::Outcome SaveTree::createFile(const QString &relativePath, SaveFile &file)
 {
     if (m_rootFolder->get() < 0)
         return failure(m_rootError);
     QByteArray name;
-    std::shared_ptr<const FileDescriptor> parent = openParent(relativePath, &madeFolders, name);
+    std::shared_ptr<const FileDescriptor> parent = openParent(relativePath, &m_made, name);
     if (!parent)
         return failure(errnoText());
     const int fd = ::openat(parent->get(), name.constData(),
@@ -240,14 +287,13 @@ SaveTree::Outcome SaveTree::createFile(const QString &relativePath, SaveFile &fi
     return adopted;
 }
 
-SaveTree::Outcome SaveTree::openFile(const QString &relativePath, SaveFile &file,
-                                     QStringList &madeFolders)
+SaveTree::Outcome SaveTree::openFile(const QString &relativePath, SaveFile &file)
 {
 #ifdef O_TMPFILE
     if (m_naming != Naming::Named && m_rootFolder->get() >= 0) {
         QByteArray name;
         const std::shared_ptr<const FileDescriptor> parent =
-            openParent(relativePath, &madeFolders, name);
+            openParent(relativePath, &m_made, name);
         if (!parent)
             return failure(errnoText());
         // A name is looked at only once the data is in: one that is too long for the file
@@ -267,7 +313,7 @@ SaveTree::Outcome SaveTree::openFile(const QString &relativePath, SaveFile &file
         m_naming = Naming::Named;
     }
 #endif
-    return createFile(relativePath, file, madeFolders);
+    return createFile(relativePath, file);
 }
 
 // The file's entry under /proc names it without any privilege; linkat never replaces what is
@@ -299,11 +345,43 @@ bool SaveTree::isTaken(const QString &relativePath) const
         == 0;
 }
 
-bool SaveTree::removeEmptyFolder(const QString &relativePath) const
+// A folder is entered by its name from its parent's descriptor, never through a link, and left
+// through its "..", which must be the folder it was entered from: a folder moved elsewhere
+// meanwhile ends the walk instead of leading it out of the tree. Two descriptors are open at a
+// time whatever the depth. A made folder is removed from its parent once left, when empty.
+void SaveTree::removeMadeFolders()
 {
-    QByteArray name;
-    const std::shared_ptr<const FileDescriptor> parent = openParent(relativePath, nullptr, name);
-    return parent && ::unlinkat(parent->get(), name.constData(), AT_REMOVEDIR) == 0;
+    FileDescriptor current(
+        m_rootFolder->get() < 0 ? -1 : ::fcntl(m_rootFolder->get(), F_DUPFD_CLOEXEC, 0));
+    // The folders entered, from the root down.
+    std::vector<FolderIdentity> entered;
+    const std::optional<FolderIdentity> root = identityOf(current.get());
+    if (root) {
+        entered.push_back(*root);
+        m_made.walk(
+            [&](const QString &name) {
+                FileDescriptor folder(::openat(current.get(), QFile::encodeName(name).constData(),
+                                               O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                const std::optional<FolderIdentity> identity = identityOf(folder.get());
+                if (!identity)
+                    return false;
+                entered.push_back(*identity);
+                current = std::move(folder);
+                return true;
+            },
+            [&](const QString &name, bool made) {
+                entered.pop_back();
+                FileDescriptor parent(
+                    ::openat(current.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+                if (identityOf(parent.get()) != entered.back())
+                    return false;
+                current = std::move(parent);
+                if (made)
+                    ::unlinkat(current.get(), QFile::encodeName(name).constData(), AT_REMOVEDIR);
+                return true;
+            });
+    }
+    m_made = MadeFolders();
 }
 
 #endif

@@ -19,6 +19,10 @@
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
 
 #include <memory>
 #include <optional>
@@ -77,6 +81,47 @@ public:
 private:
     static constexpr const char *s_variable = "PEBBLECAST_NAMED_FILES";
 };
+
+#ifdef Q_OS_LINUX
+// Counts, from the system's own notices, how often the folders directly inside a folder are
+// opened while the counter lives.
+class FolderOpenings
+{
+public:
+    explicit FolderOpenings(const QString &folder)
+        : m_notices(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        // Closings are watched too: the system folds a notice into the one before it when
+        // they are alike and unread, and an opening is then never like the notice before it.
+        ::inotify_add_watch(m_notices, QFile::encodeName(folder).constData(),
+                            IN_OPEN | IN_CLOSE_NOWRITE);
+    }
+    ~FolderOpenings() { ::close(m_notices); }
+    Q_DISABLE_COPY_MOVE(FolderOpenings)
+
+    // The openings of the folder of that name so far; -1 when nothing is being watched.
+    int of(const QByteArray &name)
+    {
+        if (m_notices < 0)
+            return -1;
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t length; (length = ::read(m_notices, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < length;) {
+                const auto *notice = reinterpret_cast<const inotify_event *>(buffer + at);
+                if ((notice->mask & IN_OPEN) && (notice->mask & IN_ISDIR) && notice->len > 0
+                    && name == notice->name)
+                    ++m_counts[name];
+                at += ssize_t(sizeof(inotify_event)) + notice->len;
+            }
+        }
+        return m_counts.value(name);
+    }
+
+private:
+    int m_notices;
+    QHash<QByteArray, int> m_counts;
+};
+#endif
 
 // One receive over a real loopback connection: the session under test on one end, a sender
 // written out by hand on the other, and a real save folder.
@@ -888,6 +933,45 @@ private Q_SLOTS:
                  (QStringList {QStringLiteral("before"), QStringLiteral("kept")}));
         QCOMPARE(entriesOf(run.pathOf(QStringLiteral("kept"))),
                  QStringList {QStringLiteral("done.txt")});
+    }
+
+    // A file many folders deep whose sender leaves after the decision: every folder the batch
+    // made is removed, nothing else is touched, and the clean-up steps through the tree once
+    // instead of walking from the save folder again for each folder, which for a tree thousands
+    // of folders deep held up everything else for minutes. Its top folder is opened as often
+    // whatever the depth.
+    void deepTreeIsRemovedInOneWalk()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("The openings are counted with inotify, which only Linux has.");
+#else
+        QList<int> topOpenings;
+        for (int depth : {10, 200}) {
+            ReceiveRun run;
+            run.saveDirectory = run.pathOf(QStringLiteral("save"));
+            QVERIFY(QDir().mkpath(run.saveDirectory + QStringLiteral("/before/inner")));
+            writeFile(run.saveDirectory + QStringLiteral("/kept.txt"), "kept");
+            QString name;
+            for (int level = 0; level < depth; ++level)
+                name += QStringLiteral("d/");
+            QVERIFY(run.offer({{name + QStringLiteral("x.bin"), 10}}));
+            QTRY_COMPARE(run.created.size(), 1);
+            FolderOpenings openings(run.saveDirectory);
+            QCOMPARE(openings.of("d"), 0);
+
+            run.sender->close();
+            QVERIFY(QTest::qWaitFor([&run] { return run.finishedCount > 0; }));
+
+            QCOMPARE(run.created.first()->status(), TransferStatus::failed);
+            QCOMPARE(entriesOf(run.saveDirectory),
+                     (QStringList {QStringLiteral("before"), QStringLiteral("kept.txt")}));
+            QCOMPARE(entriesOf(run.saveDirectory + QStringLiteral("/before")),
+                     QStringList {QStringLiteral("inner")});
+            QCOMPARE(readFile(run.saveDirectory + QStringLiteral("/kept.txt")), QByteArray("kept"));
+            topOpenings << openings.of("d");
+        }
+        QCOMPARE(topOpenings.last(), topOpenings.first());
+#endif
     }
 
     // Only the file being written and a bounded number after it are open: a batch far larger
