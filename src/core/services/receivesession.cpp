@@ -364,7 +364,7 @@ qint64 ReceiveSession::_spliceSlice(qint64 remaining)
         return moved.bytes;
     if (moved.fileFailed) {
         _fail(QStringLiteral("Could not write %1: %2")
-                  .arg(file.fileName(), qt_error_string(moved.error)));
+                  .arg(_currentPath(), qt_error_string(moved.error)));
         return -1;
     }
     // A reset reads as the end on the portable path as well.
@@ -391,7 +391,7 @@ bool ReceiveSession::_write(const char *data, qint64 length)
     QFile &file = m_open.front()->file();
     if (file.write(data, length) == length)
         return true;
-    _fail(QStringLiteral("Could not write %1: %2").arg(file.fileName(), file.errorString()));
+    _fail(QStringLiteral("Could not write %1: %2").arg(_currentPath(), file.errorString()));
     return false;
 }
 
@@ -433,7 +433,7 @@ bool ReceiveSession::_completeCurrentFile()
         return false;
     file.close();
     if (file.error() != QFileDevice::NoError) {
-        _fail(QStringLiteral("Could not write %1: %2").arg(file.fileName(), file.errorString()));
+        _fail(QStringLiteral("Could not write %1: %2").arg(_currentPath(), file.errorString()));
         return false;
     }
     m_open.pop_front();
@@ -549,9 +549,9 @@ void ReceiveSession::_settleUnfinishedItem(TransferItem *item)
 // is under its name may belong to someone else.
 void ReceiveSession::_removeOwnFiles(bool logged)
 {
-    for (const std::unique_ptr<SaveFile> &file : m_open) {
-        const QString path = file->file().fileName();
-        const SaveFile::Removal removal = file->remove();
+    for (size_t at = 0; at < m_open.size(); ++at) {
+        const QString path = *m_items[m_current + qsizetype(at)]->savePath();
+        const SaveFile::Removal removal = m_open[at]->remove();
         if (logged && removal.removed)
             logInfo(QStringLiteral("[FileTransfer] Deleted partial file: ") + path);
         else if (logged && !removal.errorString.isEmpty())
@@ -611,6 +611,12 @@ void ReceiveSession::_emitFinished()
     m_phase = Phase::Finished;
     m_lingerTimer.stop();
     Q_EMIT finished();
+}
+
+// Where the file being written is saved, or will be once whole.
+QString ReceiveSession::_currentPath() const
+{
+    return *m_items[m_current]->savePath();
 }
 
 qint64 ReceiveSession::_now() const

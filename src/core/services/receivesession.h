@@ -112,6 +112,7 @@ private:
     bool _receiving() const { return m_phase == Phase::Receiving; }
     bool _accepted() const { return m_phase == Phase::Creating || _receiving(); }
     bool _allFilesDone() const { return m_current >= m_files.size(); }
+    QString _currentPath() const;
     qint64 _now() const;
 
     QTcpSocket *m_socket;

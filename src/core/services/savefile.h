@@ -18,7 +18,7 @@
 class SaveFile
 {
 public:
-    // Written to with file(); its file name is the full path, for messages.
+    // Written to with file().
     QFile &file() { return m_file; }
     const QFile &file() const { return m_file; }
 

@@ -76,12 +76,12 @@ bool canNameUnnamedFiles()
 
 } // namespace
 
+#ifdef Q_OS_WIN
+
 QString SaveTree::fullPath(const QString &relativePath) const
 {
     return m_root + QDir::separator() + relativePath;
 }
-
-#ifdef Q_OS_WIN
 
 SaveTree::SaveTree(QString root)
     : m_root(std::move(root))
@@ -238,10 +238,9 @@ SaveTree::openParent(const QString &relativePath, MadeFolders *made, QByteArray 
     return std::make_shared<const FileDescriptor>(std::move(opened));
 }
 
-// Hands the descriptor of a file opened for the relative path to file.
-SaveTree::Outcome SaveTree::adopt(int fd, const QString &relativePath, SaveFile &file) const
+// Hands the descriptor of a file opened for it to file.
+SaveTree::Outcome SaveTree::adopt(int fd, SaveFile &file) const
 {
-    file.file().setFileName(fullPath(relativePath));
     if (!file.file().open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
                           QFileDevice::AutoCloseHandle)) {
         ::close(fd);
@@ -281,7 +280,7 @@ SaveTree::Outcome SaveTree::createFile(const QString &relativePath, SaveFile &fi
                             O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno == EEXIST ? taken() : failure(errnoText());
-    const Outcome adopted = adopt(fd, relativePath, file);
+    const Outcome adopted = adopt(fd, file);
     if (adopted.created)
         file.setPlace(std::move(parent), name);
     return adopted;
@@ -303,7 +302,7 @@ SaveTree::Outcome SaveTree::openFile(const QString &relativePath, SaveFile &file
         const int fd = ::openat(parent->get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (fd >= 0) {
             m_naming = Naming::Unnamed;
-            return adopt(fd, relativePath, file);
+            return adopt(fd, file);
         }
         // A file system without such files says so; a system older than them takes the
         // request for one to open the folder. Once files were opened without a name, all of

@@ -575,10 +575,14 @@ private Q_SLOTS:
         QCOMPARE(run.sender->counts(failedStatus).size(), fileCount - completed);
         const QStringList lines = log.texts(QStringLiteral("[FileTransfer]"));
         QVERIFY(lines[0].startsWith(QStringLiteral("[FileTransfer] Receive error: ")));
-        // Where the files ahead were created under their names, each is deleted.
+        // Where the files ahead were created under their names, each is deleted, and its line
+        // says which.
         QCOMPARE(lines.size() > 1, named);
-        for (const QString &line : lines.sliced(1))
-            QVERIFY(line.startsWith(QStringLiteral("[FileTransfer] Deleted partial file: ")));
+        for (qsizetype line = 1; line < lines.size(); ++line) {
+            QCOMPARE(lines[line],
+                     QStringLiteral("[FileTransfer] Deleted partial file: ")
+                         + *run.created[completed + line - 1]->savePath());
+        }
     }
 
     // A name reserved at acceptance that something takes before the file is created is left as
