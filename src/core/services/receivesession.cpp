@@ -85,7 +85,8 @@ ReceiveSession::ReceiveSession(QTcpSocket *socket, QString peerIp,
     connect(&m_stallTimer, &QTimer::timeout, this, [this] {
         if (_receiving())
             _fail(QStringLiteral("No data from the sender for %1 s")
-                      .arg(std::chrono::duration<double>(m_limits.dataStall).count()));
+                      .arg(std::chrono::duration<double>(m_limits.dataStall).count()),
+                  Cause::Connection);
     });
 }
 
@@ -97,7 +98,7 @@ void ReceiveSession::start()
     m_reader = new TransferHeaderReader(m_socket, TransferLimits {.header = m_limits.header}, this);
     connect(m_reader, &TransferHeaderReader::headerRead, this, &ReceiveSession::_onHeaderRead);
     connect(m_reader, &TransferHeaderReader::failed, this,
-            [this](const TransferError &error) { _fail(error.text()); });
+            [this](const TransferError &error) { _fail(error.text(), Cause::Connection); });
     m_reader->start();
 }
 
@@ -174,7 +175,7 @@ void ReceiveSession::_accept()
     const QString folder = m_saveDirectory();
     if (!QDir().mkpath(folder)) {
         _reportItems();
-        _fail(QStringLiteral("Could not create the save folder %1").arg(folder));
+        _fail(QStringLiteral("Could not create the save folder %1").arg(folder), Cause::Receiver);
         return;
     }
     m_resolver.emplace(folder);
@@ -244,7 +245,7 @@ void ReceiveSession::_failCreation(const QString &error)
 {
     if (m_phase == Phase::Creating)
         _reportItems();
-    _fail(error);
+    _fail(error, Cause::Receiver);
 }
 
 void ReceiveSession::_reportItems()
@@ -364,13 +365,15 @@ qint64 ReceiveSession::_spliceSlice(qint64 remaining)
         return moved.bytes;
     if (moved.fileFailed) {
         _fail(QStringLiteral("Could not write %1: %2")
-                  .arg(_currentPath(), qt_error_string(moved.error)));
+                  .arg(_currentPath(), qt_error_string(moved.error)),
+              Cause::Receiver);
         return -1;
     }
     // A reset reads as the end on the portable path as well.
     if (moved.error == EAGAIN || moved.error == ECONNRESET)
         return 0;
-    _fail(QStringLiteral("%1 (errno = %2)").arg(qt_error_string(moved.error)).arg(moved.error));
+    _fail(QStringLiteral("%1 (errno = %2)").arg(qt_error_string(moved.error)).arg(moved.error),
+          Cause::Connection);
     return -1;
 }
 
@@ -391,7 +394,8 @@ bool ReceiveSession::_write(const char *data, qint64 length)
     QFile &file = m_open.front()->file();
     if (file.write(data, length) == length)
         return true;
-    _fail(QStringLiteral("Could not write %1: %2").arg(_currentPath(), file.errorString()));
+    _fail(QStringLiteral("Could not write %1: %2").arg(_currentPath(), file.errorString()),
+          Cause::Receiver);
     return false;
 }
 
@@ -433,7 +437,8 @@ bool ReceiveSession::_completeCurrentFile()
         return false;
     file.close();
     if (file.error() != QFileDevice::NoError) {
-        _fail(QStringLiteral("Could not write %1: %2").arg(_currentPath(), file.errorString()));
+        _fail(QStringLiteral("Could not write %1: %2").arg(_currentPath(), file.errorString()),
+              Cause::Receiver);
         return false;
     }
     m_open.pop_front();
@@ -462,7 +467,7 @@ bool ReceiveSession::_nameCurrentFile(SaveFile &file, TransferItem *item)
     const ConflictResolver::Resolved named =
         m_resolver->nameReserved(m_files.at(m_current).name, *item->savePath(), file);
     if (!named.named) {
-        _fail(named.errorString);
+        _fail(named.errorString, Cause::Receiver);
         return false;
     }
     item->setSavePath(named.folderPrefix, named.relative);
@@ -491,7 +496,7 @@ void ReceiveSession::_onSocketError(QAbstractSocket::SocketError error)
 {
     // Qt reports the peer's close as an error as well; the disconnect handles it.
     if (error != QAbstractSocket::RemoteHostClosedError && _receiving())
-        _fail(TransferProtocol::socketError(*m_socket).text());
+        _fail(TransferProtocol::socketError(*m_socket).text(), Cause::Connection);
 }
 
 void ReceiveSession::_endUnfinished()
@@ -503,7 +508,7 @@ void ReceiveSession::_endUnfinished()
     for (TransferItem *item : std::as_const(m_items)) {
         if (item->isFinal())
             continue;
-        _settleUnfinishedItem(item);
+        _settleUnfinishedItem(item, disconnectedMessage());
         unfinished = true;
     }
     if (unfinished)
@@ -512,7 +517,7 @@ void ReceiveSession::_endUnfinished()
     _finalSteps();
 }
 
-void ReceiveSession::_fail(const QString &error)
+void ReceiveSession::_fail(const QString &error, Cause cause)
 {
     logWarning(QStringLiteral("[FileTransfer] Receive error: ") + error);
     const bool tellSender = _accepted() && !m_token.isCancelled();
@@ -523,7 +528,7 @@ void ReceiveSession::_fail(const QString &error)
         if (item && item->status() == TransferStatus::completed)
             continue;
         if (item)
-            _settleUnfinishedItem(item);
+            _settleUnfinishedItem(item, cause == Cause::Receiver ? error : disconnectedMessage());
         if (tellSender) {
             _sendRecord(index, item ? item->bytesTransferred() : 0,
                         TransferProtocol::RecordStatus::Failed);
@@ -536,11 +541,12 @@ void ReceiveSession::_fail(const QString &error)
     _finalSteps();
 }
 
-void ReceiveSession::_settleUnfinishedItem(TransferItem *item)
+// A cancelled item says so whatever else went wrong; a failed one gives the reason.
+void ReceiveSession::_settleUnfinishedItem(TransferItem *item, const QString &reason)
 {
     const bool cancelled = m_token.isCancelled();
     item->setStatus(cancelled ? TransferStatus::cancelled : TransferStatus::failed);
-    item->setErrorMessage(cancelled ? cancelledMessage() : disconnectedMessage());
+    item->setErrorMessage(cancelled ? cancelledMessage() : reason);
 }
 
 // Closes the files still open, which belong to the unfinished items, and removes those that

@@ -63,6 +63,14 @@ Q_SIGNALS:
     void finished();
 
 private:
+    // What ended a receive that failed: the connection (the sender left or fell silent, or the
+    // link broke), or this side (a folder or file here could not be made, written or named),
+    // whose reason the unfinished items then give the person here.
+    enum class Cause {
+        Connection,
+        Receiver,
+    };
+
     enum class Phase {
         Created,
         ReadingHeader,
@@ -100,8 +108,8 @@ private:
     void _onConnectionEnded();
     void _onSocketError(QAbstractSocket::SocketError error);
     void _endUnfinished();
-    void _fail(const QString &error);
-    void _settleUnfinishedItem(TransferItem *item);
+    void _fail(const QString &error, Cause cause);
+    void _settleUnfinishedItem(TransferItem *item, const QString &reason);
     void _removeOwnFiles(bool logged);
     void _removeOwnFolders();
     void _sendRecord(int index, qint64 count, TransferProtocol::RecordStatus status);

@@ -189,6 +189,15 @@ class TestReceiveSession : public QObject
 {
     Q_OBJECT
 
+public:
+    // Ways the receiver itself fails a batch it accepted.
+    enum class OwnFault {
+        NameTooLong,
+        LinkInTheWay,
+        SaveFolderRemoved,
+    };
+    Q_ENUM(OwnFault)
+
 private Q_SLOTS:
     void acceptedBatchIsWrittenByteForByte()
     {
@@ -583,6 +592,66 @@ private Q_SLOTS:
                      QStringLiteral("[FileTransfer] Deleted partial file: ")
                          + *run.created[completed + line - 1]->savePath());
         }
+    }
+
+    // When the receiver itself fails, its unfinished files give its own reason, the one in the
+    // log, rather than blaming the sender; the sender still gets a status 2 record for each.
+    void ownFailureIsShownOnTheFiles_data()
+    {
+        QTest::addColumn<OwnFault>("fault");
+        QTest::addColumn<QString>("because");
+        QTest::newRow("a name too long") << OwnFault::NameTooLong << qt_error_string(ENAMETOOLONG);
+        QTest::newRow("a link in the way") << OwnFault::LinkInTheWay << qt_error_string(ENOTDIR);
+        QTest::newRow("the save folder removed")
+            << OwnFault::SaveFolderRemoved << qt_error_string(ENOENT);
+    }
+
+    void ownFailureIsShownOnTheFiles()
+    {
+        QFETCH(OwnFault, fault);
+        QFETCH(QString, because);
+        LogCapture log;
+        ReceiveRun run;
+        run.saveDirectory = run.pathOf(QStringLiteral("save"));
+        QVERIFY(QDir().mkpath(run.saveDirectory));
+        QList<File> files {{QStringLiteral("a.txt"), 1}};
+        if (fault == OwnFault::NameTooLong)
+            files.append({QString(300, u'x'), 1});
+        if (fault == OwnFault::LinkInTheWay) {
+            // Far enough ahead that its folders are made only once the data nears it.
+            for (int index = 0; index < 100; ++index)
+                files.append({QStringLiteral("top/early/f%1").arg(index), 1});
+            files.append({QStringLiteral("top/late/x"), 1});
+        }
+        if (fault == OwnFault::SaveFolderRemoved)
+            files.append({QStringLiteral("b.txt"), 1});
+        QVERIFY(run.offer(files));
+        QTRY_COMPARE(run.created.size(), files.size());
+        if (fault == OwnFault::LinkInTheWay)
+            QVERIFY(QFile::link(run.pathOf(QString()),
+                                run.saveDirectory + QStringLiteral("/top/late")));
+        if (fault == OwnFault::SaveFolderRemoved)
+            QVERIFY(QDir(run.saveDirectory).removeRecursively());
+
+        run.sender->send(QByteArray(files.size(), 'd'));
+        QVERIFY(run.waitFinished());
+
+        const QString prefix = QStringLiteral("[FileTransfer] Receive error: ");
+        const QStringList errors = log.texts(prefix);
+        QCOMPARE(errors.size(), 1);
+        const QString reason = errors.first().mid(prefix.size());
+        QVERIFY2(reason.startsWith(QStringLiteral("Could not create ")) && reason.endsWith(because),
+                 qPrintable(reason));
+        qsizetype unfinished = 0;
+        for (const TransferItem *item : std::as_const(run.created)) {
+            if (item->status() == TransferStatus::completed)
+                continue;
+            ++unfinished;
+            QCOMPARE(item->status(), TransferStatus::failed);
+            QCOMPARE(item->errorMessage().value_or(QString()), reason);
+        }
+        QVERIFY(unfinished > 0);
+        QCOMPARE(run.sender->counts(failedStatus).size(), unfinished);
     }
 
     // A name reserved at acceptance that something takes before the file is created is left as
