@@ -159,7 +159,7 @@ void ProgressPrinter::_printEnd(TransferItem *item)
         break;
     case TransferStatus::failed:
         end = QStringLiteral("failed: ")
-            + item->errorMessage().value_or(QStringLiteral("unknown error"));
+            + printable(item->errorMessage().value_or(QStringLiteral("unknown error")));
         break;
     case TransferStatus::cancelled:
         end = QStringLiteral("cancelled");

@@ -1,6 +1,7 @@
 #include "core/services/keyvaluestore.h"
 #include "core/services/settingskeys.h"
 #include "core/services/transferprotocol.h"
+#include "core/utils/printable.h"
 #include "support/clirunner.h"
 #include "support/namespacepair.h"
 #include "support/networkguard.h"
@@ -219,9 +220,12 @@ private Q_SLOTS:
             size = 8 * 1024 * 1024;
         if (fault == Fault::DiskFull)
             size = 4 * 1024 * 1024;
-        const QString file = makeFile(QStringLiteral("sent") + tag, size);
+        // A name with a control character in it reaches the receiver's terminal harmless.
+        const QString name = QStringLiteral("sent") + tag
+            + (fault == Fault::UnwritableFolder ? QStringLiteral("\x1b[7m") : QString());
+        const QString file = makeFile(name, size);
         QVERIFY(!file.isEmpty());
-        const QString received = out + QStringLiteral("/sent") + tag;
+        const QString received = out + u'/' + name;
 
         if (fault == Fault::DiskFull)
             QVERIFY(mount({QStringLiteral("size=1m")}, out));
@@ -354,6 +358,18 @@ private Q_SLOTS:
 
         const CliRunner::Ended sent = CliRunner::wait(*sender);
         const CliRunner::Ended ended = CliRunner::wait(*receiver);
+        // A receiver that fails by itself says why on the file's line.
+        QString receiverSays;
+        if (fault == Fault::DiskFull)
+            receiverSays = QStringLiteral("failed: Could not write %1: No space left on device");
+        if (fault == Fault::UnwritableFolder)
+            receiverSays = QStringLiteral("failed: Could not create %1: Read-only file system");
+        if (!receiverSays.isEmpty()) {
+            QVERIFY2(ended.err.contains(receiverSays.arg(printable(received)).toUtf8()),
+                     ended.err.constData());
+            QVERIFY2(!ended.err.contains("Sender disconnected"), ended.err.constData());
+            QVERIFY2(!ended.err.contains('\x1b'), ended.err.constData());
+        }
         if (fault == Fault::LinkDownForGood) {
             QVERIFY2(sent.err.contains("Connection timed out"), sent.err.constData());
             QVERIFY2(ended.err.contains("No data from the sender"), ended.err.constData());

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -135,6 +136,44 @@ private Q_SLOTS:
             QCOMPARE(QFileInfo(received).size(), files.at(i).second);
             QCOMPARE(sha256(received), sha256(paths.at(i)));
         }
+    }
+
+    // A receiver that fails by itself, here on a save folder that cannot be written, shows its
+    // own reason on the file's card instead of blaming the sender.
+    void ownFailureIsShownOnTheCard()
+    {
+        const QString path = writeFile(QStringLiteral("refused.bin"), 1000);
+        const QString saved =
+            m_receiverHome.filePath(QStringLiteral("Documents/WrenRelay/received"));
+        QVERIFY(QDir().mkpath(saved));
+        QCOMPARE(
+            QProcess::execute(QStringLiteral("mount"),
+                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                               QStringLiteral("ro"), QStringLiteral("tmpfs"), saved}),
+            0);
+        auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {saved}); });
+
+        const auto window = startWindow();
+        QVERIFY(window->waitForStarted());
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += window->readAllStandardOutput()).contains("Home\n"),
+                                 30000);
+        const CliRunner::Ended sent =
+            m_sender.run(QStringList {QStringLiteral("send"), QStringLiteral("--to"),
+                                      NamespacePair::address(1), path},
+                         {}, m_hosts->wrapper(0));
+        QVERIFY2(sent.exitCode != 0, sent.err.constData());
+
+        QVERIFY(window->waitForFinished(60000));
+        said += window->readAllStandardOutput();
+        QCOMPARE(window->exitCode(), 0);
+        const QList<QByteArray> lines = said.trimmed().split('\n');
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.at(2), QByteArray("Transfer Interrupted"));
+        QCOMPARE(lines.at(3),
+                 (QStringLiteral("Shown error: Could not create ") + QDir::toNativeSeparators(saved)
+                  + QDir::separator() + QStringLiteral("refused.bin: Read-only file system"))
+                     .toUtf8());
     }
 
     // Each receive screen is closed with Done and the next batch comes to the home screen; the

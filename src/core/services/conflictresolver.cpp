@@ -3,7 +3,6 @@
 #include "core/services/savetree.h"
 
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -15,7 +14,7 @@ ConflictResolver::ConflictResolver(QString folder, NameRules rules)
 { }
 
 ConflictResolver::Resolved ConflictResolver::resolveConflict(const QString &announcedName,
-                                                             QFile &file)
+                                                             SaveFile &file)
 {
     return _resolve(announcedName, Claim::Create, &file);
 }
@@ -27,10 +26,10 @@ ConflictResolver::Resolved ConflictResolver::reserve(const QString &announcedNam
 
 ConflictResolver::Resolved ConflictResolver::createReserved(const QString &announcedName,
                                                             const QString &reservedPath,
-                                                            QFile &file)
+                                                            SaveFile &file)
 {
     const QString relative = relativeOf(reservedPath);
-    const SaveTree::Outcome outcome = m_tree.openFile(relative, file, m_createdFolders);
+    const SaveTree::Outcome outcome = m_tree.openFile(relative, file);
     if (outcome.created)
         return {m_folderPrefix, relative, true, !m_tree.opensUnnamed(), {}};
     if (!outcome.taken)
@@ -40,7 +39,8 @@ ConflictResolver::Resolved ConflictResolver::createReserved(const QString &annou
 }
 
 ConflictResolver::Resolved ConflictResolver::nameReserved(const QString &announcedName,
-                                                          const QString &reservedPath, QFile &file)
+                                                          const QString &reservedPath,
+                                                          SaveFile &file)
 {
     const QString relative = relativeOf(reservedPath);
     const SaveTree::Outcome outcome = m_tree.nameFile(relative, file);
@@ -53,13 +53,11 @@ ConflictResolver::Resolved ConflictResolver::nameReserved(const QString &announc
 
 void ConflictResolver::removeCreatedFolders()
 {
-    for (auto it = m_createdFolders.crbegin(); it != m_createdFolders.crend(); ++it)
-        m_tree.removeEmptyFolder(*it);
-    m_createdFolders.clear();
+    m_tree.removeMadeFolders();
 }
 
 ConflictResolver::Resolved ConflictResolver::_resolve(const QString &announcedName, Claim claim,
-                                                      QFile *file)
+                                                      SaveFile *file)
 {
     const std::optional<QStringList> parts = folderParts(announcedName, m_rules);
     if (!parts)
@@ -90,7 +88,6 @@ std::optional<ConflictResolver::Resolved> ConflictResolver::_topFolder(const QSt
         const SaveTree::Outcome made = m_tree.makeFolder(candidate);
         if (made.created) {
             m_given.insert(candidate);
-            m_createdFolders.append(candidate);
             m_topFolders.insert(name, candidate);
             *folder = candidate;
             return std::nullopt;
@@ -103,7 +100,7 @@ std::optional<ConflictResolver::Resolved> ConflictResolver::_topFolder(const QSt
 // Gives the name in the folder (relative to the save folder, empty for the save folder itself)
 // its first free name.
 ConflictResolver::Resolved ConflictResolver::_resolveIn(const QString &folder, const QString &name,
-                                                        Claim claim, QFile *file)
+                                                        Claim claim, SaveFile *file)
 {
     const QString prefix = folder.isEmpty() ? QString() : folder + QLatin1Char('/');
     if (!isFileName(name, m_rules))
@@ -133,7 +130,7 @@ ConflictResolver::Resolved ConflictResolver::_resolveIn(const QString &folder, c
     }
 }
 
-SaveTree::Outcome ConflictResolver::_claim(const QString &relativePath, Claim claim, QFile *file)
+SaveTree::Outcome ConflictResolver::_claim(const QString &relativePath, Claim claim, SaveFile *file)
 {
     if (claim == Claim::Create)
         return _create(relativePath, *file);
@@ -142,9 +139,9 @@ SaveTree::Outcome ConflictResolver::_claim(const QString &relativePath, Claim cl
     return {false, m_tree.isTaken(relativePath), {}};
 }
 
-SaveTree::Outcome ConflictResolver::_create(const QString &relativePath, QFile &file)
+SaveTree::Outcome ConflictResolver::_create(const QString &relativePath, SaveFile &file)
 {
-    return m_tree.createFile(relativePath, file, m_createdFolders);
+    return m_tree.createFile(relativePath, file);
 }
 
 std::optional<QStringList> ConflictResolver::folderParts(const QString &announcedName,

@@ -2,7 +2,6 @@
 
 #include "core/services/savetree.h"
 
-#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -58,7 +57,7 @@ public:
     // name free and taking it are one step: a file that appears under a name meanwhile is never
     // truncated, the next name is taken instead. A name that is empty or names the folder
     // itself or its parent fails like any other file that cannot be created.
-    Resolved resolveConflict(const QString &announcedName, QFile &file);
+    Resolved resolveConflict(const QString &announcedName, SaveFile &file);
 
     // Gives the announced name the first name that is free now, without creating a file: no
     // later file of this batch is given it. createReserved creates the file when it is due.
@@ -71,12 +70,14 @@ public:
     // nameReserved gives it one once it is whole; elsewhere it is created as resolveConflict
     // creates it, and when something has appeared under that name since, the next free name is
     // taken instead.
-    Resolved createReserved(const QString &announcedName, const QString &reservedPath, QFile &file);
+    Resolved createReserved(const QString &announcedName, const QString &reservedPath,
+                            SaveFile &file);
 
     // Gives the file that createReserved opened its name, reservedPath, or when something has
     // appeared under that name since, the next free name; never replaces what is there. A file
     // created under its name keeps it.
-    Resolved nameReserved(const QString &announcedName, const QString &reservedPath, QFile &file);
+    Resolved nameReserved(const QString &announcedName, const QString &reservedPath,
+                          SaveFile &file);
 
     // Whether the system creates a file under exactly this name (one path component): not
     // empty, not "." or "..", and nothing the system would cut or change. Everywhere a NUL byte
@@ -106,11 +107,11 @@ private:
 
     // Gives the announced name its first free name, taken as claim says; file is the file to
     // create or name, null for a reservation.
-    Resolved _resolve(const QString &announcedName, Claim claim, QFile *file);
+    Resolved _resolve(const QString &announcedName, Claim claim, SaveFile *file);
     std::optional<Resolved> _topFolder(const QString &name, QString *folder);
-    Resolved _resolveIn(const QString &folder, const QString &name, Claim claim, QFile *file);
-    SaveTree::Outcome _claim(const QString &relativePath, Claim claim, QFile *file);
-    SaveTree::Outcome _create(const QString &relativePath, QFile &file);
+    Resolved _resolveIn(const QString &folder, const QString &name, Claim claim, SaveFile *file);
+    SaveTree::Outcome _claim(const QString &relativePath, Claim claim, SaveFile *file);
+    SaveTree::Outcome _create(const QString &relativePath, SaveFile &file);
     static QString lastComponent(const QString &announcedName);
     static bool isWindowsDeviceName(const QString &name);
     // base(counter)extension, or base and extension alone for counter 0.
@@ -123,8 +124,6 @@ private:
     NameRules m_rules;
     // Per top folder announced in this batch, the name it was given.
     QHash<QString, QString> m_topFolders;
-    // The folders this resolver created, relative to the save folder, parents first.
-    QStringList m_createdFolders;
     // The names given in this batch, relative to the save folder: a name that needs no change
     // shares its text with the announced one, so a batch of many files costs little here.
     QSet<QString> m_given;

@@ -8,7 +8,6 @@
 #include "core/utils/printable.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTcpSocket>
 
 #include <algorithm>
@@ -86,7 +85,8 @@ ReceiveSession::ReceiveSession(QTcpSocket *socket, QString peerIp,
     connect(&m_stallTimer, &QTimer::timeout, this, [this] {
         if (_receiving())
             _fail(QStringLiteral("No data from the sender for %1 s")
-                      .arg(std::chrono::duration<double>(m_limits.dataStall).count()));
+                      .arg(std::chrono::duration<double>(m_limits.dataStall).count()),
+                  Cause::Connection);
     });
 }
 
@@ -98,7 +98,7 @@ void ReceiveSession::start()
     m_reader = new TransferHeaderReader(m_socket, TransferLimits {.header = m_limits.header}, this);
     connect(m_reader, &TransferHeaderReader::headerRead, this, &ReceiveSession::_onHeaderRead);
     connect(m_reader, &TransferHeaderReader::failed, this,
-            [this](const TransferError &error) { _fail(error.text()); });
+            [this](const TransferError &error) { _fail(error.text(), Cause::Connection); });
     m_reader->start();
 }
 
@@ -175,7 +175,7 @@ void ReceiveSession::_accept()
     const QString folder = m_saveDirectory();
     if (!QDir().mkpath(folder)) {
         _reportItems();
-        _fail(QStringLiteral("Could not create the save folder %1").arg(folder));
+        _fail(QStringLiteral("Could not create the save folder %1").arg(folder), Cause::Receiver);
         return;
     }
     m_resolver.emplace(folder);
@@ -228,7 +228,7 @@ bool ReceiveSession::_createAhead()
            && m_current + qsizetype(m_open.size()) < m_items.size()) {
         const qsizetype index = m_current + qsizetype(m_open.size());
         TransferItem *item = m_items[index];
-        auto file = std::make_unique<QFile>();
+        auto file = std::make_unique<SaveFile>();
         const ConflictResolver::Resolved created =
             m_resolver->createReserved(m_files.at(index).name, *item->savePath(), *file);
         if (!created.created) {
@@ -236,8 +236,6 @@ bool ReceiveSession::_createAhead()
             return false;
         }
         item->setSavePath(created.folderPrefix, created.relative);
-        if (created.named)
-            ++m_createdCount;
         m_open.push_back(std::move(file));
     }
     return true;
@@ -247,7 +245,7 @@ void ReceiveSession::_failCreation(const QString &error)
 {
     if (m_phase == Phase::Creating)
         _reportItems();
-    _fail(error);
+    _fail(error, Cause::Receiver);
 }
 
 void ReceiveSession::_reportItems()
@@ -360,20 +358,22 @@ void ReceiveSession::_awaitData()
 // reports as on the portable path; -1 when the receive failed.
 qint64 ReceiveSession::_spliceSlice(qint64 remaining)
 {
-    QFile &file = *m_open.front();
+    QFile &file = m_open.front()->file();
     const SplicePipe::Moved moved =
         m_pipe->move(m_socket->socketDescriptor(), file.handle(), remaining);
     if (moved.error == 0)
         return moved.bytes;
     if (moved.fileFailed) {
         _fail(QStringLiteral("Could not write %1: %2")
-                  .arg(file.fileName(), qt_error_string(moved.error)));
+                  .arg(_currentPath(), qt_error_string(moved.error)),
+              Cause::Receiver);
         return -1;
     }
     // A reset reads as the end on the portable path as well.
     if (moved.error == EAGAIN || moved.error == ECONNRESET)
         return 0;
-    _fail(QStringLiteral("%1 (errno = %2)").arg(qt_error_string(moved.error)).arg(moved.error));
+    _fail(QStringLiteral("%1 (errno = %2)").arg(qt_error_string(moved.error)).arg(moved.error),
+          Cause::Connection);
     return -1;
 }
 
@@ -391,10 +391,11 @@ qint64 ReceiveSession::_take(char *data, qint64 maxBytes)
 
 bool ReceiveSession::_write(const char *data, qint64 length)
 {
-    QFile &file = *m_open.front();
+    QFile &file = m_open.front()->file();
     if (file.write(data, length) == length)
         return true;
-    _fail(QStringLiteral("Could not write %1: %2").arg(file.fileName(), file.errorString()));
+    _fail(QStringLiteral("Could not write %1: %2").arg(_currentPath(), file.errorString()),
+          Cause::Receiver);
     return false;
 }
 
@@ -429,13 +430,15 @@ void ReceiveSession::_reportProgress()
 
 bool ReceiveSession::_completeCurrentFile()
 {
-    QFile &file = *m_open.front();
+    SaveFile &saved = *m_open.front();
+    QFile &file = saved.file();
     TransferItem *item = m_items[m_current];
-    if (!_nameCurrentFile(file, item))
+    if (!_nameCurrentFile(saved, item))
         return false;
     file.close();
     if (file.error() != QFileDevice::NoError) {
-        _fail(QStringLiteral("Could not write %1: %2").arg(file.fileName(), file.errorString()));
+        _fail(QStringLiteral("Could not write %1: %2").arg(_currentPath(), file.errorString()),
+              Cause::Receiver);
         return false;
     }
     m_open.pop_front();
@@ -458,18 +461,16 @@ bool ReceiveSession::_completeCurrentFile()
 }
 
 // A whole file that has no name yet takes the one reserved for it, or the next free one when
-// something appeared under it meanwhile; from then on it is this receive's to delete on a
-// failure.
-bool ReceiveSession::_nameCurrentFile(QFile &file, TransferItem *item)
+// something appeared under it meanwhile.
+bool ReceiveSession::_nameCurrentFile(SaveFile &file, TransferItem *item)
 {
     const ConflictResolver::Resolved named =
         m_resolver->nameReserved(m_files.at(m_current).name, *item->savePath(), file);
     if (!named.named) {
-        _fail(named.errorString);
+        _fail(named.errorString, Cause::Receiver);
         return false;
     }
     item->setSavePath(named.folderPrefix, named.relative);
-    m_createdCount = std::max(m_createdCount, qsizetype(m_current) + 1);
     return true;
 }
 
@@ -495,21 +496,19 @@ void ReceiveSession::_onSocketError(QAbstractSocket::SocketError error)
 {
     // Qt reports the peer's close as an error as well; the disconnect handles it.
     if (error != QAbstractSocket::RemoteHostClosedError && _receiving())
-        _fail(TransferProtocol::socketError(*m_socket).text());
+        _fail(TransferProtocol::socketError(*m_socket).text(), Cause::Connection);
 }
 
 void ReceiveSession::_endUnfinished()
 {
     // From here on the receive is ending: a listener that cancels in between changes nothing.
     m_phase = Phase::Closing;
-    m_open.clear();
+    _removeOwnFiles(false);
     bool unfinished = false;
-    for (int index = 0; index < m_items.size(); ++index) {
-        TransferItem *item = m_items[index];
+    for (TransferItem *item : std::as_const(m_items)) {
         if (item->isFinal())
             continue;
-        _settleUnfinishedItem(item);
-        _removeOwnFile(index, false);
+        _settleUnfinishedItem(item, disconnectedMessage());
         unfinished = true;
     }
     if (unfinished)
@@ -518,23 +517,20 @@ void ReceiveSession::_endUnfinished()
     _finalSteps();
 }
 
-void ReceiveSession::_fail(const QString &error)
+void ReceiveSession::_fail(const QString &error, Cause cause)
 {
     logWarning(QStringLiteral("[FileTransfer] Receive error: ") + error);
     if (m_request)
         m_request->reportFailure(error);
-    // Closed before anything is deleted: an open file cannot be deleted everywhere.
-    m_open.clear();
     const bool tellSender = _accepted() && !m_token.isCancelled();
     m_phase = Phase::Closing;
+    _removeOwnFiles(true);
     for (int index = 0; index < m_files.size(); ++index) {
         TransferItem *item = index < m_items.size() ? m_items[index] : nullptr;
         if (item && item->status() == TransferStatus::completed)
             continue;
-        if (item) {
-            _settleUnfinishedItem(item);
-            _removeOwnFile(index, true);
-        }
+        if (item)
+            _settleUnfinishedItem(item, cause == Cause::Receiver ? error : disconnectedMessage());
         if (tellSender) {
             _sendRecord(index, item ? item->bytesTransferred() : 0,
                         TransferProtocol::RecordStatus::Failed);
@@ -547,30 +543,30 @@ void ReceiveSession::_fail(const QString &error)
     _finalSteps();
 }
 
-void ReceiveSession::_settleUnfinishedItem(TransferItem *item)
+// A cancelled item says so whatever else went wrong; a failed one gives the reason.
+void ReceiveSession::_settleUnfinishedItem(TransferItem *item, const QString &reason)
 {
     const bool cancelled = m_token.isCancelled();
     item->setStatus(cancelled ? TransferStatus::cancelled : TransferStatus::failed);
-    item->setErrorMessage(cancelled ? cancelledMessage() : disconnectedMessage());
+    item->setErrorMessage(cancelled ? cancelledMessage() : reason);
 }
 
-// Deletes the partial file of an unfinished item, but only a file this receive created: a
-// name whose creation failed may belong to someone else.
-void ReceiveSession::_removeOwnFile(int index, bool logged)
+// Closes the files still open, which belong to the unfinished items, and removes those that
+// have a name already: each from the folder it was made in, never through its path, in which a
+// folder may have been replaced by a link meanwhile. A file not made yet is never touched: what
+// is under its name may belong to someone else.
+void ReceiveSession::_removeOwnFiles(bool logged)
 {
-    if (index >= m_createdCount)
-        return;
-    const QString path = *m_items[index]->savePath();
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return;
-    QFile file(path);
-    const bool removed = file.remove();
-    if (logged && removed)
-        logInfo(QStringLiteral("[FileTransfer] Deleted partial file: ") + path);
-    else if (logged)
-        logWarning(QStringLiteral("[FileTransfer] Could not delete partial file: %1: %2")
-                       .arg(path, file.errorString()));
+    for (size_t at = 0; at < m_open.size(); ++at) {
+        const QString path = *m_items[m_current + qsizetype(at)]->savePath();
+        const SaveFile::Removal removal = m_open[at]->remove();
+        if (logged && removal.removed)
+            logInfo(QStringLiteral("[FileTransfer] Deleted partial file: ") + path);
+        else if (logged && !removal.errorString.isEmpty())
+            logWarning(QStringLiteral("[FileTransfer] Could not delete partial file: %1: %2")
+                           .arg(path, removal.errorString));
+    }
+    m_open.clear();
 }
 
 // After the files: the folders this receive made that hold nothing of anyone's now.
@@ -623,6 +619,12 @@ void ReceiveSession::_emitFinished()
     m_phase = Phase::Finished;
     m_lingerTimer.stop();
     Q_EMIT finished();
+}
+
+// Where the file being written is saved, or will be once whole.
+QString ReceiveSession::_currentPath() const
+{
+    return *m_items[m_current]->savePath();
 }
 
 qint64 ReceiveSession::_now() const

@@ -4,10 +4,10 @@
 #include "core/models/fileentrylist.h"
 #include "core/services/conflictresolver.h"
 #include "core/services/receivelimits.h"
+#include "core/services/savefile.h"
 #include "core/services/splicepipe.h"
 #include "core/services/transferprotocol.h"
 
-#include <QFile>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -63,6 +63,14 @@ Q_SIGNALS:
     void finished();
 
 private:
+    // What ended a receive that failed: the connection (the sender left or fell silent, or the
+    // link broke), or this side (a folder or file here could not be made, written or named),
+    // whose reason the unfinished items then give the person here.
+    enum class Cause {
+        Connection,
+        Receiver,
+    };
+
     enum class Phase {
         Created,
         ReadingHeader,
@@ -95,14 +103,14 @@ private:
     bool _wrote(qint64 length);
     void _reportProgress();
     bool _completeCurrentFile();
-    bool _nameCurrentFile(QFile &file, TransferItem *item);
+    bool _nameCurrentFile(SaveFile &file, TransferItem *item);
     bool _completeEmptyFiles();
     void _onConnectionEnded();
     void _onSocketError(QAbstractSocket::SocketError error);
     void _endUnfinished();
-    void _fail(const QString &error);
-    void _settleUnfinishedItem(TransferItem *item);
-    void _removeOwnFile(int index, bool logged);
+    void _fail(const QString &error, Cause cause);
+    void _settleUnfinishedItem(TransferItem *item, const QString &reason);
+    void _removeOwnFiles(bool logged);
     void _removeOwnFolders();
     void _sendRecord(int index, qint64 count, TransferProtocol::RecordStatus status);
     void _send(const QByteArray &bytes);
@@ -112,6 +120,7 @@ private:
     bool _receiving() const { return m_phase == Phase::Receiving; }
     bool _accepted() const { return m_phase == Phase::Creating || _receiving(); }
     bool _allFilesDone() const { return m_current >= m_files.size(); }
+    QString _currentPath() const;
     qint64 _now() const;
 
     QTcpSocket *m_socket;
@@ -126,18 +135,15 @@ private:
     FileEntryList m_files;
     QList<TransferItem *> m_items;
     std::optional<ConflictResolver> m_resolver;
-    // The files take their names in batch order, when they are created or, where they are
-    // opened without a name, once they are whole: the items before this one have a file that
-    // this receive put under their save path. Only these files are ever deleted, under exactly
-    // that path.
-    qsizetype m_createdCount = 0;
     // The bytes that came with the end of the header, handled before the socket's own.
     QByteArray m_leftover;
     QByteArray m_buffer;
     // Present while the data phase moves large files from the socket inside the kernel.
     std::optional<SplicePipe> m_pipe;
-    // The files of the current item and the ones after it, in order, still open.
-    std::deque<std::unique_ptr<QFile>> m_open;
+    // The files of the current item and the ones after it, in order, still open: the only files
+    // of the batch that a failure ever removes, as only these were made by this receive and are
+    // not whole.
+    std::deque<std::unique_ptr<SaveFile>> m_open;
     int m_current = 0;
     qint64 m_written = 0;
     qint64 m_lastReportBytes = 0;

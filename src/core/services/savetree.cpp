@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,13 +46,27 @@ QString errnoText()
     return qt_error_string(errno);
 }
 
+// A folder's device and inode: the folder itself, whatever its name and wherever it was moved.
+using FolderIdentity = std::pair<dev_t, ino_t>;
+
+// Of an open folder; none for a descriptor that is not open or cannot be looked at.
+std::optional<FolderIdentity> identityOf(int folder)
+{
+    struct stat status;
+    if (folder < 0 || ::fstat(folder, &status) != 0)
+        return std::nullopt;
+    return FolderIdentity {status.st_dev, status.st_ino};
+}
+
 // A file without a name is named through its entry under /proc, which needs no privilege; where
-// there is no such entry, or no such file, every file is created under its name.
+// there is no such entry, or no such file, every file is created under its name. Tests and
+// benchmarks take that way everywhere with the environment variable PEBBLECAST_NAMED_FILES set to
+// 1, as on a file system that has no files without a name; it is read for every tree.
 bool canNameUnnamedFiles()
 {
 #ifdef O_TMPFILE
     static const bool named = ::access("/proc/self/fd", X_OK) == 0;
-    return named;
+    return named && qEnvironmentVariableIntValue("PEBBLECAST_NAMED_FILES") != 1;
 #else
     return false;
 #endif
@@ -58,69 +76,73 @@ bool canNameUnnamedFiles()
 
 } // namespace
 
+#ifdef Q_OS_WIN
+
 QString SaveTree::fullPath(const QString &relativePath) const
 {
     return m_root + QDir::separator() + relativePath;
 }
-
-#ifdef Q_OS_WIN
 
 SaveTree::SaveTree(QString root)
     : m_root(std::move(root))
     , m_naming(Naming::Named)
 { }
 
-// Opens (and with madeFolders creates) the folders of the parts one by one from the root;
-// empty on success, else the reason.
-QString SaveTree::walkFolders(const QStringList &parts, QStringList *madeFolders) const
+// Opens the folders of the parts one by one from the root, and with made, creates the missing
+// ones and records them there; empty on success, else the reason.
+QString SaveTree::walkFolders(const QStringList &parts, MadeFolders *made) const
 {
     QString relative;
+    qsizetype folder = MadeFolders::s_root;
     for (const QString &part : parts) {
         relative += (relative.isEmpty() ? QString() : QStringLiteral("/")) + part;
         const QString path = fullPath(relative);
-        if (madeFolders && QDir(m_root).mkdir(relative))
-            madeFolders->append(relative);
+        if (made) {
+            folder = made->below(folder, part);
+            if (QDir(m_root).mkdir(relative))
+                made->markMade(folder);
+        }
         if (isLink(path) || !QFileInfo(path).isDir())
             return QStringLiteral("%1 is not a folder").arg(path);
     }
     return {};
 }
 
-SaveTree::Outcome SaveTree::makeFolder(const QString &relativePath) const
+SaveTree::Outcome SaveTree::makeFolder(const QString &relativePath)
 {
     const QStringList parts = relativePath.split(QLatin1Char('/'));
     const QString error = walkFolders(parts.mid(0, parts.size() - 1), nullptr);
     if (!error.isEmpty())
         return failure(error);
-    if (QDir(m_root).mkdir(relativePath))
+    if (QDir(m_root).mkdir(relativePath)) {
+        m_made.markMade(m_made.at(parts));
         return created();
+    }
     if (isTaken(relativePath))
         return taken();
     return failure(QStringLiteral("Could not create the folder"));
 }
 
-SaveTree::Outcome SaveTree::createFile(const QString &relativePath, QFile &file,
-                                       QStringList &madeFolders) const
+SaveTree::Outcome SaveTree::createFile(const QString &relativePath, SaveFile &file)
 {
     const QStringList parts = relativePath.split(QLatin1Char('/'));
-    const QString error = walkFolders(parts.mid(0, parts.size() - 1), &madeFolders);
+    const QString error = walkFolders(parts.mid(0, parts.size() - 1), &m_made);
     if (!error.isEmpty())
         return failure(error);
-    file.setFileName(fullPath(relativePath));
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+    file.file().setFileName(fullPath(relativePath));
+    if (file.file().open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         return created();
     if (isTaken(relativePath))
         return taken();
-    return failure(file.errorString());
+    return failure(file.file().errorString());
 }
 
-SaveTree::Outcome SaveTree::openFile(const QString &relativePath, QFile &file,
-                                     QStringList &madeFolders)
+SaveTree::Outcome SaveTree::openFile(const QString &relativePath, SaveFile &file)
 {
-    return createFile(relativePath, file, madeFolders);
+    return createFile(relativePath, file);
 }
 
-SaveTree::Outcome SaveTree::nameFile(const QString &, const QFile &) const
+SaveTree::Outcome SaveTree::nameFile(const QString &, SaveFile &) const
 {
     return created();
 }
@@ -133,37 +155,64 @@ bool SaveTree::isTaken(const QString &relativePath) const
     return info.isSymLink() || info.exists();
 }
 
-bool SaveTree::removeEmptyFolder(const QString &relativePath) const
+// Without descriptors each folder is reached by its path, checked not to be a link or junction
+// when it is entered.
+void SaveTree::removeMadeFolders()
 {
-    return !isLink(fullPath(relativePath)) && QDir(m_root).rmdir(relativePath);
+    QString relative;
+    // The length of relative before each folder entered.
+    std::vector<qsizetype> lengths;
+    const auto stepOut = [&] {
+        relative.truncate(lengths.back());
+        lengths.pop_back();
+    };
+    m_made.walk(
+        [&](const QString &name) {
+            lengths.push_back(relative.size());
+            relative += (relative.isEmpty() ? QString() : QStringLiteral("/")) + name;
+            const QString path = fullPath(relative);
+            if (!isLink(path) && QFileInfo(path).isDir())
+                return true;
+            stepOut();
+            return false;
+        },
+        [&](const QString &, bool made) {
+            if (made)
+                QDir(m_root).rmdir(relative);
+            stepOut();
+            return true;
+        });
+    m_made = MadeFolders();
 }
 
 #else
 
 SaveTree::SaveTree(QString root)
-    : m_rootFolder(::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    , m_rootError(m_rootFolder.get() < 0 ? errnoText() : QString())
+    : m_rootFolder(std::make_shared<const FileDescriptor>(
+        ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)))
+    , m_rootError(m_rootFolder->get() < 0 ? errnoText() : QString())
     , m_root(std::move(root))
     , m_naming(canNameUnnamedFiles() ? Naming::Untried : Naming::Named)
-    , m_longestName(m_rootFolder.get() < 0 ? -1 : ::fpathconf(m_rootFolder.get(), _PC_NAME_MAX))
+    , m_longestName(m_rootFolder->get() < 0 ? -1 : ::fpathconf(m_rootFolder->get(), _PC_NAME_MAX))
 { }
 
 // The descriptor of the folder that the parts name below the root, each part opened relative
-// to its parent and without following a link; with madeFolders, a missing part is created
-// first and recorded. Without parts it is the root's own descriptor, else the one kept in
-// opened. -1 when a part could not be opened or made, with errno telling why.
-int SaveTree::openFolders(const QStringList &parts, QStringList *madeFolders,
-                          FileDescriptor &opened) const
+// to its parent and without following a link; with made, a missing part is created first and
+// recorded there. Without parts it is the root's own descriptor, else the one kept in opened.
+// -1 when a part could not be opened or made, with errno telling why.
+int SaveTree::openFolders(const QStringList &parts, MadeFolders *made, FileDescriptor &opened) const
 {
-    int folder = m_rootFolder.get();
-    QString relative;
+    int folder = m_rootFolder->get();
+    qsizetype recorded = MadeFolders::s_root;
     for (const QString &part : parts) {
-        relative += (relative.isEmpty() ? QString() : QStringLiteral("/")) + part;
         const QByteArray name = QFile::encodeName(part);
-        if (madeFolders && ::mkdirat(folder, name.constData(), 0777) == 0)
-            madeFolders->append(relative);
-        else if (madeFolders && errno != EEXIST)
-            return -1;
+        if (made) {
+            recorded = made->below(recorded, part);
+            if (::mkdirat(folder, name.constData(), 0777) == 0)
+                made->markMade(recorded);
+            else if (errno != EEXIST)
+                return -1;
+        }
         opened.reset(
             ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         folder = opened.get();
@@ -173,80 +222,87 @@ int SaveTree::openFolders(const QStringList &parts, QStringList *madeFolders,
     return folder;
 }
 
-// The descriptor of the folder that holds the relative path, as openFolders gives it, and in
-// name the path's last part as the system spells it.
-int SaveTree::openParent(const QString &relativePath, QStringList *madeFolders,
-                         FileDescriptor &opened, QByteArray &name) const
+// The folder that holds the relative path, opened as openFolders opens it, and in name the
+// path's last part as the system spells it; null when a part could not be opened or made, with
+// errno telling why.
+std::shared_ptr<const FileDescriptor>
+SaveTree::openParent(const QString &relativePath, MadeFolders *made, QByteArray &name) const
 {
     const QStringList parts = relativePath.split(QLatin1Char('/'));
     name = QFile::encodeName(parts.last());
-    return openFolders(parts.mid(0, parts.size() - 1), madeFolders, opened);
+    FileDescriptor opened;
+    if (openFolders(parts.mid(0, parts.size() - 1), made, opened) < 0)
+        return nullptr;
+    if (opened.get() < 0)
+        return m_rootFolder;
+    return std::make_shared<const FileDescriptor>(std::move(opened));
 }
 
-// Hands the descriptor of a file opened for the relative path to file.
-SaveTree::Outcome SaveTree::adopt(int fd, const QString &relativePath, QFile &file) const
+// Hands the descriptor of a file opened for it to file.
+SaveTree::Outcome SaveTree::adopt(int fd, SaveFile &file) const
 {
-    file.setFileName(fullPath(relativePath));
-    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
-                   QFileDevice::AutoCloseHandle)) {
+    if (!file.file().open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                          QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return failure(file.errorString());
+        return failure(file.file().errorString());
     }
     return created();
 }
 
-SaveTree::Outcome SaveTree::makeFolder(const QString &relativePath) const
+SaveTree::Outcome SaveTree::makeFolder(const QString &relativePath)
 {
-    if (m_rootFolder.get() < 0)
+    if (m_rootFolder->get() < 0)
         return failure(m_rootError);
-    FileDescriptor opened;
     QByteArray name;
-    const int parent = openParent(relativePath, nullptr, opened, name);
-    if (parent < 0)
+    const std::shared_ptr<const FileDescriptor> parent = openParent(relativePath, nullptr, name);
+    if (!parent)
         return failure(errnoText());
-    if (::mkdirat(parent, name.constData(), 0777) == 0)
+    if (::mkdirat(parent->get(), name.constData(), 0777) == 0) {
+        m_made.markMade(m_made.at(relativePath.split(QLatin1Char('/'))));
         return created();
+    }
     if (errno == EEXIST)
         return taken();
     return failure(errnoText());
 }
 
 // O_EXCL with O_CREAT never opens what is there, a link included; O_NOFOLLOW says so as well.
-SaveTree::Outcome SaveTree::createFile(const QString &relativePath, QFile &file,
-                                       QStringList &madeFolders) const
+// The file keeps the folder it was made in, to be removed from there.
+SaveTree::Outcome SaveTree::createFile(const QString &relativePath, SaveFile &file)
 {
-    if (m_rootFolder.get() < 0)
+    if (m_rootFolder->get() < 0)
         return failure(m_rootError);
-    FileDescriptor opened;
     QByteArray name;
-    const int parent = openParent(relativePath, &madeFolders, opened, name);
-    if (parent < 0)
+    std::shared_ptr<const FileDescriptor> parent = openParent(relativePath, &m_made, name);
+    if (!parent)
         return failure(errnoText());
-    const int fd = ::openat(parent, name.constData(),
+    const int fd = ::openat(parent->get(), name.constData(),
                             O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno == EEXIST ? taken() : failure(errnoText());
-    return adopt(fd, relativePath, file);
+    const Outcome adopted = adopt(fd, file);
+    if (adopted.created)
+        file.setPlace(std::move(parent), name);
+    return adopted;
 }
 
-SaveTree::Outcome SaveTree::openFile(const QString &relativePath, QFile &file,
-                                     QStringList &madeFolders)
+SaveTree::Outcome SaveTree::openFile(const QString &relativePath, SaveFile &file)
 {
 #ifdef O_TMPFILE
-    if (m_naming != Naming::Named && m_rootFolder.get() >= 0) {
-        FileDescriptor opened;
+    if (m_naming != Naming::Named && m_rootFolder->get() >= 0) {
         QByteArray name;
-        const int parent = openParent(relativePath, &madeFolders, opened, name);
-        if (parent < 0)
+        const std::shared_ptr<const FileDescriptor> parent =
+            openParent(relativePath, &m_made, name);
+        if (!parent)
             return failure(errnoText());
         // A name is looked at only once the data is in: one that is too long for the file
         // system fails now, before any data comes for it, as creating the file would.
         if (m_longestName >= 0 && name.size() > m_longestName)
             return failure(qt_error_string(ENAMETOOLONG));
-        const int fd = ::openat(parent, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        const int fd = ::openat(parent->get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (fd >= 0) {
             m_naming = Naming::Unnamed;
-            return adopt(fd, relativePath, file);
+            return adopt(fd, file);
         }
         // A file system without such files says so; a system older than them takes the
         // request for one to open the folder. Once files were opened without a name, all of
@@ -256,24 +312,25 @@ SaveTree::Outcome SaveTree::openFile(const QString &relativePath, QFile &file,
         m_naming = Naming::Named;
     }
 #endif
-    return createFile(relativePath, file, madeFolders);
+    return createFile(relativePath, file);
 }
 
 // The file's entry under /proc names it without any privilege; linkat never replaces what is
-// there, a link included.
-SaveTree::Outcome SaveTree::nameFile(const QString &relativePath, const QFile &file) const
+// there, a link included. The file keeps the folder it was named in, to be removed from there.
+SaveTree::Outcome SaveTree::nameFile(const QString &relativePath, SaveFile &file) const
 {
     if (m_naming != Naming::Unnamed)
         return created();
-    FileDescriptor opened;
     QByteArray name;
-    const int parent = openParent(relativePath, nullptr, opened, name);
-    if (parent < 0)
+    std::shared_ptr<const FileDescriptor> parent = openParent(relativePath, nullptr, name);
+    if (!parent)
         return failure(errnoText());
-    const QByteArray source = "/proc/self/fd/" + QByteArray::number(file.handle());
-    if (::linkat(AT_FDCWD, source.constData(), parent, name.constData(), AT_SYMLINK_FOLLOW) == 0)
-        return created();
-    return errno == EEXIST ? taken() : failure(errnoText());
+    const QByteArray source = "/proc/self/fd/" + QByteArray::number(file.file().handle());
+    if (::linkat(AT_FDCWD, source.constData(), parent->get(), name.constData(), AT_SYMLINK_FOLLOW)
+        != 0)
+        return errno == EEXIST ? taken() : failure(errnoText());
+    file.setPlace(std::move(parent), name);
+    return created();
 }
 
 // Looked up from the root's descriptor, without following a link at the end: a dangling link
@@ -281,18 +338,49 @@ SaveTree::Outcome SaveTree::nameFile(const QString &relativePath, const QFile &f
 bool SaveTree::isTaken(const QString &relativePath) const
 {
     struct stat status;
-    return m_rootFolder.get() >= 0
-        && ::fstatat(m_rootFolder.get(), QFile::encodeName(relativePath).constData(), &status,
+    return m_rootFolder->get() >= 0
+        && ::fstatat(m_rootFolder->get(), QFile::encodeName(relativePath).constData(), &status,
                      AT_SYMLINK_NOFOLLOW)
         == 0;
 }
 
-bool SaveTree::removeEmptyFolder(const QString &relativePath) const
+// A folder is entered by its name from its parent's descriptor, never through a link, and left
+// through its "..", which must be the folder it was entered from: a folder moved elsewhere
+// meanwhile ends the walk instead of leading it out of the tree. Two descriptors are open at a
+// time whatever the depth. A made folder is removed from its parent once left, when empty.
+void SaveTree::removeMadeFolders()
 {
-    FileDescriptor opened;
-    QByteArray name;
-    const int parent = openParent(relativePath, nullptr, opened, name);
-    return parent >= 0 && ::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0;
+    FileDescriptor current(
+        m_rootFolder->get() < 0 ? -1 : ::fcntl(m_rootFolder->get(), F_DUPFD_CLOEXEC, 0));
+    // The folders entered, from the root down.
+    std::vector<FolderIdentity> entered;
+    const std::optional<FolderIdentity> root = identityOf(current.get());
+    if (root) {
+        entered.push_back(*root);
+        m_made.walk(
+            [&](const QString &name) {
+                FileDescriptor folder(::openat(current.get(), QFile::encodeName(name).constData(),
+                                               O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                const std::optional<FolderIdentity> identity = identityOf(folder.get());
+                if (!identity)
+                    return false;
+                entered.push_back(*identity);
+                current = std::move(folder);
+                return true;
+            },
+            [&](const QString &name, bool made) {
+                entered.pop_back();
+                FileDescriptor parent(
+                    ::openat(current.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+                if (identityOf(parent.get()) != entered.back())
+                    return false;
+                current = std::move(parent);
+                if (made)
+                    ::unlinkat(current.get(), QFile::encodeName(name).constData(), AT_REMOVEDIR);
+                return true;
+            });
+    }
+    m_made = MadeFolders();
 }
 
 #endif

@@ -1,11 +1,15 @@
 #pragma once
 
-#include <QFile>
+#include "core/services/madefolders.h"
+#include "core/services/savefile.h"
+
 #include <QString>
 #include <QStringList>
 
 #ifndef Q_OS_WIN
 #include "core/utils/filedescriptor.h"
+
+#include <memory>
 #endif
 
 // Makes folders and files below one folder (the save folder) from relative paths with "/"
@@ -36,12 +40,11 @@ public:
     QString root() const { return m_root; }
 
     // Creates the folder at the relative path; its parents must exist.
-    Outcome makeFolder(const QString &relativePath) const;
+    Outcome makeFolder(const QString &relativePath);
 
     // Creates the file at the relative path exclusively and leaves it open for writing in file,
-    // unbuffered, under the full path as its file name. Missing folders on the way are created,
-    // and their relative paths appended to madeFolders, parents first.
-    Outcome createFile(const QString &relativePath, QFile &file, QStringList &madeFolders) const;
+    // unbuffered. Missing folders on the way are created.
+    Outcome createFile(const QString &relativePath, SaveFile &file);
 
     // Opens a file for the relative path that takes its name only when nameFile gives it, so
     // that a file cut short by anything, a killed program included, is never seen under its
@@ -49,7 +52,7 @@ public:
     // one there (made as createFile makes it), and the name is not looked at yet; where the
     // first file finds it cannot, it and every later file of the tree are created under their
     // names at once (createFile). Outcome.created says that file is open.
-    Outcome openFile(const QString &relativePath, QFile &file, QStringList &madeFolders);
+    Outcome openFile(const QString &relativePath, SaveFile &file);
 
     // Whether openFile opened its files without a name, which only nameFile gives them.
     bool opensUnnamed() const { return m_naming == Naming::Unnamed; }
@@ -57,31 +60,34 @@ public:
     // Gives a file that openFile opened without a name the relative path as its name,
     // exclusively, without following a link: taken when anything is there by now. A file that
     // openFile created under its name has it already (created).
-    Outcome nameFile(const QString &relativePath, const QFile &file) const;
+    Outcome nameFile(const QString &relativePath, SaveFile &file) const;
 
     // Whether anything is at the relative path, a link (even a dangling one) included.
     bool isTaken(const QString &relativePath) const;
 
-    // Removes the folder at the relative path when it is empty (never a link); false when it is
-    // still there.
-    bool removeEmptyFolder(const QString &relativePath) const;
+    // Removes the folders that this tree made (makeFolder, and on the way to a file) and that
+    // are empty by now, each after the folders below it, and forgets them. The walk steps from
+    // folder to folder, never through a link, and visits each once, so its cost grows with the
+    // number of folders, not with the square of their depth.
+    void removeMadeFolders();
 
 private:
-    QString fullPath(const QString &relativePath) const;
 #ifdef Q_OS_WIN
-    QString walkFolders(const QStringList &parts, QStringList *madeFolders) const;
+    QString fullPath(const QString &relativePath) const;
+    QString walkFolders(const QStringList &parts, MadeFolders *made) const;
 #else
-    int openFolders(const QStringList &parts, QStringList *madeFolders,
-                    FileDescriptor &opened) const;
-    int openParent(const QString &relativePath, QStringList *madeFolders, FileDescriptor &opened,
-                   QByteArray &name) const;
-    Outcome adopt(int fd, const QString &relativePath, QFile &file) const;
+    int openFolders(const QStringList &parts, MadeFolders *made, FileDescriptor &opened) const;
+    std::shared_ptr<const FileDescriptor> openParent(const QString &relativePath, MadeFolders *made,
+                                                     QByteArray &name) const;
+    Outcome adopt(int fd, SaveFile &file) const;
 
-    FileDescriptor m_rootFolder;
+    // Shared with the files made directly in it.
+    std::shared_ptr<const FileDescriptor> m_rootFolder;
     // Why the save folder could not be opened; empty when it is open.
     QString m_rootError;
 #endif
     QString m_root;
+    MadeFolders m_made;
     // How openFile makes its files: one way for all files of the tree, so that nameFile knows
     // whether a file has its name already.
     enum class Naming {

@@ -20,7 +20,7 @@ private:
 
     static ConflictResolver::Resolved create(ConflictResolver &resolver, const QString &name)
     {
-        QFile file;
+        SaveFile file;
         return resolver.resolveConflict(name, file);
     }
 
@@ -156,22 +156,22 @@ private Q_SLOTS:
         const QString second = resolver.reserve(QStringLiteral("a.txt")).path();
         touch(first, "appeared");
 
-        QFile file;
+        SaveFile file;
         const ConflictResolver::Resolved opened =
             resolver.createReserved(QStringLiteral("a.txt"), first, file);
         QVERIFY(opened.created);
-        QVERIFY(file.isOpen());
-        QCOMPARE(file.write("new"), 3);
+        QVERIFY(file.file().isOpen());
+        QCOMPARE(file.file().write("new"), 3);
         if (!opened.named)
             QCOMPARE(entriesOf(folder.path()), QStringList {QStringLiteral("a.txt")});
         const ConflictResolver::Resolved moved =
             resolver.nameReserved(QStringLiteral("a.txt"), opened.path(), file);
         QVERIFY2(moved.named, qPrintable(moved.errorString));
-        file.close();
+        file.file().close();
         QVERIFY(resolver.createReserved(QStringLiteral("a.txt"), second, file).created);
         const ConflictResolver::Resolved kept =
             resolver.nameReserved(QStringLiteral("a.txt"), second, file);
-        file.close();
+        file.file().close();
 
         QCOMPARE(QFileInfo(second).fileName(), QStringLiteral("a(1).txt"));
         QCOMPARE(QFileInfo(moved.path()).fileName(), QStringLiteral("a(2).txt"));
@@ -234,7 +234,7 @@ private Q_SLOTS:
         QVERIFY(entriesOf(folder.filePath(QStringLiteral("photos(1)"))).isEmpty());
         QStringList created;
         for (int index = 0; index < announced.size(); ++index) {
-            QFile file;
+            SaveFile file;
             const ConflictResolver::Resolved made =
                 resolver.createReserved(announced[index], reserved[index], file);
             QVERIFY2(made.created, qPrintable(made.errorString));
@@ -306,7 +306,7 @@ private Q_SLOTS:
         const QString reserved = resolver.reserve(QStringLiteral("top/mid/a.txt")).path();
         QVERIFY(QFile::link(outside, save + QStringLiteral("/top/mid")));
 
-        QFile file;
+        SaveFile file;
         const ConflictResolver::Resolved made =
             resolver.createReserved(QStringLiteral("top/mid/a.txt"), reserved, file);
 
@@ -347,13 +347,13 @@ private Q_SLOTS:
         QTemporaryDir folder;
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("before")));
         ConflictResolver resolver(folder.path());
-        QFile kept;
+        SaveFile kept;
         QVERIFY(resolver.resolveConflict(QStringLiteral("a/b/kept.txt"), kept).created);
-        kept.close();
-        QFile removed;
+        kept.file().close();
+        SaveFile removed;
         const ConflictResolver::Resolved gone =
             resolver.resolveConflict(QStringLiteral("a/c/d/gone.txt"), removed);
-        removed.close();
+        removed.file().close();
         QVERIFY(QFile::remove(gone.path()));
         QVERIFY(resolver.reserve(QStringLiteral("e/f.txt")).errorString.isEmpty());
 

@@ -19,8 +19,13 @@
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -56,6 +61,67 @@ QList<TransferStatus> statusesOf(const QList<TransferItem *> &items)
         statuses << item->status();
     return statuses;
 }
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+}
+
+// While it lives, the receives that accept create every file under its name from the start, as
+// on a file system that has no files without a name.
+class NamedFiles
+{
+public:
+    NamedFiles() { qputenv(s_variable, "1"); }
+    ~NamedFiles() { qunsetenv(s_variable); }
+    Q_DISABLE_COPY_MOVE(NamedFiles)
+
+private:
+    static constexpr const char *s_variable = "PEBBLECAST_NAMED_FILES";
+};
+
+#ifdef Q_OS_LINUX
+// Counts, from the system's own notices, how often the folders directly inside a folder are
+// opened while the counter lives.
+class FolderOpenings
+{
+public:
+    explicit FolderOpenings(const QString &folder)
+        : m_notices(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        // Closings are watched too: the system folds a notice into the one before it when
+        // they are alike and unread, and an opening is then never like the notice before it.
+        ::inotify_add_watch(m_notices, QFile::encodeName(folder).constData(),
+                            IN_OPEN | IN_CLOSE_NOWRITE);
+    }
+    ~FolderOpenings() { ::close(m_notices); }
+    Q_DISABLE_COPY_MOVE(FolderOpenings)
+
+    // The openings of the folder of that name so far; -1 when nothing is being watched.
+    int of(const QByteArray &name)
+    {
+        if (m_notices < 0)
+            return -1;
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t length; (length = ::read(m_notices, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < length;) {
+                const auto *notice = reinterpret_cast<const inotify_event *>(buffer + at);
+                if ((notice->mask & IN_OPEN) && (notice->mask & IN_ISDIR) && notice->len > 0
+                    && name == notice->name)
+                    ++m_counts[name];
+                at += ssize_t(sizeof(inotify_event)) + notice->len;
+            }
+        }
+        return m_counts.value(name);
+    }
+
+private:
+    int m_notices;
+    QHash<QByteArray, int> m_counts;
+};
+#endif
 
 // One receive over a real loopback connection: the session under test on one end, a sender
 // written out by hand on the other, and a real save folder.
@@ -122,6 +188,15 @@ public:
 class TestReceiveSession : public QObject
 {
     Q_OBJECT
+
+public:
+    // Ways the receiver itself fails a batch it accepted.
+    enum class OwnFault {
+        NameTooLong,
+        LinkInTheWay,
+        SaveFolderRemoved,
+    };
+    Q_ENUM(OwnFault)
 
 private Q_SLOTS:
     void acceptedBatchIsWrittenByteForByte()
@@ -468,8 +543,19 @@ private Q_SLOTS:
     // The files far ahead of the data are opened only as it nears them: one that cannot be
     // opened then (its name is too long for the system) fails the batch there. The files
     // before it stay, nothing is left of the ones opened ahead, the rest fail.
+    void fileThatCannotBeCreatedLaterFailsTheRest_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::newRow("files named once whole") << false;
+        QTest::newRow("files named from the start") << true;
+    }
+
     void fileThatCannotBeCreatedLaterFailsTheRest()
     {
+        QFETCH(bool, named);
+        std::optional<NamedFiles> namedFiles;
+        if (named)
+            namedFiles.emplace();
         LogCapture log;
         ReceiveRun run;
         constexpr int fileCount = 200;
@@ -498,9 +584,74 @@ private Q_SLOTS:
         QCOMPARE(run.sender->counts(failedStatus).size(), fileCount - completed);
         const QStringList lines = log.texts(QStringLiteral("[FileTransfer]"));
         QVERIFY(lines[0].startsWith(QStringLiteral("[FileTransfer] Receive error: ")));
-        // Where the files ahead were created under their names, each is deleted.
-        for (const QString &line : lines.sliced(1))
-            QVERIFY(line.startsWith(QStringLiteral("[FileTransfer] Deleted partial file: ")));
+        // Where the files ahead were created under their names, each is deleted, and its line
+        // says which.
+        QCOMPARE(lines.size() > 1, named);
+        for (qsizetype line = 1; line < lines.size(); ++line) {
+            QCOMPARE(lines[line],
+                     QStringLiteral("[FileTransfer] Deleted partial file: ")
+                         + *run.created[completed + line - 1]->savePath());
+        }
+    }
+
+    // When the receiver itself fails, its unfinished files give its own reason, the one in the
+    // log, rather than blaming the sender; the sender still gets a status 2 record for each.
+    void ownFailureIsShownOnTheFiles_data()
+    {
+        QTest::addColumn<OwnFault>("fault");
+        QTest::addColumn<QString>("because");
+        QTest::newRow("a name too long") << OwnFault::NameTooLong << qt_error_string(ENAMETOOLONG);
+        QTest::newRow("a link in the way") << OwnFault::LinkInTheWay << qt_error_string(ENOTDIR);
+        QTest::newRow("the save folder removed")
+            << OwnFault::SaveFolderRemoved << qt_error_string(ENOENT);
+    }
+
+    void ownFailureIsShownOnTheFiles()
+    {
+        QFETCH(OwnFault, fault);
+        QFETCH(QString, because);
+        LogCapture log;
+        ReceiveRun run;
+        run.saveDirectory = run.pathOf(QStringLiteral("save"));
+        QVERIFY(QDir().mkpath(run.saveDirectory));
+        QList<File> files {{QStringLiteral("a.txt"), 1}};
+        if (fault == OwnFault::NameTooLong)
+            files.append({QString(300, u'x'), 1});
+        if (fault == OwnFault::LinkInTheWay) {
+            // Far enough ahead that its folders are made only once the data nears it.
+            for (int index = 0; index < 100; ++index)
+                files.append({QStringLiteral("top/early/f%1").arg(index), 1});
+            files.append({QStringLiteral("top/late/x"), 1});
+        }
+        if (fault == OwnFault::SaveFolderRemoved)
+            files.append({QStringLiteral("b.txt"), 1});
+        QVERIFY(run.offer(files));
+        QTRY_COMPARE(run.created.size(), files.size());
+        if (fault == OwnFault::LinkInTheWay)
+            QVERIFY(QFile::link(run.pathOf(QString()),
+                                run.saveDirectory + QStringLiteral("/top/late")));
+        if (fault == OwnFault::SaveFolderRemoved)
+            QVERIFY(QDir(run.saveDirectory).removeRecursively());
+
+        run.sender->send(QByteArray(files.size(), 'd'));
+        QVERIFY(run.waitFinished());
+
+        const QString prefix = QStringLiteral("[FileTransfer] Receive error: ");
+        const QStringList errors = log.texts(prefix);
+        QCOMPARE(errors.size(), 1);
+        const QString reason = errors.first().mid(prefix.size());
+        QVERIFY2(reason.startsWith(QStringLiteral("Could not create ")) && reason.endsWith(because),
+                 qPrintable(reason));
+        qsizetype unfinished = 0;
+        for (const TransferItem *item : std::as_const(run.created)) {
+            if (item->status() == TransferStatus::completed)
+                continue;
+            ++unfinished;
+            QCOMPARE(item->status(), TransferStatus::failed);
+            QCOMPARE(item->errorMessage().value_or(QString()), reason);
+        }
+        QVERIFY(unfinished > 0);
+        QCOMPARE(run.sender->counts(failedStatus).size(), unfinished);
     }
 
     // A name reserved at acceptance that something takes before the file is created is left as
@@ -790,6 +941,41 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(late).isSymLink());
     }
 
+    // Where the files are created under their names from the start, another user who swaps a
+    // folder of the batch for a link to somewhere else while the data comes does not lead the
+    // clean-up there: the files of the same names at the link's target stay, and the batch's
+    // own partial files, in the folder that was moved aside, are removed.
+    void cleanUpNeverReachesThroughASwappedFolder()
+    {
+        const NamedFiles named;
+        ReceiveRun run;
+        const QString outside = run.pathOf(QStringLiteral("outside"));
+        run.saveDirectory = run.pathOf(QStringLiteral("save"));
+        QVERIFY(QDir().mkpath(outside) && QDir().mkpath(run.saveDirectory));
+        const QStringList names {QStringLiteral("a.bin"), QStringLiteral("b.bin")};
+        for (const QString &name : names)
+            writeFile(outside + u'/' + name, "keep");
+        QVERIFY(run.offer({{QStringLiteral("t/s/a.bin"), 10}, {QStringLiteral("t/s/b.bin"), 10}}));
+        run.sender->send(randomBytes(5));
+        QTRY_COMPARE(run.created.value(0) ? run.created[0]->bytesTransferred() : 0, 5);
+        const QString folder = run.saveDirectory + QStringLiteral("/t/s");
+        const QString aside = run.saveDirectory + QStringLiteral("/t/aside");
+        QCOMPARE(entriesOf(folder), names);
+        QVERIFY(QDir().rename(folder, aside));
+        QVERIFY(QFile::link(outside, folder));
+
+        run.sender->close();
+        QVERIFY(QTest::qWaitFor([&run] { return run.finishedCount > 0; }));
+
+        QCOMPARE(statusesOf(run.created),
+                 (QList<TransferStatus> {TransferStatus::failed, TransferStatus::failed}));
+        QCOMPARE(entriesOf(outside), names);
+        for (const QString &name : names)
+            QCOMPARE(readFile(outside + u'/' + name), QByteArray("keep"));
+        QCOMPARE(entriesOf(aside), QStringList());
+        QCOMPARE(QFileInfo(folder).symLinkTarget(), outside);
+    }
+
     // The folders a failed or cancelled batch made are removed when nothing is left in them;
     // one holding a completed file stays, and so does a folder that was there before.
     void failedBatchLeavesNoFolderItMade_data()
@@ -820,6 +1006,45 @@ private Q_SLOTS:
                  (QStringList {QStringLiteral("before"), QStringLiteral("kept")}));
         QCOMPARE(entriesOf(run.pathOf(QStringLiteral("kept"))),
                  QStringList {QStringLiteral("done.txt")});
+    }
+
+    // A file many folders deep whose sender leaves after the decision: every folder the batch
+    // made is removed, nothing else is touched, and the clean-up steps through the tree once
+    // instead of walking from the save folder again for each folder, which for a tree thousands
+    // of folders deep held up everything else for minutes. Its top folder is opened as often
+    // whatever the depth.
+    void deepTreeIsRemovedInOneWalk()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("The openings are counted with inotify, which only Linux has.");
+#else
+        QList<int> topOpenings;
+        for (int depth : {10, 200}) {
+            ReceiveRun run;
+            run.saveDirectory = run.pathOf(QStringLiteral("save"));
+            QVERIFY(QDir().mkpath(run.saveDirectory + QStringLiteral("/before/inner")));
+            writeFile(run.saveDirectory + QStringLiteral("/kept.txt"), "kept");
+            QString name;
+            for (int level = 0; level < depth; ++level)
+                name += QStringLiteral("d/");
+            QVERIFY(run.offer({{name + QStringLiteral("x.bin"), 10}}));
+            QTRY_COMPARE(run.created.size(), 1);
+            FolderOpenings openings(run.saveDirectory);
+            QCOMPARE(openings.of("d"), 0);
+
+            run.sender->close();
+            QVERIFY(QTest::qWaitFor([&run] { return run.finishedCount > 0; }));
+
+            QCOMPARE(run.created.first()->status(), TransferStatus::failed);
+            QCOMPARE(entriesOf(run.saveDirectory),
+                     (QStringList {QStringLiteral("before"), QStringLiteral("kept.txt")}));
+            QCOMPARE(entriesOf(run.saveDirectory + QStringLiteral("/before")),
+                     QStringList {QStringLiteral("inner")});
+            QCOMPARE(readFile(run.saveDirectory + QStringLiteral("/kept.txt")), QByteArray("kept"));
+            topOpenings << openings.of("d");
+        }
+        QCOMPARE(topOpenings.last(), topOpenings.first());
+#endif
     }
 
     // Only the file being written and a bounded number after it are open: a batch far larger

@@ -3,14 +3,14 @@
 // onboarding pages), presses Accept on the first incoming request and waits on the receive
 // screen until the transfer is over. Prints "Home" once the home screen, which answers
 // requests, is up, "Accepted" and the time (seconds since the epoch, to the millisecond) when it
-// pressed the button, and then the receive screen's final
-// title, e.g. "Transfer Complete"; exits 0 once that title is shown, 1 when nothing happened
-// within the time given (milliseconds, first argument). With a batch count above one as second
-// argument it answers that many requests in one run of the window, as a person would: it presses
-// Done on each receive screen, prints "Home" each time the home screen is back, and exits 0 once
-// it is back after the last. With each final title it prints on standard error "MainThreadBusy"
-// and the share of the time since the Accept press that the window's main thread spent on a
-// processor.
+// pressed the button, and then the receive screen's final title, e.g. "Transfer Complete", and
+// when a file's card shows an error, "Shown error: " and the first such text; exits 0 once that
+// title is shown, 1 when nothing happened within the time given (milliseconds, first argument).
+// With a batch count above one as second argument it answers that many requests in one run of
+// the window, as a person would: it presses Done on each receive screen, prints "Home" each time
+// the home screen is back, and exits 0 once it is back after the last. With each final title it
+// prints on standard error "MainThreadBusy" and the share of the time since the Accept press
+// that the window's main thread spent on a processor.
 
 #include "e2e/windowdriver.h"
 
@@ -86,6 +86,8 @@ int main(int argc, char *argv[])
         if (!doneSince.isValid()) {
             doneSince.start();
             say(title->property("text").toString());
+            if (QQuickItem *error = findVisible(window.contentItem(), QStringLiteral("errorText")))
+                say(QStringLiteral("Shown error: ") + error->property("text").toString());
             std::fprintf(stderr, "MainThreadBusy %.3f\n",
                          (threadSeconds() - busyAtAccept) * 1000.0
                              / double(qMax<qint64>(1, sinceAccept.elapsed())));
