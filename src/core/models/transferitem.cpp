@@ -22,7 +22,7 @@ TransferItem::TransferItem(const Fields &fields, QObject *parent)
     , m_uuid(uuidOf(fields.id))
     , m_fileName(fields.fileName)
     , m_fileSize(fields.fileSize)
-    , m_peer(sharedPeer(fields.peerName, fields.peerIp))
+    , m_batch(sharedBatch({fields.peerName, fields.peerIp, fields.batchId}))
     , m_savePath(fields.savePath ? std::optional(SavePath {*fields.savePath, {}}) : std::nullopt)
     , m_startTime(fields.startTime.isValid() ? fields.startTime : QDateTime::currentDateTime())
     , m_direction(fields.direction)
@@ -85,6 +85,13 @@ std::optional<QString> TransferItem::savePath() const
     return m_savePath->prefix + m_savePath->rest;
 }
 
+QString TransferItem::savedName() const
+{
+    if (m_savePath && !m_savePath->rest.isEmpty())
+        return m_savePath->rest;
+    return m_fileName;
+}
+
 void TransferItem::setSavePath(const QString &path)
 {
     setSavePath(path, QString());
@@ -124,18 +131,18 @@ bool TransferItem::SavePath::spells(const QString &otherPrefix, const QString &o
     return prefix + rest == otherPrefix + otherRest;
 }
 
-// The last peer's texts are reused while a record of it is alive and the next record names the
-// same peer.
-std::shared_ptr<const TransferItem::Peer> TransferItem::sharedPeer(const QString &name,
-                                                                   const QString &ip)
+// The last batch's texts are reused while a record of it is alive and the next record names the
+// same peer and batch.
+std::shared_ptr<const TransferItem::Batch> TransferItem::sharedBatch(const Batch &batch)
 {
-    thread_local std::weak_ptr<const Peer> last;
-    std::shared_ptr<const Peer> peer = last.lock();
-    if (!peer || peer->name != name || peer->ip != ip) {
-        peer = std::make_shared<const Peer>(Peer {name, ip});
-        last = peer;
+    thread_local std::weak_ptr<const Batch> last;
+    std::shared_ptr<const Batch> shared = last.lock();
+    if (!shared || shared->peerName != batch.peerName || shared->peerIp != batch.peerIp
+        || shared->id != batch.id) {
+        shared = std::make_shared<const Batch>(batch);
+        last = shared;
     }
-    return peer;
+    return shared;
 }
 
 TransferItem::Rare &TransferItem::rare()

@@ -24,6 +24,8 @@ class TransferItem : public QObject
     Q_PROPERTY(QString peerName READ peerName CONSTANT)
     Q_PROPERTY(QString peerIp READ peerIp CONSTANT)
     Q_PROPERTY(QString savePath READ savePathText NOTIFY changed)
+    Q_PROPERTY(QString savedName READ savedName NOTIFY changed)
+    Q_PROPERTY(QString batchId READ batchId CONSTANT)
     Q_PROPERTY(QDateTime startTime READ startTime CONSTANT)
     Q_PROPERTY(QString fileSizeLabel READ fileSizeLabel CONSTANT)
     Q_PROPERTY(TransferEnums::TransferStatus status READ status NOTIFY changed)
@@ -50,6 +52,9 @@ public:
         qint64 bytesTransferred = 0;
         std::optional<QString> errorMessage = std::nullopt;
         QDateTime startTime = {};
+        // The same text for every record of one batch; empty for a record stored before
+        // batches were recorded.
+        QString batchId = {};
     };
 
     explicit TransferItem(const Fields &fields, QObject *parent = nullptr);
@@ -62,9 +67,14 @@ public:
     QString fileName() const { return m_fileName; }
     qint64 fileSize() const { return m_fileSize; }
     TransferDirection direction() const { return m_direction; }
-    QString peerName() const { return m_peer->name; }
-    QString peerIp() const { return m_peer->ip; }
+    QString peerName() const { return m_batch->peerName; }
+    QString peerIp() const { return m_batch->peerIp; }
+    QString batchId() const { return m_batch->id; }
     std::optional<QString> savePath() const;
+    // The name the file was saved under below the save folder, which differs from the announced
+    // one when that was taken ("pic1(1).jpg" for "pic1.jpg"); the announced name for a sent
+    // file, and for a save path that was not given as the folder and the name below it.
+    QString savedName() const;
     QDateTime startTime() const { return m_startTime; }
     TransferStatus status() const { return m_status; }
     bool isFinal() const { return TransferEnums::isFinalStatus(m_status); }
@@ -74,8 +84,8 @@ public:
 
     // A received file whose reserved name was taken before it was created lands elsewhere.
     void setSavePath(const QString &path);
-    // The save path as two texts joined as they are, for example the save folder with a
-    // separator at its end and the file's name below it: the records of a batch then share
+    // The save path as two texts joined as they are: the save folder with a separator at its
+    // end, and the name below it, which savedName gives back. The records of a batch then share
     // the first text instead of each holding a copy.
     void setSavePath(const QString &prefix, const QString &rest);
     // Entering inProgress restarts the speed measurement; recorded bytes move it on.
@@ -123,14 +133,16 @@ private:
     const QUuid m_uuid;
     const QString m_fileName;
     const qint64 m_fileSize;
-    // The records of a batch are made one after another for one peer, and share its texts.
-    struct Peer
+    // The records of a batch are made one after another for one peer, and share its texts and
+    // the batch's identifier.
+    struct Batch
     {
-        QString name;
-        QString ip;
+        QString peerName;
+        QString peerIp;
+        QString id;
     };
-    static std::shared_ptr<const Peer> sharedPeer(const QString &name, const QString &ip);
-    const std::shared_ptr<const Peer> m_peer;
+    static std::shared_ptr<const Batch> sharedBatch(const Batch &batch);
+    const std::shared_ptr<const Batch> m_batch;
     struct SavePath
     {
         QString prefix;

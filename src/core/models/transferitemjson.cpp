@@ -25,7 +25,26 @@ JsonMembers storedMembers(const TransferItem &item)
         members.append({QStringLiteral("endTime"), item.endTime().toMSecsSinceEpoch()});
     if (item.errorMessage())
         members.append({QStringLiteral("error"), *item.errorMessage()});
+    // Members added later follow the others, whose order stays as it was.
+    if (!item.batchId().isEmpty())
+        members.append({QStringLiteral("batchId"), item.batchId()});
+    if (item.savePath() && item.savedName() != item.fileName())
+        members.append({QStringLiteral("savedName"), item.savedName()});
     return members;
+}
+
+// Gives the record its save path split into the save folder and the name below it, when the
+// path ends in that name after a separator; else the path whole.
+void setStoredSavePath(TransferItem &item, const QString &path, const QString &savedName)
+{
+    const qsizetype folderLength = path.size() - savedName.size();
+    const bool endsInName = !savedName.isEmpty() && path.endsWith(savedName)
+        && (folderLength == 0 || path.at(folderLength - 1) == u'/'
+            || path.at(folderLength - 1) == u'\\');
+    if (endsInName)
+        item.setSavePath(path.first(folderLength), savedName);
+    else
+        item.setSavePath(path);
 }
 
 } // namespace
@@ -52,11 +71,13 @@ std::unique_ptr<TransferItem> TransferItemJson::fromJson(const QJsonObject &json
         .fileSize = reader.integer(QStringLiteral("fileSize")),
         .peerName = reader.text(QStringLiteral("peerName")),
         .peerIp = reader.text(QStringLiteral("peerIp")),
-        .savePath = reader.optionalText(QStringLiteral("savePath")),
         .bytesTransferred = reader.integerOrZero(QStringLiteral("bytesTransferred")),
         .errorMessage = reader.optionalText(QStringLiteral("error")),
         .startTime = reader.time(QStringLiteral("startTime")),
+        .batchId = reader.optionalText(QStringLiteral("batchId")).value_or(QString()),
     };
+    const std::optional<QString> savePath = reader.optionalText(QStringLiteral("savePath"));
+    const std::optional<QString> savedName = reader.optionalText(QStringLiteral("savedName"));
     const QDateTime endTime = reader.optionalTime(QStringLiteral("endTime"));
 
     const auto direction =
@@ -76,6 +97,8 @@ std::unique_ptr<TransferItem> TransferItemJson::fromJson(const QJsonObject &json
     fields.direction = *direction;
     fields.status = *status;
     auto item = std::make_unique<TransferItem>(fields);
+    if (savePath)
+        setStoredSavePath(*item, *savePath, savedName.value_or(fields.fileName));
     item->setEndTime(endTime);
     return item;
 }

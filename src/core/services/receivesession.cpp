@@ -278,15 +278,18 @@ void ReceiveSession::_startReceiving()
 TransferItem *ReceiveSession::_createItem(const FileEntry &file,
                                           const ConflictResolver::Resolved &reserved)
 {
+    const QString id = TransferItem::newId();
     auto *item = new TransferItem(
         {
-            .id = TransferItem::newId(),
+            .id = id,
             .fileName = file.name,
             .fileSize = file.size,
             .direction = TransferDirection::receiving,
             .peerName = m_senderName,
             .peerIp = m_peerIp,
             .status = m_items.isEmpty() ? TransferStatus::inProgress : TransferStatus::pending,
+            // The batch is known by its first record's identifier.
+            .batchId = m_items.isEmpty() ? id : m_items.first()->batchId(),
         },
         parent());
     item->setSavePath(reserved.folderPrefix, reserved.relative);

@@ -21,15 +21,18 @@ SendSession::SendSession(QList<FileSource> files, const DeviceInfo &target,
 {
     m_items.reserve(m_files.size());
     for (const FileSource &file : std::as_const(m_files)) {
+        const QString id = TransferItem::newId();
         m_items.append(new TransferItem(
             {
-                .id = TransferItem::newId(),
+                .id = id,
                 .fileName = file.name,
                 .fileSize = file.size,
                 .direction = TransferDirection::sending,
                 .peerName = target.name(),
                 .peerIp = target.ip(),
                 .status = TransferStatus::pending,
+                // The batch is known by its first record's identifier.
+                .batchId = m_items.isEmpty() ? id : m_items.first()->batchId(),
             },
             this));
     }

@@ -92,6 +92,9 @@ private Q_SLOTS:
     void fromJsonRejects();
     void fromJsonTimeRange_data();
     void fromJsonTimeRange();
+    void savedName_data();
+    void savedName();
+    void batchAndSavedNameStoredAfterTheOtherMembers();
 
 private:
     // Lets `msecs` of the test clock pass, then records `bytes` more on the item.
@@ -146,24 +149,29 @@ void TestTransferItem::idIsKeptAsGiven()
     QCOMPARE(TransferItem::fromJson(item.toJson())->id(), id);
 }
 
-// Records made one after another share their peer's texts while the peer stays the same; each
-// still gives back the peer it was made with.
+// Records made one after another share their peer's texts and their batch while both stay the
+// same; each still gives back the peer and batch it was made with.
 void TestTransferItem::peerIsKeptPerRecord()
 {
-    const QList<QPair<QString, QString>> peers {
-        {QStringLiteral("Brave Otter"), QStringLiteral("192.168.1.7")},
-        {QStringLiteral("Brave Otter"), QStringLiteral("192.168.1.7")},
-        {QStringLiteral("Brave Otter"), QStringLiteral("192.168.1.8")},
-        {QStringLiteral("Calm Heron"), QStringLiteral("192.168.1.8")},
-        {QStringLiteral("Brave Otter"), QStringLiteral("192.168.1.7")},
+    const QString otter = QStringLiteral("Brave Otter");
+    const QString heron = QStringLiteral("Calm Heron");
+    const QString first = QStringLiteral("192.168.1.7");
+    const QString second = QStringLiteral("192.168.1.8");
+    const QString batch = QStringLiteral("b1");
+    const QString nextBatch = QStringLiteral("b2");
+    const QList<std::tuple<QString, QString, QString>> records {
+        {otter, first, batch},  {otter, first, batch},      {otter, second, batch},
+        {heron, second, batch}, {heron, second, nextBatch}, {otter, first, QString()},
     };
     std::vector<std::unique_ptr<TransferItem>> items;
-    for (const auto &[name, ip] : peers)
-        items.push_back(
-            std::make_unique<TransferItem>(TransferItem::Fields {.peerName = name, .peerIp = ip}));
+    for (const auto &[name, ip, batchId] : records)
+        items.push_back(std::make_unique<TransferItem>(
+            TransferItem::Fields {.peerName = name, .peerIp = ip, .batchId = batchId}));
     for (size_t index = 0; index < items.size(); ++index) {
-        QCOMPARE(items[index]->peerName(), peers[qsizetype(index)].first);
-        QCOMPARE(items[index]->peerIp(), peers[qsizetype(index)].second);
+        const auto &[name, ip, batchId] = records[qsizetype(index)];
+        QCOMPARE(items[index]->peerName(), name);
+        QCOMPARE(items[index]->peerIp(), ip);
+        QCOMPARE(items[index]->batchId(), batchId);
     }
 }
 
@@ -507,6 +515,8 @@ void TestTransferItem::fromJsonRejects_data()
     QTest::newRow("startTime a text")
         << QStringLiteral("startTime") << QJsonValue(QStringLiteral("2024-01-01"));
     QTest::newRow("endTime a text") << QStringLiteral("endTime") << QJsonValue(QStringLiteral("x"));
+    QTest::newRow("batchId a number") << QStringLiteral("batchId") << QJsonValue(3);
+    QTest::newRow("savedName an array") << QStringLiteral("savedName") << QJsonValue(QJsonArray {});
 }
 
 void TestTransferItem::fromJsonRejects()
@@ -548,6 +558,88 @@ void TestTransferItem::fromJsonTimeRange()
         if (item)
             QCOMPARE(item->toJson().value(key).toDouble(), msecs);
     }
+}
+
+// The name below the save folder, as the receiving engine gives the path; the announced name
+// where the path says nothing else. The stored form holds it only where it differs, and gives
+// it back.
+void TestTransferItem::savedName_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QStringList>("savePath");
+    QTest::addColumn<QString>("savedName");
+
+    QTest::newRow("sent") << QStringLiteral("pic1.jpg") << QStringList()
+                          << QStringLiteral("pic1.jpg");
+    QTest::newRow("saved under its name")
+        << QStringLiteral("pic1.jpg")
+        << QStringList {QStringLiteral("/r/"), QStringLiteral("pic1.jpg")}
+        << QStringLiteral("pic1.jpg");
+    QTest::newRow("name was taken")
+        << QStringLiteral("pic1.jpg")
+        << QStringList {QStringLiteral("/r/"), QStringLiteral("pic1(1).jpg")}
+        << QStringLiteral("pic1(1).jpg");
+    QTest::newRow("folder was taken")
+        << QStringLiteral("photos/a.jpg")
+        << QStringList {QStringLiteral("/r/"), QStringLiteral("photos(1)/a.jpg")}
+        << QStringLiteral("photos(1)/a.jpg");
+    QTest::newRow("folders dropped")
+        << QStringLiteral("con/a.jpg")
+        << QStringList {QStringLiteral("C:\\r\\"), QStringLiteral("a.jpg")}
+        << QStringLiteral("a.jpg");
+    QTest::newRow("whole path") << QStringLiteral("pic1.jpg")
+                                << QStringList {QStringLiteral("/r/pic1(1).jpg")}
+                                << QStringLiteral("pic1.jpg");
+}
+
+void TestTransferItem::savedName()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QStringList, savePath);
+    QFETCH(QString, savedName);
+
+    TransferItem::Fields fields = sendingFields();
+    fields.fileName = fileName;
+    TransferItem item(fields);
+    if (savePath.size() == 1)
+        item.setSavePath(savePath.first());
+    else if (savePath.size() == 2)
+        item.setSavePath(savePath.first(), savePath.last());
+    QCOMPARE(item.savedName(), savedName);
+
+    const QJsonObject stored = item.toJson();
+    QCOMPARE(stored.contains(QStringLiteral("savedName")), savedName != fileName);
+    const auto loaded = TransferItem::fromJson(stored);
+    QVERIFY(loaded);
+    QCOMPARE(loaded->savedName(), savedName);
+    QCOMPARE(loaded->savePath(), item.savePath());
+    QCOMPARE(loaded->toJsonText(), item.toJsonText());
+}
+
+void TestTransferItem::batchAndSavedNameStoredAfterTheOtherMembers()
+{
+    TransferItem::Fields fields = sendingFields();
+    fields.direction = TransferDirection::receiving;
+    fields.fileName = QStringLiteral("pic1.jpg");
+    fields.status = TransferStatus::completed;
+    fields.bytesTransferred = 1280;
+    fields.batchId = QStringLiteral("5d0e6a0c-3b8e-4f65-a1c2-7e9b0d4f3a21");
+    TransferItem item(fields);
+    item.setSavePath(QStringLiteral("/home/ana/received/"), QStringLiteral("pic1(1).jpg"));
+
+    const QByteArray expected =
+        R"({"id":"0b6f3a52-7c1d-4e8a-9f10-2d3c4b5a6978",)"
+        R"("fileName":"pic1.jpg","fileSize":1280,"direction":"receiving",)"
+        R"("peerName":"Brave Otter","peerIp":"192.168.1.7",)"
+        R"("savePath":"/home/ana/received/pic1(1).jpg",)"
+        R"("status":"completed","bytesTransferred":1280,"startTime":1700000000123,)"
+        R"("batchId":"5d0e6a0c-3b8e-4f65-a1c2-7e9b0d4f3a21","savedName":"pic1(1).jpg"})";
+    QCOMPARE(item.toJsonText(), expected);
+    QCOMPARE(item.toJson(), parsed(expected));
+    const auto loaded = TransferItem::fromJson(parsed(expected));
+    QVERIFY(loaded);
+    QCOMPARE(loaded->batchId(), fields.batchId);
+    QCOMPARE(loaded->savedName(), QStringLiteral("pic1(1).jpg"));
 }
 
 QTEST_GUILESS_MAIN(TestTransferItem)
