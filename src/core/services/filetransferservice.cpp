@@ -11,6 +11,7 @@
 
 #include <QDebug>
 #include <QMetaMethod>
+#include <QSet>
 #include <QTcpSocket>
 
 FileTransferService::FileTransferService(DiscoveryService *discovery, SettingsService *settings,
@@ -236,7 +237,14 @@ void FileTransferService::_notifyRateLimited()
 
 void FileTransferService::removeTransfer(const QString &id)
 {
-    m_transfers.removeIf([&id](const TransferItem *item) { return item->id() == id; });
+    removeTransfers({id});
+}
+
+void FileTransferService::removeTransfers(const QStringList &ids)
+{
+    const QSet<QString> removed(ids.cbegin(), ids.cend());
+    m_transfers.removeIf(
+        [&removed](const TransferItem *item) { return removed.contains(item->id()); });
     Q_EMIT changed();
     _persistHistory();
 }

@@ -80,6 +80,8 @@ public:
     // Both drop items from the list and the history only: a running transfer keeps updating its
     // own items, which stay alive.
     Q_INVOKABLE void removeTransfer(const QString &id);
+    // Drops every item whose id is listed, with one notification and one write: a batch at once.
+    Q_INVOKABLE void removeTransfers(const QStringList &ids);
     Q_INVOKABLE void clearAll();
 
     // Received files go into dir (made with its parents when needed) instead of the settings'

@@ -55,13 +55,21 @@ QList<TransferItem *> TransferHistory::load(QObject *parent) const
 void TransferHistory::persist(const QList<TransferItem *> &transfers) const
 {
     QStringList texts;
-    for (const TransferItem *item : transfers) {
-        if (texts.size() == Limit)
-            break;
-        if (item->isFinal())
-            texts.append(QString::fromUtf8(item->toJsonText()));
-    }
+    for (const TransferItem *item : kept(transfers))
+        texts.append(QString::fromUtf8(item->toJsonText()));
     if (!m_store.setTextList(SettingsKeys::TransferHistory, texts))
         qCWarning(lcHistory).noquote()
             << "[History] persist error: the key-value store could not be written";
+}
+
+QList<TransferItem *> TransferHistory::kept(const QList<TransferItem *> &transfers)
+{
+    QList<TransferItem *> items;
+    for (TransferItem *item : transfers) {
+        if (items.size() == Limit)
+            break;
+        if (item->isFinal())
+            items.append(item);
+    }
+    return items;
 }

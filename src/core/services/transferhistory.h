@@ -18,9 +18,13 @@ public:
     // The stored items in stored order, as new items owned by parent. A text that cannot be
     // read into an item is skipped and logged; the others load.
     QList<TransferItem *> load(QObject *parent) const;
-    // Replaces the stored list by the first Limit finished items of transfers, in their order.
-    // The write is done before this returns, so writes land in the order they were made.
+    // Replaces the stored list by the kept items of transfers. The write is done before this
+    // returns, so writes land in the order they were made.
     void persist(const QList<TransferItem *> &transfers) const;
+
+    // What the history holds of a transfer list: its first Limit finished items, in its order.
+    // Anything that shows the history shows these, so that it never lists more than is stored.
+    static QList<TransferItem *> kept(const QList<TransferItem *> &transfers);
 
 private:
     KeyValueStore &m_store;

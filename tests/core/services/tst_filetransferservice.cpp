@@ -127,6 +127,7 @@ private Q_SLOTS:
     void headerNamesFollowTheFoldersCapability();
     void receiveListsBatchNewestFirst();
     void wholeTransferBetweenServices();
+    void batchesAreKeptApartWithTheirSavedNames();
     void requestWithoutListenerIsDeclined();
     void notSendingAfterCancel();
     void endOfEarlierSendKeepsLaterOneCancellable();
@@ -380,6 +381,52 @@ void TestFileTransferService::wholeTransferBetweenServices()
     }
     QCOMPARE(sender.storedHistory().size(), 3);
     QCOMPARE(receiver.storedHistory().size(), 3);
+}
+
+// Each side knows which records made one batch, after a restart too; a received file whose name
+// was taken is known by the name it was saved under; a batch goes from the history at once.
+void TestFileTransferService::batchesAreKeptApartWithTheirSavedNames()
+{
+    const QString receiverFolder = m_dir->path() + QStringLiteral("/r");
+    Peer sender(m_dir->path() + QStringLiteral("/s"), QStringLiteral("Sender"));
+    DeviceInfo target;
+    {
+        Peer receiver(receiverFolder, QStringLiteral("Receiver"));
+        QVERIFY(receiver.initialize());
+        target = receiver.device();
+        QObject::connect(&receiver.service, &FileTransferService::incomingRequest,
+                         [](IncomingRequest *request) { request->accept(); });
+        QSignalSpy received(&receiver.service, &FileTransferService::receiveFinished);
+        sender.service.sendFiles(target,
+                                 {writeFile(QStringLiteral("pic1.jpg"), "first"),
+                                  writeFile(QStringLiteral("notes.txt"), "notes")});
+        QVERIFY(received.wait());
+        sender.service.sendFiles(target, {writeFile(QStringLiteral("pic1.jpg"), "second")});
+        QVERIFY(received.wait());
+    }
+    QTRY_COMPARE(sender.service.transfers().size(), 3);
+    Peer receiver(receiverFolder, QStringLiteral("Receiver"));
+    QVERIFY(receiver.initialize());
+    for (const Peer *peer : {&sender, &receiver}) {
+        const QList<TransferItem *> records = peer->service.transfers();
+        QCOMPARE(records.size(), 3);
+        const QString later = records.at(0)->batchId();
+        const QString earlier = records.at(1)->batchId();
+        QVERIFY(!later.isEmpty() && !earlier.isEmpty() && later != earlier);
+        QCOMPARE(records.at(2)->batchId(), earlier);
+    }
+    const QList<TransferItem *> received = receiver.service.transfers();
+    QCOMPARE(received.at(0)->savedName(), QStringLiteral("pic1(1).jpg"));
+    QCOMPARE(received.at(0)->fileName(), QStringLiteral("pic1.jpg"));
+    QCOMPARE(*received.at(0)->savePath(),
+             receiver.saveDirectory() + QStringLiteral("/pic1(1).jpg"));
+    QCOMPARE(received.at(2)->savedName(), QStringLiteral("pic1.jpg"));
+
+    QSignalSpy changed(&receiver.service, &FileTransferService::changed);
+    receiver.service.removeTransfers({received.at(1)->id(), received.at(2)->id()});
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(receiver.storedHistory(),
+             QStringList {QString::fromUtf8(received.at(0)->toJsonText())});
 }
 
 void TestFileTransferService::requestWithoutListenerIsDeclined()

@@ -43,6 +43,7 @@ class TestTransferHistory : public QObject
 private Q_SLOTS:
     void init();
     void keepsTheHundredNewestFinishedItems();
+    void keptIsWhatIsStored();
     void neverStoresUnfinishedItems();
     void laterWriteWins();
     void skipsUnreadableTexts();
@@ -75,6 +76,25 @@ void TestTransferHistory::keepsTheHundredNewestFinishedItems()
     const QList<TransferItem *> loaded = TransferHistory(reopened).load(&owner);
     QCOMPARE(fileNames(loaded), fileNames(transfers.first(100)));
     QCOMPARE(loaded.first()->parent(), &owner);
+}
+
+// What the screens show of the history is what it stores: unfinished items are passed over, and
+// nothing beyond the hundredth finished one is kept, however many the list holds.
+void TestTransferHistory::keptIsWhatIsStored()
+{
+    QObject owner;
+    QList<TransferItem *> transfers;
+    for (int i = 0; i < 120; ++i)
+        transfers.append(makeItem(
+            i, i % 7 == 3 ? TransferStatus::inProgress : TransferStatus::completed, &owner));
+    const QList<TransferItem *> kept = TransferHistory::kept(transfers);
+    QCOMPARE(kept.size(), 100);
+    QVERIFY(std::none_of(kept.cbegin(), kept.cend(),
+                         [](const TransferItem *item) { return !item->isFinal(); }));
+
+    TransferHistory history(*m_store);
+    history.persist(transfers);
+    QCOMPARE(fileNames(history.load(&owner)), fileNames(kept));
 }
 
 void TestTransferHistory::neverStoresUnfinishedItems()
