@@ -1,7 +1,6 @@
 #include "app/models/transferlistmodel.h"
 
-#include "app/models/transferrecordsource.h"
-#include "core/services/filetransferservice.h"
+#include "app/models/transfersource.h"
 
 TransferListModel::TransferListModel(QObject *parent)
     : QAbstractListModel(parent)
@@ -18,20 +17,7 @@ void TransferListModel::setSource(QObject *source)
         return;
     disconnect(m_sourceConnection);
     m_source = source;
-    m_readSource = nullptr;
-    if (auto *service = qobject_cast<FileTransferService *>(source)) {
-        m_readSource = [service] {
-            return service->transfers();
-        };
-        m_sourceConnection =
-            connect(service, &FileTransferService::changed, &m_listThrottle, &FrameThrottle::poke);
-    } else if (auto *list = qobject_cast<TransferRecordSource *>(source)) {
-        m_readSource = [list] {
-            return list->transfers();
-        };
-        m_sourceConnection =
-            connect(list, &TransferRecordSource::changed, &m_listThrottle, &FrameThrottle::poke);
-    }
+    m_sourceConnection = TransferSource::follow(source, &m_listThrottle);
     Q_EMIT sourceChanged();
     refresh();
 }
@@ -64,7 +50,7 @@ QVariant TransferListModel::data(const QModelIndex &index, int role) const
 void TransferListModel::refresh()
 {
     m_listThrottle.stop();
-    setRecords(m_source && m_readSource ? m_readSource() : QList<TransferItem *>());
+    setRecords(TransferSource::transfers(m_source));
 }
 
 void TransferListModel::setRecords(const QList<TransferItem *> &records)

@@ -9,8 +9,6 @@
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
-
 // The records of a list that a subclass selects, in the list's order, one row per record. The
 // list is the transfer service's (or a TransferRecordSource), followed at most once per frame
 // for records that come and go, or one given with setRecords. A row changes through its own
@@ -67,7 +65,6 @@ private:
     void _follow(TransferItem *item);
 
     QPointer<QObject> m_source;
-    std::function<QList<TransferItem *>()> m_readSource;
     QMetaObject::Connection m_sourceConnection;
     FrameThrottle m_listThrottle;
     FrameThrottle m_rowThrottle;
