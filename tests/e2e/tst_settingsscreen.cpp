@@ -98,9 +98,9 @@ private Q_SLOTS:
                        {}, m_hosts->wrapper(0));
         QVERIFY2(sent.exitCode == 0, sent.err.constData());
 
-        const QList<QByteArray> after {"Received", "Settings",
-                                       "Row from:  Quiet Otter | notes.txt  ·  2.0 KB", "Removed",
-                                       "Home"};
+        const QList<QByteArray> after {
+            "Received",         "Settings", "Row from:  Quiet Otter | notes.txt  ·  2.0 KB",
+            "Opened notes.txt", "Removed",  "Home"};
         QCOMPARE(linesSaid(&window, said, int(visits.size() + after.size())).mid(visits.size()),
                  after);
         QVERIFY(window.waitForFinished(30000));

@@ -3,107 +3,197 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Pebblecast
 
-// One finished transfer: which way it went and with whom, the file and its size, how it ended,
-// and a button that removes it at once.
+// One send or receive of the history: which way it went and with whom, what and when, how it
+// ended, and a button that removes the whole batch at once. A press on the row, or Space, Enter
+// or Return while it has the keyboard, opens it to its files, each with the reason it failed.
 Rectangle {
     id: row
 
-    // The TransferItem shown.
-    required property QtObject record
+    // From the HistoryModel's row.
+    required property int direction
+    required property string peerName
+    required property string when
+    required property string summary
+    required property int outcome
+    required property string outcomeLabel
+    required property var records
+    required property bool open
+    // Runs when the row is pressed: opens or closes it.
+    property var toggleAction
     // Runs when the remove button is pressed.
     property var removeAction
 
-    readonly property bool sent: record && record.direction === TransferDirection.Sending
-    // The word before the peer's name: which way the file went.
+    readonly property bool sent: direction === TransferDirection.Sending
+    // The word before the peer's name: which way the batch went.
     readonly property string prefix: sent ? "to:  " : "from:  "
     readonly property color directionColor: sent ? AppTheme.primary : AppTheme.success
+    readonly property alias header: header
+    readonly property alias removeButton: removeButton
+    readonly property bool hasKeyboard: header.activeFocus || removeButton.activeFocus
 
-    implicitHeight: content.implicitHeight + 24
+    implicitHeight: column.implicitHeight
     radius: 14
     color: AppTheme.surfaceOf(row)
     border.width: 1
     border.color: AppTheme.borderOf(row)
 
-    RowLayout {
-        id: content
-        anchors.fill: parent
-        anchors.leftMargin: 12
-        anchors.rightMargin: 6
-        spacing: 12
+    ColumnLayout {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        spacing: 0
 
-        Rectangle {
-            Layout.preferredWidth: 36
-            Layout.preferredHeight: 36
-            radius: 10
-            color: AppTheme.withAlpha(row.directionColor, 0.10)
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.rightMargin: 6
+            spacing: 0
 
-            Glyph {
-                objectName: "directionGlyph"
-                anchors.centerIn: parent
-                name: row.sent ? "north_east" : "south_west"
-                size: 18
-                color: row.directionColor
+            AbstractButton {
+                id: header
+                objectName: "batchHeader"
+                Layout.fillWidth: true
+                focusPolicy: Qt.StrongFocus
+                padding: 12
+                rightPadding: 4
+                Accessible.name: row.prefix + row.peerName + ", " + row.summary + ", " + row.when
+                                 + ", " + row.outcomeLabel
+                Keys.onReturnPressed: header.clicked()
+                Keys.onEnterPressed: header.clicked()
+                onClicked: row.toggleAction()
+
+                background: Rectangle {
+                    radius: row.radius
+                    color: AppTheme.text
+                    opacity: header.down ? 0.08 : (header.hovered ? 0.04 : 0)
+                }
+
+                contentItem: RowLayout {
+                    spacing: 12
+
+                    Rectangle {
+                        Layout.preferredWidth: 36
+                        Layout.preferredHeight: 36
+                        Layout.alignment: Qt.AlignTop
+                        radius: 10
+                        color: AppTheme.withAlpha(row.directionColor, 0.10)
+
+                        Glyph {
+                            objectName: "directionGlyph"
+                            anchors.centerIn: parent
+                            name: row.sent ? "north_east" : "south_west"
+                            size: 18
+                            color: row.directionColor
+                        }
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+
+                        RowLayout {
+                            objectName: "peerLine"
+                            Layout.fillWidth: true
+                            spacing: 0
+
+                            Text {
+                                objectName: "peerPrefix"
+                                text: row.prefix
+                                color: AppTheme.secondaryOf(row)
+                                font.family: AppFonts.sans
+                                font.pixelSize: 13
+                                font.weight: 400
+                                textFormat: Text.PlainText
+                            }
+                            Text {
+                                objectName: "peerName"
+                                Layout.fillWidth: true
+                                text: row.peerName
+                                color: AppTheme.text
+                                font.family: AppFonts.sans
+                                font.pixelSize: 13
+                                font.weight: 700
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                                textFormat: Text.PlainText
+                            }
+                        }
+                        Text {
+                            objectName: "summaryLine"
+                            Layout.fillWidth: true
+                            text: row.summary
+                            color: AppTheme.mutedOf(row)
+                            font.family: AppFonts.sans
+                            font.pixelSize: 11
+                            // Cut at the start: a file's own name and the size stay in view.
+                            elide: Text.ElideLeft
+                            maximumLineCount: 1
+                            textFormat: Text.PlainText
+                        }
+                        Text {
+                            objectName: "whenLine"
+                            Layout.fillWidth: true
+                            text: row.when
+                            color: AppTheme.mutedOf(row)
+                            font.family: AppFonts.sans
+                            font.pixelSize: 11
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            textFormat: Text.PlainText
+                        }
+                    }
+                    StatusChip {
+                        objectName: "statusChip"
+                        status: row.outcome
+                        label: row.outcomeLabel
+                    }
+                    Glyph {
+                        objectName: "openGlyph"
+                        name: row.open ? "expand_less" : "expand_more"
+                        size: 20
+                        color: AppTheme.mutedOf(row)
+                    }
+                }
+
+                // The row fills the width of a clipping list: the ring goes on its own edge.
+                FocusRing {
+                    cornerRadius: row.radius
+                    inside: true
+                }
             }
+            IconButton {
+                id: removeButton
+                objectName: "removeButton"
+                Layout.preferredWidth: 36
+                Layout.preferredHeight: 36
+                glyph: "delete_outline"
+                glyphSize: 18
+                glyphColor: AppTheme.mutedOf(row)
+                tip: "Remove"
+                onClicked: row.removeAction()
+            }
+        }
+
+        ThemedDivider {
+            Layout.fillWidth: true
+            visible: row.open
         }
         ColumnLayout {
+            objectName: "files"
             Layout.fillWidth: true
-            spacing: 2
+            Layout.margins: 12
+            Layout.leftMargin: 60
+            visible: row.open
+            spacing: 10
 
-            // The word and the name in two plain texts: the peer's name is drawn as written,
-            // never read as markup.
-            RowLayout {
-                objectName: "peerLine"
-                Layout.fillWidth: true
-                spacing: 0
+            Repeater {
+                model: row.open ? row.records : []
 
-                Text {
-                    objectName: "peerPrefix"
-                    textFormat: Text.PlainText
-                    text: row.prefix
-                    color: AppTheme.secondaryOf(row)
-                    font.family: AppFonts.sans
-                    font.pixelSize: 13
-                    font.weight: 400
-                }
-                Text {
-                    objectName: "peerName"
+                delegate: HistoryFileRow {
+                    required property var modelData
+
                     Layout.fillWidth: true
-                    textFormat: Text.PlainText
-                    text: row.record ? row.record.peerName : ""
-                    color: AppTheme.text
-                    font.family: AppFonts.sans
-                    font.pixelSize: 13
-                    font.weight: 700
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
+                    record: modelData
                 }
             }
-            Text {
-                objectName: "fileLine"
-                Layout.fillWidth: true
-                text: row.record ? row.record.fileName + "  ·  " + row.record.fileSizeLabel : ""
-                color: AppTheme.mutedOf(row)
-                font.family: AppFonts.sans
-                font.pixelSize: 11
-                // Cut at the start: the file's own name and its size stay in view.
-                elide: Text.ElideLeft
-                maximumLineCount: 1
-                textFormat: Text.PlainText
-            }
-        }
-        StatusChip {
-            objectName: "statusChip"
-            status: row.record ? row.record.status : TransferStatus.Pending
-        }
-        IconButton {
-            objectName: "removeButton"
-            Layout.preferredWidth: 36
-            Layout.preferredHeight: 36
-            glyph: "delete_outline"
-            glyphSize: 18
-            glyphColor: AppTheme.mutedOf(row)
-            tip: "Remove"
-            onClicked: row.removeAction()
         }
     }
 }

@@ -3,17 +3,24 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Pebblecast
 
-// The finished transfers, both ways, newest first as the transfer service keeps them. The list
-// follows the service: a transfer that ends while the screen is open joins it, and a removal
-// shows at once. Single records go without asking; clearing everything asks first.
+// The finished transfers, both ways, one row a batch, newest first, as many as the stored
+// history holds. The list follows the service: a transfer that ends while the screen is open
+// joins it, and a removal shows at once. A row opens to its files; a batch goes without asking,
+// clearing everything asks first.
 Item {
     id: screen
 
-    // FileTransferService, or in tests any object with transfers, changed(), removeTransfer()
+    // FileTransferService, or in tests any object with transfers, changed(), removeTransfers()
     // and clearAll().
     property QtObject transferService: FileTransferService
+    // DiscoveryService, or in tests a peer list: it names a device that was sent to by address.
+    property QtObject discovery: DiscoveryService
 
     readonly property alias entries: entries
+    // The removal asked for from a row, { row, byKeyboard }, until the row is gone: the keyboard
+    // then goes to the row now in its place when it was used, else back to the screen, where
+    // Escape leads back.
+    property var _removal: null
 
     function _confirmClearAll(service) {
         const dialog = clearDialog.createObject(Overlay.overlay)
@@ -30,11 +37,34 @@ Item {
         AppRoutes.pop(screen)
     }
 
+    function _remove(row, byKeyboard) {
+        _removal = { row: row, byKeyboard: byKeyboard }
+        transferService.removeTransfers(entries.idsOf(row))
+    }
+
+    function _afterRemoval() {
+        const removal = _removal
+        _removal = null
+        const row = Math.min(removal.row, entries.count - 1)
+        if (!removal.byKeyboard || row < 0) {
+            screen.forceActiveFocus()
+            return
+        }
+        list.positionViewAtIndex(row, ListView.Contain)
+        list.itemAtIndex(row).header.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     focus: true
 
     HistoryModel {
         id: entries
         source: screen.transferService
+        peers: screen.discovery
+        // After the list has let go of the row's delegate.
+        onRowsRemoved: {
+            if (screen._removal)
+                Qt.callLater(screen._afterRemoval)
+        }
     }
 
     Component {
@@ -100,8 +130,15 @@ Item {
         ScrollBar.vertical: ScrollBar {}
 
         delegate: HistoryRow {
+            required property int index
+
             width: ListView.view.width
-            removeAction: () => screen.transferService.removeTransfer(record.id)
+            toggleAction: () => entries.setOpen(index, !open)
+            removeAction: () => screen._remove(index, removeButton.visualFocus)
+            onHasKeyboardChanged: {
+                if (hasKeyboard)
+                    ListView.view.positionViewAtIndex(index, ListView.Contain)
+            }
         }
     }
 

@@ -14,7 +14,8 @@ Rectangle {
         [TransferStatus.Failed]: { label: "Failed", color: AppTheme.statusFailed },
         [TransferStatus.Cancelled]: { label: "Cancelled", color: AppTheme.statusCancelled }
     })
-    readonly property string label: _looks[status].label
+    // The status's own label unless the screen gives another, such as a batch's "2 failed".
+    property string label: _looks[status].label
     readonly property color tint: _looks[status].color
 
     implicitWidth: labelText.implicitWidth + 20

@@ -8,7 +8,8 @@
 //                          (first visit only; NAME is the second argument)
 //   "Received"             a batch offered by a peer was accepted and closed with Done
 //   "Row FROM | FILE"      the history screen, opened from the settings, shows one row: its
-//                          peer line's word and name, and its file line
+//                          peer line's word and name, and its summary line
+//   "Opened FILE"          a press on that row opened it to its file (a second press closes it)
 //   "Removed"              that row's remove button emptied the history
 // It visits the settings twice before the transfer, as a person would, and exits 0 once it is
 // home again after the history; 1 when a step is not reached within the time given
@@ -106,13 +107,18 @@ void receiveOneBatch()
 void reviewHistory()
 {
     click(QStringLiteral("historyButton"));
-    QQuickItem *row = waitForItem(QStringLiteral("fileLine"))->parentItem();
+    QQuickItem *row = waitForItem(QStringLiteral("summaryLine"))->parentItem();
     while (row && !row->property("prefix").isValid())
         row = row->parentItem();
-    const QObject *record = row->property("record").value<QObject *>();
     say(QStringLiteral("Row %1%2 | %3")
-            .arg(row->property("prefix").toString(), record->property("peerName").toString(),
-                 find(QStringLiteral("fileLine"))->property("text").toString()));
+            .arg(row->property("prefix").toString(), row->property("peerName").toString(),
+                 find(QStringLiteral("summaryLine"))->property("text").toString()));
+    click(QStringLiteral("batchHeader"));
+    say(QStringLiteral("Opened ")
+        + waitForItem(QStringLiteral("batchFileName"))->property("text").toString());
+    click(QStringLiteral("batchHeader"));
+    waitFor(QStringLiteral("the batch to close"),
+            [] { return find(QStringLiteral("batchFileName")) == nullptr; });
     click(QStringLiteral("removeButton"));
     waitForItem(QStringLiteral("emptyHistory"));
     say(QStringLiteral("Removed"));
