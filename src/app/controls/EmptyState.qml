@@ -9,6 +9,7 @@ ColumnLayout {
     property string glyph
     property string title
     property string hint
+    property int titleWeight: 400
 
     spacing: 8
 
@@ -36,6 +37,7 @@ ColumnLayout {
         text: state.title
         font.family: AppFonts.sans
         font.pixelSize: 14
+        font.weight: state.titleWeight
         color: AppTheme.secondaryOf(state)
     }
     Text {

@@ -4,5 +4,6 @@ import Pebblecast
 EmptyState {
     glyph: "history"
     title: "No transfers yet"
+    titleWeight: 500
     hint: "Completed transfers will appear here."
 }

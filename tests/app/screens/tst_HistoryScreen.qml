@@ -91,6 +91,7 @@ Item {
             verify(child("emptyHistory").visible)
             const title = findChild(child("emptyHistory"), "emptyTitle")
             compare(title.text, "No transfers yet")
+            compare(title.font.weight, 500)
             compare(findChild(child("emptyHistory"), "emptyHint").text,
                     "Completed transfers will appear here.")
             verify(!child("clearAllButton").visible)
