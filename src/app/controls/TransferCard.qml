@@ -108,7 +108,7 @@ Rectangle {
                 Glyph {
                     objectName: "fileIcon"
                     anchors.centerIn: parent
-                    name: card.record ? card._fileIcon(card.record.fileName) : ""
+                    name: card.record ? card._fileIcon(card.record.savedName) : ""
                     size: 22
                     color: card.statusColor
                 }
@@ -122,7 +122,8 @@ Rectangle {
                     objectName: "fileName"
                     Layout.fillWidth: true
                     role: "titleMedium"
-                    text: card.record ? card.record.fileName : ""
+                    // A received file under the name it was saved as, where that was taken.
+                    text: card.record ? card.record.savedName : ""
                     // A name with folders keeps its end, the file's own name, in view.
                     elide: Text.ElideLeft
                     maximumLineCount: 1

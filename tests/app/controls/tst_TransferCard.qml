@@ -96,6 +96,32 @@ Item {
             compare(findChild(card, "fileIcon").text, data.glyph)
         }
 
+        function test_savedName_data() {
+            return [
+                { tag: "saved under another name", direction: "receiving",
+                  savePath: "/home/me/received/pic1(1).jpg", shown: "pic1(1).jpg" },
+                { tag: "in a folder that was taken", direction: "receiving",
+                  savePath: "/home/me/received/photos(1)/pic1.jpg", savedName: "photos(1)/pic1.jpg",
+                  shown: "photos(1)/pic1.jpg" },
+                { tag: "sent", direction: "sending", shown: "pic1.jpg" }
+            ]
+        }
+
+        // A received file shows the name it was saved under, which differs from the announced
+        // one where that was taken.
+        function test_savedName(data) {
+            const fields = { fileName: data.savedName ? "photos/pic1.jpg" : "pic1.jpg",
+                             fileSize: 5, direction: data.direction, status: "completed",
+                             bytesTransferred: 5 }
+            if (data.savePath)
+                fields.savePath = data.savePath
+            if (data.savedName)
+                fields.savedName = data.savedName
+            const card = makeCard(fields)
+            compare(findChild(card, "fileName").text, data.shown)
+            compare(findChild(card, "fileIcon").text, "image")
+        }
+
         function test_direction_data() {
             return [
                 { tag: "receiving", direction: "receiving", peer: "Alder",
