@@ -4,7 +4,6 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -16,21 +15,7 @@ void FileOpener::open(const QString &path)
     // The path is the single argument: no shell parses it.
     QProcess::startDetached(QStringLiteral("explorer"), {QDir::toNativeSeparators(path)});
 #else
-    // No parent: the opener may be the program that shows the file from now on, and a
-    // QProcess that is destroyed ends its program.
-    auto *opener = new QProcess;
-    connect(opener, &QProcess::finished, this, [this, opener, path](int code) {
-        if (code != 0)
-            Q_EMIT failed(failedNotice(path));
-        opener->deleteLater();
-    });
-    connect(opener, &QProcess::errorOccurred, this, [this, opener, path](QProcess::ProcessError e) {
-        if (e != QProcess::FailedToStart)
-            return;
-        Q_EMIT failed(failedNotice(path));
-        opener->deleteLater();
-    });
-    opener->start(m_program, {path});
+    _run(path, failedNotice(path));
 #endif
 }
 
@@ -64,7 +49,34 @@ QString FileOpener::failedNotice(const QString &path)
     return QStringLiteral("No application found to open %1.").arg(QFileInfo(path).fileName());
 }
 
+QString FileOpener::folderFailedNotice(const QString &path)
+{
+    return QStringLiteral("No file manager found to show %1.").arg(QFileInfo(path).fileName());
+}
+
+// The folder goes to the same opener as a file, whose exit tells whether anything showed it:
+// the desktop's own way to open a link says it did even when nothing could.
 void FileOpener::_openFolder(const QString &path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    _run(QFileInfo(path).absolutePath(), folderFailedNotice(path));
+}
+
+void FileOpener::_run(const QString &target, const QString &notice)
+{
+    // No parent: the opener may be the program that shows the file from now on, and a
+    // QProcess that is destroyed ends its program.
+    auto *opener = new QProcess;
+    connect(opener, &QProcess::finished, this, [this, opener, notice](int code) {
+        if (code != 0)
+            Q_EMIT failed(notice);
+        opener->deleteLater();
+    });
+    connect(opener, &QProcess::errorOccurred, this,
+            [this, opener, notice](QProcess::ProcessError e) {
+                if (e != QProcess::FailedToStart)
+                    return;
+                Q_EMIT failed(notice);
+                opener->deleteLater();
+            });
+    opener->start(m_program, {target});
 }

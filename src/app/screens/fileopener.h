@@ -6,14 +6,15 @@
 
 // Opens a received file in the program that the system associates with its type, or shows it in
 // the file manager. Neither waits: the desktop's opener runs on its own, and when it reports that
-// no program could open the file, failed() says so in a line for a notice. The opener is left
-// running when the window closes, since it may be the program now showing the file.
+// no program could open the file or show its folder, failed() says so in a line for a notice. The
+// opener is left running when the window closes, since it may be the program now showing the
+// file.
 class FileOpener : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // The program that opens a file given as its one argument (tests use another).
+    // The program that opens a file or folder given as its one argument (tests use another).
     Q_PROPERTY(QString program MEMBER m_program NOTIFY programChanged)
 
 public:
@@ -21,10 +22,12 @@ public:
 
     Q_INVOKABLE void open(const QString &path);
     // The file manager's window on the folder of path, with the file selected where the file
-    // manager offers that (the freedesktop FileManager1 interface), else the folder alone.
+    // manager offers that (the freedesktop FileManager1 interface), else the folder alone through
+    // the opener.
     Q_INVOKABLE void showInFolder(const QString &path);
 
     static QString failedNotice(const QString &path);
+    static QString folderFailedNotice(const QString &path);
 
 Q_SIGNALS:
     void failed(const QString &notice);
@@ -32,6 +35,8 @@ Q_SIGNALS:
 
 private:
     void _openFolder(const QString &path);
+    // Starts the opener on target; failed(notice) when it cannot start or exits with a failure.
+    void _run(const QString &target, const QString &notice);
 
     QString m_program = QStringLiteral("xdg-open");
 };
