@@ -248,6 +248,9 @@ Item {
 
         function test_history_data() { return themes() }
 
+        // The history empty; with batches both ways, one of them open to its files and their
+        // reasons, a file saved under another name, a send to a typed address named by the
+        // device heard there; and the clear dialog.
         function test_history(data) {
             SettingsService.setThemeMode(data.mode)
             const empty = createTemporaryObject(listComponent, root)
@@ -256,21 +259,44 @@ Item {
             shoot(root, "history-empty-" + data.tag)
 
             const list = createTemporaryObject(listComponent, root)
+            const discovery = createTemporaryObject(discoveryComponent, root)
+            discovery.addPeer({ name: "Hidden Heron", ip: "10.241.0.99", platform: "linux" })
+            const folder = "/home/me/Documents/WrenRelay/received/"
             const records = [
-                { fileName: "Quarterly Report.pdf", fileSize: 5242880, direction: "sending",
-                  peerName: "Amber Otter", status: "completed" },
-                { fileName: "holiday-photos.zip", fileSize: 734003200, direction: "receiving",
-                  peerName: "Quiet Falcon", status: "completed" },
-                { fileName: "notes.txt", fileSize: 2048, direction: "sending",
-                  peerName: "Hidden Heron", status: "failed" },
                 { fileName: "backup.iso", fileSize: 4294967296, direction: "receiving",
-                  peerName: "Amber Otter", status: "cancelled" }
+                  peerName: "Amber Otter", status: "cancelled", batchId: "backup",
+                  errorMessage: "Transfer cancelled by user.",
+                  startTime: new Date(2025, 2, 12, 21, 17) },
+                { fileName: "Quarterly Report.pdf", fileSize: 5242880, direction: "sending",
+                  peerName: "10.241.0.99", peerIp: "10.241.0.99", status: "completed",
+                  batchId: "report", startTime: new Date(2025, 2, 13, 16, 2) },
+                { fileName: "IMG_2041.jpg", fileSize: 3355443, direction: "receiving",
+                  peerName: "Quiet Falcon", status: "completed", batchId: "photos",
+                  savePath: folder + "IMG_2041.jpg", startTime: new Date(2025, 2, 14, 9, 5) },
+                { fileName: "IMG_2042.jpg", fileSize: 3460300, direction: "receiving",
+                  peerName: "Quiet Falcon", status: "failed", batchId: "photos",
+                  errorMessage: "Not enough space on the disk to save this file.",
+                  savePath: folder + "IMG_2042.jpg", startTime: new Date(2025, 2, 14, 9, 5) },
+                { fileName: "pic1.jpg", fileSize: 2202009, direction: "receiving",
+                  peerName: "Quiet Falcon", status: "completed", batchId: "photos",
+                  savePath: folder + "pic1(1).jpg", startTime: new Date(2025, 2, 14, 9, 5) },
+                { fileName: "notes.txt", fileSize: 2048, direction: "sending",
+                  peerName: "Amber Otter", status: "failed", batchId: "notes",
+                  errorMessage: "Connection lost.", startTime: new Date(2025, 2, 14, 11, 48) }
             ]
             for (const fields of records)
                 list.add(fields)
-            const screen = pushed(historyComponent, { transferService: list })
+            const screen = pushed(historyComponent, { transferService: list,
+                                                      discovery: discovery })
             wait(300)
             shoot(root, "history-rows-" + data.tag)
+            const rows = findChild(screen, "entries")
+            mouseClick(findChild(rows.itemAtIndex(1), "batchHeader"))
+            wait(300)
+            shoot(root, "history-batch-open-" + data.tag)
+            findChild(rows.itemAtIndex(0), "batchHeader").forceActiveFocus(Qt.TabFocusReason)
+            wait(200)
+            shoot(root, "history-keyboard-" + data.tag)
             mouseClick(findChild(screen, "clearAllButton"))
             wait(500)
             shoot(root, "history-clear-dialog-" + data.tag)
