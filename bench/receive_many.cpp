@@ -8,6 +8,8 @@
 // since the service starts discovery:
 //
 //   unshare -n sh -c 'ip link set lo up; build/bench/receive_many [files] [folder]'
+#include "peakresident.h"
+
 #include "core/models/incomingrequest.h"
 #include "core/services/discoveryservice.h"
 #include "core/services/filetransferservice.h"
@@ -17,7 +19,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -26,18 +27,6 @@
 #include <utility>
 
 namespace {
-
-QString peakResident()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return QStringLiteral("?");
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return QString::fromLatin1(line.mid(6).trimmed());
-    }
-    return QStringLiteral("?");
-}
 
 QByteArray header(const QString &sender, int fileCount)
 {

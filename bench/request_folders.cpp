@@ -5,27 +5,16 @@
 //
 // Usage: request_folders [levels] [files]
 // For example `/usr/bin/time -v build/bench/request_folders 16384 1`: one name of 32 KB.
+#include "peakresident.h"
+
 #include "core/models/incomingrequest.h"
 #include "core/services/transferheaderparser.h"
 #include "core/services/transferprotocol.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTextStream>
 
 namespace {
-
-QString peakResident()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return QStringLiteral("?");
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return QString::fromLatin1(line.mid(6).trimmed());
-    }
-    return QStringLiteral("?");
-}
 
 QByteArray buildHeader(int levels, int fileCount)
 {

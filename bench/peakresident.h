@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// This process's peak resident memory as the kernel reports it ("12332 kB"), or "?".
+QString peakResident();
