@@ -1,16 +1,14 @@
 #include "support/clirunner.h"
 #include "support/networkguard.h"
+#include "support/pseudoterminal.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
-#include <fcntl.h>
-#include <stdlib.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -104,9 +102,8 @@ private Q_SLOTS:
     // its terminal, whose output is stopped (Ctrl-S).
     void secondSignalEndsAStuckSender()
     {
-        const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-        QVERIFY(master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0);
-        const auto closeMaster = qScopeGuard([master] { ::close(master); });
+        PseudoTerminal terminal;
+        QVERIFY(terminal.isValid());
         // Sparse: a long stream that costs nothing to make.
         const QString file = m_dir.filePath(QStringLiteral("stuck.bin"));
         QFile large(file);
@@ -120,21 +117,12 @@ private Q_SLOTS:
         QVERIFY(receiver);
         const auto sender = m_sender.start({QStringLiteral("send"), QStringLiteral("--to"),
                                             QStringLiteral("127.0.0.1:%1").arg(port), file},
-                                           {QStringLiteral("sh"), QStringLiteral("-c"),
-                                            QStringLiteral(R"(exec "$@" 2> "$0")"),
-                                            QString::fromLocal8Bit(::ptsname(master))});
-        QByteArray shown;
-        QVERIFY2(QTest::qWaitFor(
-                     [&] {
-                         char chunk[4096];
-                         for (ssize_t count; (count = ::read(master, chunk, sizeof chunk)) > 0;)
-                             shown.append(chunk, count);
-                         return shown.contains("\r\x1b[Kstuck.bin");
-                     },
-                     20000),
-                 shown.constData());
+                                           terminal.errorWrapper());
+        QVERIFY2(
+            QTest::qWaitFor([&] { return terminal.shown().contains("\r\x1b[Kstuck.bin"); }, 20000),
+            terminal.shown().constData());
         // Ctrl-S, then wait until the next redraw of the progress holds the event loop.
-        QCOMPARE(::write(master, "\x13", 1), 1);
+        QVERIFY(terminal.type("\x13"));
         const QString calls = QStringLiteral("/proc/%1/syscall").arg(sender->processId());
         QVERIFY(QTest::qWaitFor(
             [&] {

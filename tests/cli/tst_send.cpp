@@ -3,21 +3,18 @@
 #include "support/clirunner.h"
 #include "support/nativenames.h"
 #include "support/networkguard.h"
+#include "support/pseudoterminal.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -217,13 +214,8 @@ private Q_SLOTS:
     // and a note printed while the bar is up (Ctrl-C's) starts a line of its own.
     void progressFitsTheTerminal()
     {
-        const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-        QVERIFY(master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0);
-        const auto closeMaster = qScopeGuard([master] { ::close(master); });
-        winsize size = {};
-        size.ws_row = 24;
-        size.ws_col = 60;
-        QVERIFY(::ioctl(master, TIOCSWINSZ, &size) == 0);
+        PseudoTerminal terminal;
+        QVERIFY(terminal.isValid() && terminal.setSize(24, 60));
         // Sparse: a long stream that costs nothing to make; the send is stopped half-way.
         const QString file = m_dir.filePath(QStringLiteral("a-long-name-for-a-large-file.bin"));
         QFile large(file);
@@ -237,26 +229,13 @@ private Q_SLOTS:
         QVERIFY(receiver);
         const auto sender = m_sender.start({QStringLiteral("send"), QStringLiteral("--to"),
                                             QStringLiteral("127.0.0.1:%1").arg(port), file},
-                                           {QStringLiteral("sh"), QStringLiteral("-c"),
-                                            QStringLiteral(R"(exec "$@" 2> "$0")"),
-                                            QString::fromLocal8Bit(::ptsname(master))});
-        QByteArray shown;
-        const auto readTerminal = [&] {
-            char chunk[4096];
-            for (ssize_t count; (count = ::read(master, chunk, sizeof chunk)) > 0;) {
-                shown.append(chunk, count);
-            }
-        };
-        QVERIFY2(QTest::qWaitFor(
-                     [&] {
-                         readTerminal();
-                         return shown.count("\r\x1b[Ka-long") >= 3;
-                     },
-                     20000),
-                 shown.constData());
+                                           terminal.errorWrapper());
+        QVERIFY2(
+            QTest::qWaitFor([&] { return terminal.shown().count("\r\x1b[Ka-long") >= 3; }, 20000),
+            terminal.shown().constData());
         QCOMPARE(::kill(sender->processId(), SIGINT), 0);
         QCOMPARE(CliRunner::wait(*sender).exitCode, 130);
-        readTerminal();
+        const QByteArray shown = terminal.shown();
         CliRunner::wait(*receiver);
 
         const QString text = QString::fromUtf8(shown).remove(QStringLiteral("\x1b[K"));
