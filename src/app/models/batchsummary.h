@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QtGlobal>
 
 class TransferItem;
 
@@ -21,8 +22,15 @@ struct BatchSummary
     // Every record completed (true for no records).
     bool allCompleted = true;
     bool anyCancelledOrFailed = false;
-    // Bytes moved over bytes announced, 0 to 1; 0 when the sizes add up to less than 1.
+    // The bytes of the files that arrived or are arriving. A file that failed or was cancelled
+    // counts none: its partial data is deleted on the receiving side, whatever it had reached.
+    qint64 bytesDone = 0;
+    // The bytes of every file of the batch, as announced.
+    qint64 bytesTotal = 0;
+    // Bytes done over bytes announced, 0 to 1; 0 when the sizes add up to less than 1.
     double overallProgress = 0;
+    // Whole per cent of the bytes done, rounded down: 100 only once every byte is there.
+    int percent = 0;
     Phase phase = Phase::Receiving;
 
     static BatchSummary of(const QList<TransferItem *> &records);

@@ -16,6 +16,7 @@ class ReceiveBatchModel : public TransferListModel
     Q_PROPERTY(bool allCompleted READ allCompleted NOTIFY summaryChanged)
     Q_PROPERTY(bool anyCancelledOrFailed READ anyCancelledOrFailed NOTIFY summaryChanged)
     Q_PROPERTY(double overallProgress READ overallProgress NOTIFY summaryChanged)
+    Q_PROPERTY(int percent READ percent NOTIFY summaryChanged)
     Q_PROPERTY(Phase phase READ phase NOTIFY summaryChanged)
 
 public:
@@ -34,6 +35,7 @@ public:
     bool allCompleted() const { return m_summary.allCompleted; }
     bool anyCancelledOrFailed() const { return m_summary.anyCancelledOrFailed; }
     double overallProgress() const { return m_summary.overallProgress; }
+    int percent() const { return m_summary.percent; }
     Phase phase() const { return Phase(m_summary.phase); }
 
 Q_SIGNALS:

@@ -33,7 +33,7 @@ Item {
     readonly property string subtitle: phase === "receiving"
                                        ? "From " + senderName
                                        : batch.completed + " of " + batch.total + " files received"
-    readonly property string percentText: Math.round(batch.overallProgress * 100) + "%"
+    readonly property string percentText: batch.percent + "%"
 
     function _confirmCancel() {
         const dialog = confirmCancel.createObject(Overlay.overlay)

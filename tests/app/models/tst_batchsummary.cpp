@@ -24,31 +24,36 @@ private Q_SLOTS:
         QTest::addColumn<bool>("allDone");
         QTest::addColumn<bool>("anyCancelledOrFailed");
         QTest::addColumn<double>("progress");
+        QTest::addColumn<int>("percent");
         using P = BatchSummary::Phase;
-        QTest::newRow("none") << QStringList {} << P::Receiving << 0 << false << false << 0.0;
-        QTest::newRow("running") << QStringList {QStringLiteral("completed:100/100"),
-                                                 QStringLiteral("inProgress:50/100"),
-                                                 QStringLiteral("pending:0/200")}
-                                 << P::Receiving << 1 << false << false << 0.375;
-        QTest::newRow("all completed") << QStringList {QStringLiteral("completed:100/100"),
-                                                       QStringLiteral("completed:100/100"),
-                                                       QStringLiteral("completed:200/200")}
-                                       << P::Complete << 3 << true << false << 1.0;
-        QTest::newRow("one failed")
-            << QStringList {QStringLiteral("completed:100/100"), QStringLiteral("failed:10/100"),
-                            QStringLiteral("completed:200/200")}
-            << P::Interrupted << 2 << true << true << 0.775;
+        const auto records = [](const char *list) {
+            return QString::fromLatin1(list).split(QLatin1Char(' '));
+        };
+        QTest::newRow("none") << QStringList {} << P::Receiving << 0 << false << false << 0.0 << 0;
+        QTest::newRow("running") << records("completed:100/100 inProgress:50/100 pending:0/200")
+                                 << P::Receiving << 1 << false << false << 0.375 << 37;
+        QTest::newRow("all completed")
+            << records("completed:100/100 completed:100/100 completed:200/200") << P::Complete << 3
+            << true << false << 1.0 << 100;
+        // The bytes of a file that did not arrive are gone with its partial file.
+        QTest::newRow("one failed") << records("completed:100/100 failed:10/100 completed:200/200")
+                                    << P::Interrupted << 2 << true << true << 0.75 << 75;
         QTest::newRow("cancelled while running")
-            << QStringList {QStringLiteral("completed:100/100"),
-                            QStringLiteral("completed:100/100"), QStringLiteral("cancelled:30/100"),
-                            QStringLiteral("cancelled:0/100"), QStringLiteral("cancelled:0/100")}
-            << P::Interrupted << 2 << true << true << 0.46;
-        QTest::newRow("all empty files")
-            << QStringList {QStringLiteral("completed:0/0"), QStringLiteral("completed:0/0")}
-            << P::Complete << 2 << true << false << 0.0;
+            << records("completed:100/100 completed:100/100 cancelled:30/100 cancelled:0/100 "
+                       "cancelled:0/100")
+            << P::Interrupted << 2 << true << true << 0.4 << 40;
+        // A sender that cancels lets the data already on its way arrive before the end: the
+        // one file had reached 996 of 1000 bytes when it failed.
+        QTest::newRow("failed just before its end")
+            << records("failed:996/1000") << P::Interrupted << 0 << true << true << 0.0 << 0;
+        QTest::newRow("nearly there is not 100%")
+            << records("inProgress:996/1000") << P::Receiving << 0 << false << false << 0.996 << 99;
+        QTest::newRow("whole per cent stays exact")
+            << records("inProgress:29/100") << P::Receiving << 0 << false << false << 0.29 << 29;
+        QTest::newRow("all empty files") << records("completed:0/0 completed:0/0") << P::Complete
+                                         << 2 << true << false << 0.0 << 0;
         QTest::newRow("more bytes than announced")
-            << QStringList {QStringLiteral("inProgress:300/100")} << P::Receiving << 0 << false
-            << false << 1.0;
+            << records("inProgress:300/100") << P::Receiving << 0 << false << false << 1.0 << 100;
     }
 
     void summary()
@@ -59,6 +64,7 @@ private Q_SLOTS:
         QFETCH(bool, allDone);
         QFETCH(bool, anyCancelledOrFailed);
         QFETCH(double, progress);
+        QFETCH(int, percent);
 
         std::vector<std::unique_ptr<TransferItem>> items;
         QList<TransferItem *> batch;
@@ -85,6 +91,7 @@ private Q_SLOTS:
         QCOMPARE(summary.allCompleted, phase == BatchSummary::Phase::Complete || records.isEmpty());
         QCOMPARE(summary.anyCancelledOrFailed, anyCancelledOrFailed);
         QCOMPARE(summary.overallProgress, progress);
+        QCOMPARE(summary.percent, percent);
     }
 };
 

@@ -149,6 +149,20 @@ Item {
             compare(text("percent"), "0%")
         }
 
+        // A sender's cancel lets the bytes already on their way arrive, and the file then fails:
+        // it is deleted, so the batch shows nothing received, never a full bar.
+        function test_failedFileCountsNoBytes() {
+            open(1, 1000, 996)
+            compare(text("percent"), "99%")
+            list.setError(records[0], "Sender disconnected or cancelled.")
+            finish(records[0], "failed")
+            list.notify()
+            tryCompare(findChild(screen, "phaseTitle"), "text", "Transfer Interrupted", 1000)
+            compare(text("fileCount"), "0 / 1 files")
+            compare(text("percent"), "0%")
+            compare(findChild(screen, "overallFill").width, 0)
+        }
+
         // While files arrive, leaving asks first; only a yes cancels the receive.
         function test_cancelAsksFirst() {
             open(5, 100, 0)
