@@ -19,21 +19,18 @@ Item {
 
     readonly property alias batch: batch
     readonly property bool allDone: batch.allDone
-    readonly property string phase: batch.phase === ReceiveBatchModel.Complete ? "complete"
-                                  : batch.phase === ReceiveBatchModel.Interrupted ? "interrupted"
+    readonly property string phase: batch.phase === BatchModel.Complete ? "complete"
+                                  : batch.phase === BatchModel.Interrupted ? "interrupted"
                                   : "receiving"
     readonly property string phaseTitle: ({ receiving: "Receiving Files",
                                             complete: "Transfer Complete",
                                             interrupted: "Transfer Interrupted" })[phase]
     readonly property string phaseGlyph: ({ receiving: "download", complete: "check_circle",
                                             interrupted: "cancel" })[phase]
-    readonly property color phaseColor: ({ receiving: AppTheme.statusInProgress,
-                                           complete: AppTheme.statusCompleted,
-                                           interrupted: AppTheme.interrupted })[phase]
+    readonly property color phaseColor: batchLine.phaseColor
     readonly property string subtitle: phase === "receiving"
                                        ? "From " + senderName
                                        : batch.completed + " of " + batch.total + " files received"
-    readonly property string percentText: batch.percent + "%"
 
     function _confirmCancel() {
         const dialog = confirmCancel.createObject(Overlay.overlay)
@@ -69,7 +66,7 @@ Item {
         function onFailed(notice) { Notices.show(notice) }
     }
 
-    ReceiveBatchModel {
+    BatchModel {
         id: batch
         Component.onCompleted: setRecords(screen.records)
     }
@@ -147,46 +144,10 @@ Item {
             }
         }
 
-        ColumnLayout {
+        BatchLine {
+            id: batchLine
             Layout.fillWidth: true
-            spacing: 6
-
-            Rectangle {
-                Layout.fillWidth: true
-                Layout.preferredHeight: 6
-                radius: 3
-                color: AppTheme.borderOf(screen)
-
-                Rectangle {
-                    objectName: "overallFill"
-                    width: parent.width * batch.overallProgress
-                    height: parent.height
-                    radius: 3
-                    color: screen.phaseColor
-                }
-            }
-            RowLayout {
-                Layout.fillWidth: true
-
-                Text {
-                    objectName: "fileCount"
-                    Layout.fillWidth: true
-                    textFormat: Text.PlainText
-                    text: batch.completed + " / " + batch.total + " files"
-                    font.family: AppFonts.sans
-                    font.pixelSize: 11
-                    color: AppTheme.secondaryOf(screen)
-                }
-                Text {
-                    objectName: "percent"
-                    textFormat: Text.PlainText
-                    text: screen.percentText
-                    font.family: AppFonts.sans
-                    font.pixelSize: 11
-                    font.weight: 600
-                    color: screen.phaseColor
-                }
-            }
+            batch: screen.batch
         }
 
         ListView {

@@ -4,15 +4,17 @@ import Pebblecast
 
 // The batch on its way: "Sending Files" with a spinner while it runs; once every file has ended,
 // "Transfer Complete" with a green check if all of them arrived, else "Transfer Interrupted"
-// with an orange mark, so that a failed send never reads as a success. One card per file
-// shows each file's own outcome. Each card follows its own record; the list only grows or
-// shrinks when records come or go.
+// with an orange mark, so that a failed send never reads as a success. Below it the batch line:
+// files and bytes arrived of all, with the batch's speed and time left while it moves. One card
+// per file shows each file's own outcome. Each card follows its own record; the list only grows
+// or shrinks when records come or go.
 ColumnLayout {
     id: view
 
-    // SendBatchModel.
+    // BatchModel.
     required property var batch
     property bool sending: false
+    readonly property bool interrupted: batch.phase === BatchModel.Interrupted
 
     spacing: 12
 
@@ -24,7 +26,7 @@ ColumnLayout {
             objectName: "progressTitle"
             role: "titleMedium"
             text: !view.batch.allDone ? "Sending Files"
-                  : view.batch.interrupted ? "Transfer Interrupted" : "Transfer Complete"
+                  : view.interrupted ? "Transfer Interrupted" : "Transfer Complete"
         }
         Spinner {
             objectName: "progressSpinner"
@@ -36,11 +38,17 @@ ColumnLayout {
         Glyph {
             objectName: "outcomeMark"
             visible: view.batch.allDone
-            name: view.batch.interrupted ? "cancel" : "check_circle"
+            name: view.interrupted ? "cancel" : "check_circle"
             size: 18
-            color: view.batch.interrupted ? AppTheme.interrupted : AppTheme.statusCompleted
+            color: batchLine.phaseColor
         }
         Item { Layout.fillWidth: true }
+    }
+
+    BatchLine {
+        id: batchLine
+        Layout.fillWidth: true
+        batch: view.batch
     }
 
     ListView {

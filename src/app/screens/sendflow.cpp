@@ -4,7 +4,7 @@
 
 SendFlow::SendFlow(QObject *parent)
     : QObject(parent)
-    , m_batch(new SendBatchModel(this))
+    , m_batch(new BatchModel(this))
 { }
 
 QObject *SendFlow::transferService() const

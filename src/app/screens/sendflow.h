@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/models/sendbatchmodel.h"
+#include "app/models/batchmodel.h"
 #include "app/models/sendfilelistmodel.h"
 #include "core/models/deviceinfo.h"
 
@@ -23,7 +23,7 @@ class SendFlow : public QObject
     Q_PROPERTY(DeviceInfo target READ target WRITE setTarget NOTIFY targetChanged)
     Q_PROPERTY(bool sending READ sending NOTIFY stateChanged)
     Q_PROPERTY(bool done READ done NOTIFY stateChanged)
-    Q_PROPERTY(SendBatchModel *batch READ batch CONSTANT)
+    Q_PROPERTY(BatchModel *batch READ batch CONSTANT)
 
 public:
     explicit SendFlow(QObject *parent = nullptr);
@@ -35,7 +35,7 @@ public:
     void setTarget(const DeviceInfo &target);
     bool sending() const { return m_sending; }
     bool done() const { return m_done; }
-    SendBatchModel *batch() const { return m_batch; }
+    BatchModel *batch() const { return m_batch; }
 
     // Sends the listed files to the target; does nothing with no files or while sending.
     Q_INVOKABLE void send(SendFileListModel *files);
@@ -52,7 +52,7 @@ private:
 
     QPointer<FileTransferService> m_service;
     DeviceInfo m_target;
-    SendBatchModel *m_batch;
+    BatchModel *m_batch;
     bool m_sending = false;
     bool m_done = false;
 };

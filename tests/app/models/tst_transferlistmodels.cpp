@@ -3,10 +3,11 @@
 // that a record's change redraws its own row only.
 
 #include "app/fixtures/transferlistfixture.h"
+#include "app/models/batchmodel.h"
 #include "app/models/incomingtransfersmodel.h"
 #include "app/models/readypeersmodel.h"
-#include "app/models/receivebatchmodel.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -162,8 +163,8 @@ private Q_SLOTS:
             record(list, QStringLiteral("receiving"), QStringLiteral("inProgress"));
         TransferItem *a = record(list, QStringLiteral("receiving"), QStringLiteral("inProgress"));
         TransferItem *b = record(list, QStringLiteral("receiving"), QStringLiteral("pending"));
-        ReceiveBatchModel batch;
-        QSignalSpy summary(&batch, &ReceiveBatchModel::summaryChanged);
+        BatchModel batch;
+        QSignalSpy summary(&batch, &BatchModel::summaryChanged);
         batch.setRecords({a, b});
         QCOMPARE(batch.records(), (QList<TransferItem *> {a, b}));
         QCOMPARE(batch.total(), 2);
@@ -181,8 +182,32 @@ private Q_SLOTS:
 
         list.setStatus(b, QStringLiteral("cancelled"));
         QTRY_VERIFY(batch.allDone());
-        QCOMPARE(batch.phase(), ReceiveBatchModel::Phase::Interrupted);
+        QCOMPARE(batch.phase(), BatchModel::Phase::Interrupted);
         QCOMPARE(batch.count(), 2);
+    }
+
+    // While the batch moves its speed and time left are read again with time alone, so that a
+    // stall shows.
+    void aBatchReadsItsSpeedAgainWhileItMoves()
+    {
+        qint64 now = 1'000'000;
+        SpeedEstimate::setClock([&now] { return now; });
+        const auto restoreClock = qScopeGuard([] { SpeedEstimate::setClock({}); });
+        TransferListFixture list;
+        TransferItem *a = record(list, QStringLiteral("receiving"), QStringLiteral("inProgress"));
+        BatchModel batch;
+        batch.setRecords({a});
+        QVERIFY(batch.moving());
+        QCOMPARE(batch.speedLabel(), QStringLiteral("\u2014"));
+        now += 1000;
+        list.setBytes(a, 5);
+        QTRY_COMPARE(batch.speedLabel(), QStringLiteral("5 B/s"));
+        QCOMPARE(batch.remainingLabel(), QStringLiteral("1s"));
+
+        QSignalSpy speed(&batch, &BatchModel::speedChanged);
+        now += 1000;
+        QVERIFY(speed.wait(BatchModel::speedReadIntervalMs * 3));
+        QCOMPARE(batch.speedLabel(), QStringLiteral("\u2014"));
     }
 
     void readyPeersAreThoseReceivingInTheirOrder()

@@ -158,7 +158,7 @@ Item {
             finish(records[0], "failed")
             list.notify()
             tryCompare(findChild(screen, "phaseTitle"), "text", "Transfer Interrupted", 1000)
-            compare(text("fileCount"), "0 / 1 files")
+            compare(text("fileCount"), "0 / 1 file")
             compare(text("percent"), "0%")
             compare(findChild(screen, "overallFill").width, 0)
         }

@@ -14,6 +14,7 @@ Item {
     Component { id: bottomComponent; Item {} }
     Component { id: sendComponent; SendScreen {} }
     Component { id: listComponent; FileSourceList {} }
+    Component { id: receiverComponent; ScriptedReceiver {} }
 
     SignalSpy { id: notices; target: Notices; signalName: "shown" }
 
@@ -136,6 +137,41 @@ Item {
             verify(findChild(screen, "backButton").enabled)
             mouseClick(findChild(screen, "doneButton"))
             tryCompare(stack, "depth", 1, 2000)
+        }
+
+        // A real send to a receiver on loopback that confirms two files and half of the third:
+        // the batch line counts them, with the batch's speed and time left, above the cards.
+        // A cancel then leaves the files that arrived; the half file counts no more.
+        function test_batchLineWhileSending() {
+            const receiver = createTemporaryObject(receiverComponent, root)
+            receiver.play(2, ScriptedReceiver.Stall)
+            const discovery = createTemporaryObject(discoveryComponent, root)
+            discovery.addPeer({ name: "Quiet Otter", ip: "127.0.0.1", port: receiver.port,
+                                platform: "linux" })
+            const handed = createTemporaryObject(listComponent, root)
+            handed.takePending(AppFixture.holderWithFiles([
+                { name: "a.bin", size: 1048576 }, { name: "b.txt", size: 1000 },
+                { name: "c.bin", size: 2097152 }, { name: "d.txt", size: 10 }]))
+            stack = createTemporaryObject(stackComponent, root)
+            stack.push(bottomComponent)
+            stack.push(sendComponent, { target: discovery.peers[0], handedOver: [handed] })
+            screen = stack.currentItem
+            tryCompare(stack, "busy", false, 2000)
+
+            mouseClick(findChild(screen, "sendButton"))
+            const count = findChild(screen, "fileCount")
+            tryCompare(findChild(screen, "batchBytes"), "text", "2.00 MB / 3.00 MB", 10000)
+            compare(count.text, "2 / 4 files")
+            compare(text("percent"), "66%")
+            verify(findChild(screen, "batchSpeed").visible)
+            verify(text("batchRemaining").startsWith("ETA: "))
+
+            screen.flow.cancel()
+            tryVerify(() => screen.flow.done, 10000)
+            tryCompare(findChild(screen, "batchBytes"), "text", "1.00 MB / 3.00 MB", 2000)
+            compare(count.text, "2 / 4 files")
+            compare(text("progressTitle"), "Transfer Interrupted")
+            verify(!findChild(screen, "batchSpeed").visible)
         }
 
         // The keyboard alone: Tab reaches the rows and the buttons, Space taps, Escape goes back.

@@ -10,13 +10,15 @@ class TransferItem;
 struct BatchSummary
 {
     enum class Phase {
-        Receiving,
+        Running,
         Complete,
         Interrupted,
     };
 
     int total = 0;
     int completed = 0;
+    // Some record has left pending: the batch's data has started to move.
+    bool started = false;
     // Not empty and every record final.
     bool allDone = false;
     // Every record completed (true for no records).
@@ -31,7 +33,7 @@ struct BatchSummary
     double overallProgress = 0;
     // Whole per cent of the bytes done, rounded down: 100 only once every byte is there.
     int percent = 0;
-    Phase phase = Phase::Receiving;
+    Phase phase = Phase::Running;
 
     static BatchSummary of(const QList<TransferItem *> &records);
 };

@@ -1,4 +1,4 @@
-#include "app/models/batchsummary.h"
+#include "core/models/batchsummary.h"
 
 #include "core/models/transferitem.h"
 
@@ -22,6 +22,7 @@ BatchSummary BatchSummary::of(const QList<TransferItem *> &records)
     for (const TransferItem *item : records) {
         const TransferStatus status = item->status();
         summary.completed += status == TransferStatus::completed ? 1 : 0;
+        summary.started = summary.started || status != TransferStatus::pending;
         summary.allCompleted = summary.allCompleted && status == TransferStatus::completed;
         summary.anyCancelledOrFailed = summary.anyCancelledOrFailed || isLost(status);
         allFinal = allFinal && item->isFinal();

@@ -1,6 +1,6 @@
 // Where a received batch stands: counts, phase and overall progress from its records.
 
-#include "app/models/batchsummary.h"
+#include "core/models/batchsummary.h"
 #include "core/models/transferitem.h"
 
 #include <QTest>
@@ -29,9 +29,9 @@ private Q_SLOTS:
         const auto records = [](const char *list) {
             return QString::fromLatin1(list).split(QLatin1Char(' '));
         };
-        QTest::newRow("none") << QStringList {} << P::Receiving << 0 << false << false << 0.0 << 0;
+        QTest::newRow("none") << QStringList {} << P::Running << 0 << false << false << 0.0 << 0;
         QTest::newRow("running") << records("completed:100/100 inProgress:50/100 pending:0/200")
-                                 << P::Receiving << 1 << false << false << 0.375 << 37;
+                                 << P::Running << 1 << false << false << 0.375 << 37;
         QTest::newRow("all completed")
             << records("completed:100/100 completed:100/100 completed:200/200") << P::Complete << 3
             << true << false << 1.0 << 100;
@@ -47,13 +47,13 @@ private Q_SLOTS:
         QTest::newRow("failed just before its end")
             << records("failed:996/1000") << P::Interrupted << 0 << true << true << 0.0 << 0;
         QTest::newRow("nearly there is not 100%")
-            << records("inProgress:996/1000") << P::Receiving << 0 << false << false << 0.996 << 99;
+            << records("inProgress:996/1000") << P::Running << 0 << false << false << 0.996 << 99;
         QTest::newRow("whole per cent stays exact")
-            << records("inProgress:29/100") << P::Receiving << 0 << false << false << 0.29 << 29;
+            << records("inProgress:29/100") << P::Running << 0 << false << false << 0.29 << 29;
         QTest::newRow("all empty files") << records("completed:0/0 completed:0/0") << P::Complete
                                          << 2 << true << false << 0.0 << 0;
         QTest::newRow("more bytes than announced")
-            << records("inProgress:300/100") << P::Receiving << 0 << false << false << 1.0 << 100;
+            << records("inProgress:300/100") << P::Running << 0 << false << false << 1.0 << 100;
     }
 
     void summary()
