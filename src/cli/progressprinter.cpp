@@ -2,6 +2,7 @@
 
 #include "core/models/transferitem.h"
 #include "core/utils/formatbytes.h"
+#include "core/utils/formatcount.h"
 #include "core/utils/printable.h"
 
 #include <sys/ioctl.h>
@@ -113,21 +114,18 @@ void ProgressPrinter::message(const QString &line)
 
 QString ProgressPrinter::summary() const
 {
-    qsizetype files = 0;
-    qint64 bytes = 0;
-    for (const TransferItem *item : m_items) {
-        if (item->status() == TransferStatus::completed) {
-            ++files;
-            bytes += item->fileSize();
-        }
-    }
-    // A batch of small files can end within a millisecond.
-    const double seconds = std::max<qint64>(m_movingMs, 1) / 1000.0;
-    return QStringLiteral("%1 %2, %3 in %4 s (%5/s)")
-        .arg(files)
-        .arg(files == 1 ? QStringLiteral("file") : QStringLiteral("files"), formatBytes(bytes))
-        .arg(m_movingMs / 1000.0, 0, 'f', 1)
-        .arg(formatBytes(qRound64(bytes / seconds)));
+    const BatchSummary &batch = m_batch.summary();
+    QString text =
+        QStringLiteral("%1 %2, %3 in %4 s")
+            .arg(formatCount(batch.completed),
+                 batch.completed == 1 ? QStringLiteral("file") : QStringLiteral("files"),
+                 formatBytes(batch.bytesDone), QString::number(m_movingMs / 1000.0, 'f', 1));
+    // A batch of small files can end within a millisecond: a speed needs at least the time
+    // over which a transfer's speed is measured.
+    if (m_movingMs >= SpeedEstimate::intervalMsecs)
+        text += QStringLiteral(" (%1/s)").arg(
+            formatBytes(qRound64(batch.bytesDone * 1000.0 / m_movingMs)));
+    return text;
 }
 
 void ProgressPrinter::_update()
@@ -138,8 +136,12 @@ void ProgressPrinter::_update()
         ++m_next;
         m_sinceLine.start();
     }
-    if (m_next < m_items.size() && m_items[m_next]->status() == TransferStatus::inProgress) {
-        _printRunning(m_items[m_next]);
+    m_batch.update(m_items);
+    if (m_items.size() > 1) {
+        if (m_batch.isMoving())
+            _printRunning(_batchFigures(m_batch));
+    } else if (m_next < m_items.size() && m_items[m_next]->status() == TransferStatus::inProgress) {
+        _printRunning(_fileFigures(*m_items[m_next]));
     }
     _flush();
 }
@@ -173,23 +175,45 @@ void ProgressPrinter::_printEnd(TransferItem *item)
                .arg(printable(item->fileName()), item->fileSizeLabel(), end));
 }
 
-void ProgressPrinter::_printRunning(TransferItem *item)
+ProgressPrinter::Figures ProgressPrinter::_fileFigures(const TransferItem &item)
 {
-    const int percent = qFloor(item->progress() * 100);
+    return {printable(item.fileName()),
+            item.progress(),
+            qFloor(item.progress() * 100),
+            item.transferredLabel(),
+            item.fileSizeLabel(),
+            item.speedLabel(),
+            item.etaLabel()};
+}
+
+// The files' counts take the place of a file's name.
+ProgressPrinter::Figures ProgressPrinter::_batchFigures(const BatchProgress &batch)
+{
+    const BatchSummary &summary = batch.summary();
+    return {batch.filesLabel(),
+            summary.overallProgress,
+            summary.percent,
+            formatBytes(summary.bytesDone),
+            formatBytes(summary.bytesTotal),
+            batch.speedLabel(),
+            batch.remainingLabel()};
+}
+
+void ProgressPrinter::_printRunning(const Figures &shown)
+{
     if (m_interactive) {
-        const QString figures = QStringLiteral(" %1% %2/%3 %4 %5")
-                                    .arg(percent, 3)
-                                    .arg(item->transferredLabel(), item->fileSizeLabel(),
-                                         item->speedLabel(), item->etaLabel());
-        _write(
-            QStringLiteral("\r\x1b[K")
-            + fittedLine(printable(item->fileName()), item->progress(), figures, columnsOf(m_out)));
+        const QString figures =
+            QStringLiteral(" %1% %2/%3 %4 %5")
+                .arg(shown.percent, 3)
+                .arg(shown.transferred, shown.total, shown.speed, shown.remaining);
+        _write(QStringLiteral("\r\x1b[K")
+               + fittedLine(shown.name, shown.progress, figures, columnsOf(m_out)));
         m_barShown = true;
     } else if (m_sinceLine.elapsed() >= plainLineIntervalMs) {
         // One arg() for all parts: a chained one would fill a "%2" inside the file's name.
         _write(QStringLiteral("%1: %2% of %3, %4, %5 left\n")
-                   .arg(printable(item->fileName()), QString::number(percent),
-                        item->fileSizeLabel(), item->speedLabel(), item->etaLabel()));
+                   .arg(shown.name, QString::number(shown.percent), shown.total, shown.speed,
+                        shown.remaining));
         m_sinceLine.start();
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/models/batchprogress.h"
+
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
@@ -9,11 +11,11 @@
 
 class TransferItem;
 
-// Shows the progress of one batch, file after file: on a terminal one bar for the running
-// file with its speed and remaining time, redrawn in place within the terminal's width;
-// otherwise a plain line now and
-// then. Each file ends with one line that says how it ended, with the reason when it failed
-// and, for a received file, where it was saved.
+// Shows the progress of one batch: on a terminal one bar, redrawn in place within the
+// terminal's width, otherwise a plain line now and then; for a single file the file's progress,
+// for several the batch's (files and bytes done of all, speed and time left). Each file ends
+// with one line that says how it ended, with the reason when it failed and, for a received
+// file, where it was saved.
 class ProgressPrinter : public QObject
 {
     Q_OBJECT
@@ -31,13 +33,28 @@ public:
     // Prints what is left to say about the batch and stops the redraw.
     void finish();
     // The completed files with their bytes, time and average speed, counted from the moment
-    // the first file started moving: "3 files, 1.20 MB in 2.4 s (512.0 KB/s)".
+    // the first file started moving: "3 files, 1.20 MB in 2.4 s (512.0 KB/s)"; without the
+    // speed for a time too short to measure one ("1 file, 4.1 KB in 0.0 s").
     QString summary() const;
 
 private:
+    // What a progress line shows: the running file, or a batch of several files as a whole.
+    struct Figures
+    {
+        QString name;
+        double progress;
+        int percent;
+        QString transferred;
+        QString total;
+        QString speed;
+        QString remaining;
+    };
+
+    static Figures _fileFigures(const TransferItem &item);
+    static Figures _batchFigures(const BatchProgress &batch);
     void _update();
     void _printEnd(TransferItem *item);
-    void _printRunning(TransferItem *item);
+    void _printRunning(const Figures &shown);
     void _clearBar();
     void _write(const QString &text);
     void _flush();
@@ -46,6 +63,7 @@ private:
     bool m_interactive;
     bool m_quiet;
     QList<TransferItem *> m_items;
+    BatchProgress m_batch;
     // Files before this index have had their closing line.
     qsizetype m_next = 0;
     bool m_barShown = false;

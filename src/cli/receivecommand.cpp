@@ -6,6 +6,7 @@
 #include "core/services/discoveryservice.h"
 #include "core/services/filetransferservice.h"
 #include "core/startup.h"
+#include "core/utils/formatcount.h"
 #include "core/utils/printable.h"
 
 #include <QDir>
@@ -118,8 +119,8 @@ void ReceiveCommand::_onBatchEnded(const std::shared_ptr<Batch> &batch)
             say(QStringLiteral("Received %1 from \"%2\".")
                     .arg(summary, printable(batch->senderName)));
         } else {
-            std::fprintf(stderr, "The batch of %lld file(s) from \"%s\" did not complete.\n",
-                         static_cast<long long>(batch->fileCount),
+            std::fprintf(stderr, "The batch of %s file(s) from \"%s\" did not complete.\n",
+                         qPrintable(formatCount(batch->fileCount)),
                          qPrintable(printable(batch->senderName)));
             // Why, in the receiving engine's words: without -v the internal log that has it too
             // is not shown. The names in it may come from the sender.

@@ -3,6 +3,7 @@
 #include "cli/linereader.h"
 #include "core/models/incomingrequest.h"
 #include "core/utils/formatbytes.h"
+#include "core/utils/formatcount.h"
 #include "core/utils/printable.h"
 #include "core/utils/spaceshortfall.h"
 
@@ -147,11 +148,11 @@ void RequestPrompt::_show(const IncomingRequest *request, const std::optional<QS
     const QList<FileEntry> files = request->files();
     const qsizetype folders = request->folderCount();
     const QString inFolders =
-        folders > 0 ? QStringLiteral(" in %1 folder(s)").arg(folders) : QString();
+        folders > 0 ? QStringLiteral(" in %1 folder(s)").arg(formatCount(folders)) : QString();
     // One arg() for all parts: a chained one would fill a "%2" inside the sender's name.
     QString text = QStringLiteral("Request from %1: %2 file(s)%3, %4\n")
-                       .arg(printable(request->senderName()), QString::number(files.size()),
-                            inFolders, formatBytes(request->totalSize()));
+                       .arg(printable(request->senderName()), formatCount(files.size()), inFolders,
+                            formatBytes(request->totalSize()));
     for (const FileEntry &file : files) {
         text += QStringLiteral("  %1  %2\n").arg(printable(file.name), formatBytes(file.size));
     }

@@ -4,6 +4,7 @@
 #include "core/services/droppeditemsindexer.h"
 #include "core/startup.h"
 #include "core/utils/formatbytes.h"
+#include "core/utils/formatcount.h"
 #include "core/utils/preferredaddress.h"
 #include "core/utils/printable.h"
 
@@ -104,9 +105,8 @@ void SendCommand::_send(const QString &address)
         total += file.size;
     }
     say(QStringLiteral("Sending %1 file(s), %2, to %3:%4")
-            .arg(m_files.size())
-            .arg(formatBytes(total), m_options.host)
-            .arg(m_options.port));
+            .arg(formatCount(m_files.size()), formatBytes(total), m_options.host,
+                 QString::number(m_options.port)));
 
     // The receiver is known only by what was typed, which stands in for its name; whether it
     // takes folders is not known, so only --keep-folders sends them.
@@ -148,8 +148,8 @@ void SendCommand::_onSendFinished(const QList<TransferItem *> &items)
         finishLater(0);
         return;
     }
-    std::fprintf(stderr, "pebblecast: %lld of %lld file(s) were not sent.\n",
-                 static_cast<long long>(items.size() - completed),
-                 static_cast<long long>(items.size()));
+    std::fprintf(stderr, "pebblecast: %s of %s file(s) were not sent.\n",
+                 qPrintable(formatCount(items.size() - completed)),
+                 qPrintable(formatCount(items.size())));
     finishLater(m_signal != 0 ? signalExitCode(m_signal) : 1);
 }

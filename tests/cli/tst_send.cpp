@@ -104,8 +104,9 @@ private Q_SLOTS:
         const QString said = QString::fromUtf8(sent.err);
         QVERIFY2(said.contains(QStringLiteral("Waiting for 127.0.0.1 to accept\u2026\n")),
                  sent.err.constData());
+        // No speed for a time too short to measure one, which five bytes take here.
         const QString summary =
-            QStringLiteral(R"(1 file, 5 B in \d+\.\d s \(\d+(\.\d+)? [KMG]?B/s\))");
+            QStringLiteral(R"(1 file, 5 B in \d+\.\d s( \(\d+(\.\d+)? [KMG]?B/s\))?)");
         QVERIFY2(said.contains(QRegularExpression(QStringLiteral("\nSent ") + summary
                                                   + QStringLiteral("\\.\n"))),
                  sent.err.constData());
@@ -116,6 +117,31 @@ private Q_SLOTS:
         QVERIFY2(heard.contains(QRegularExpression(QStringLiteral("\nReceived ") + summary
                                                    + QStringLiteral(" from \"[^\"]+\"\\.\n"))),
                  received.err.constData());
+    }
+
+    // Counts of a thousand and more are written in groups of three on both sides.
+    void countsAreGroupedInThrees()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("thousand"));
+        QVERIFY(QDir().mkpath(folder));
+        for (int i = 0; i < 1000; ++i)
+            QVERIFY(!writeFile(QStringLiteral("thousand/%1.txt").arg(i), "x").isEmpty());
+        const quint16 port = CliRunner::freePort();
+        const auto receiver =
+            startReceiver({QStringLiteral("--once"), QStringLiteral("--yes"),
+                           QStringLiteral("--dir"), m_dir.filePath(QStringLiteral("counted"))},
+                          port);
+        QVERIFY(receiver);
+        const CliRunner::Ended sent =
+            m_sender.run({QStringLiteral("send"), QStringLiteral("--to"),
+                          QStringLiteral("127.0.0.1:%1").arg(port), folder});
+        const CliRunner::Ended received = CliRunner::wait(*receiver);
+        QCOMPARE(sent.exitCode, 0);
+        QCOMPARE(received.exitCode, 0);
+        QVERIFY2(sent.err.contains("Sending 1,000 file(s), 1000 B, to 127.0.0.1:"),
+                 sent.err.constData());
+        QVERIFY2(sent.err.contains("\nSent 1,000 files, 1000 B in "), sent.err.constData());
+        QVERIFY2(received.out.contains(": 1,000 file(s), 1000 B\n"), received.out.constData());
     }
 
     // A send hears no receiver's capabilities, so a folder's files go with bare names and land
