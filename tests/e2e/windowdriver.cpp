@@ -49,6 +49,17 @@ QQuickItem *findVisible(QQuickItem *parent, const QString &name)
     return nullptr;
 }
 
+QString batchLine(QQuickItem *parent)
+{
+    QStringList parts;
+    for (const QString &name : {QStringLiteral("fileCount"), QStringLiteral("batchBytes"),
+                                QStringLiteral("batchSpeed"), QStringLiteral("batchRemaining")}) {
+        if (const QQuickItem *text = findVisible(parent, name))
+            parts.append(text->property("text").toString());
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
 void click(QQuickWindow *window, QQuickItem *item)
 {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));

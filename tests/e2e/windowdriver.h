@@ -21,6 +21,9 @@ bool openApplication(QQmlEngine *engine, QQuickWindow *window, const QStringList
 
 // The visible item named name inside parent, or null.
 QQuickItem *findVisible(QQuickItem *parent, const QString &name);
+// The batch line in sight, as "2 / 24 files; 2.00 MB / 24.00 MB; 1.2 MB/s; ETA: 20s" (its speed
+// and time left only while they show), or an empty text when there is none.
+QString batchLine(QQuickItem *parent);
 // A left click in the middle of item.
 void click(QQuickWindow *window, QQuickItem *item);
 // One line on standard output, at once.

@@ -8,9 +8,11 @@
 // title is shown, 1 when nothing happened within the time given (milliseconds, first argument).
 // With a batch count above one as second argument it answers that many requests in one run of
 // the window, as a person would: it presses Done on each receive screen, prints "Home" each time
-// the home screen is back, and exits 0 once it is back after the last. With each final title it
-// prints on standard error "MainThreadBusy" and the share of the time since the Accept press
-// that the window's main thread spent on a processor.
+// the home screen is back, and exits 0 once it is back after the last. With "watch" as third
+// argument it prints "Batch" and the batch line (WindowDriver's batchLine) each time it changes
+// on the receive screen, before the final title. With each final title it prints on standard
+// error "MainThreadBusy" and the share of the time since the Accept press that the window's main
+// thread spent on a processor.
 
 #include "e2e/windowdriver.h"
 
@@ -34,6 +36,7 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     const int limitMs = app.arguments().value(1, QStringLiteral("60000")).toInt();
     const int batches = app.arguments().value(2, QStringLiteral("1")).toInt();
+    const bool watch = app.arguments().value(3) == QStringLiteral("watch");
 
     QQmlEngine engine;
     QQuickWindow window;
@@ -46,6 +49,7 @@ int main(int argc, char *argv[])
     QElapsedTimer doneSince;
     QElapsedTimer sinceAccept;
     double busyAtAccept = 0;
+    QString lastLine;
     QElapsedTimer elapsed;
     elapsed.start();
     QTimer poll;
@@ -76,6 +80,10 @@ int main(int argc, char *argv[])
                         .arg(QDateTime::currentMSecsSinceEpoch() / 1000.0, 0, 'f', 3));
             }
             return;
+        }
+        if (const QString line = batchLine(window.contentItem()); watch && line != lastLine) {
+            say(QStringLiteral("Batch ") + line);
+            lastLine = line;
         }
         QQuickItem *done = findVisible(window.contentItem(), QStringLiteral("doneButton"));
         QQuickItem *title = findVisible(window.contentItem(), QStringLiteral("phaseTitle"));

@@ -6,7 +6,9 @@
 // the home screen is up, "Sending" when it tapped send, and the send screen's final title, e.g.
 // "Transfer Complete". Arguments: the time limit in milliseconds, the number of batches, "cancel"
 // to cancel the first batch once its first bytes have gone (or "send"), then the files or
-// folders. Exits 0 once back home after the last batch, 1 when the time ran out. For the send
+// folders; "watch" sends as "send" does and prints "Batch" and the batch line (WindowDriver's
+// batchLine) each time it changes while the batch is on its way. Exits 0 once back home after
+// the last batch, 1 when the time ran out. For the send
 // benchmark it prints on standard error "Tapped" and the time (seconds since the epoch, to the
 // millisecond) when it tapped send, and with each final title "Ended" and the time, and
 // "MainThreadBusy" with the share of the time since the tap that the main thread spent on a
@@ -61,6 +63,7 @@ int main(int argc, char *argv[])
     const int limitMs = arguments.value(1).toInt();
     const int batches = arguments.value(2).toInt();
     const bool cancel = arguments.value(3) == QStringLiteral("cancel");
+    const bool watch = arguments.value(3) == QStringLiteral("watch");
 
     QQmlEngine engine;
     QQuickWindow window;
@@ -71,6 +74,7 @@ int main(int argc, char *argv[])
     Step step = Step::Home;
     int ended = 0;
     bool cancelTapped = false;
+    QString lastLine;
     QElapsedTimer since;
     QElapsedTimer sinceTap;
     double busyAtTap = 0;
@@ -139,6 +143,10 @@ int main(int argc, char *argv[])
             }
             return;
         case Step::Sending: {
+            if (const QString line = batchLine(root); watch && line != lastLine) {
+                say(QStringLiteral("Batch ") + line);
+                lastLine = line;
+            }
             QQuickItem *title = findVisible(root, QStringLiteral("progressTitle"));
             if (cancel && ended == 0 && !cancelTapped) {
                 if (QQuickItem *confirm =
