@@ -197,6 +197,37 @@ Item {
             }
         }
 
+        function test_receiveManyFiles_data() { return themes() }
+
+        // A batch of 10,000 files on its way: the batch line counts them in groups of three,
+        // with the batch's speed and time left while a file's bytes come in.
+        function test_receiveManyFiles(data) {
+            SettingsService.setThemeMode(data.mode)
+            const list = createTemporaryObject(listComponent, root)
+            const size = 2400000
+            const records = []
+            for (let i = 0; i < 10000; ++i) {
+                const arrived = i < 2345
+                records.push(list.add({ fileName: "IMG_" + (20000 + i) + ".jpg", fileSize: size,
+                                        peerName: "Amber Otter",
+                                        status: arrived ? "completed" : i === 2345 ? "inProgress"
+                                                                                  : "pending",
+                                        bytesTransferred: arrived ? size : 0 }))
+            }
+            const stack = createTemporaryObject(stackComponent, root)
+            stack.push(receiveComponent, { transferService: list, senderName: "Amber Otter",
+                                           records: records })
+            // The cards of the last files that arrived and of the one on its way.
+            findChild(stack.currentItem, "cards").positionViewAtIndex(2343, ListView.Beginning)
+            const running = records[2345]
+            for (let step = 1; step <= 8; ++step) {
+                wait(120)
+                list.setBytes(running, step * size / 10)
+            }
+            wait(400)
+            shoot(root, "receive-many-files-" + data.tag)
+        }
+
         // A screen pushed above an empty one, once its transition has ended.
         function pushed(component, properties) {
             const stack = createTemporaryObject(stackComponent, root)
