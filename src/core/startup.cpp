@@ -33,6 +33,7 @@ void Startup::_createServices(std::unique_ptr<KeyValueStore> store)
     m_settings = new SettingsService(std::move(store), this);
     m_settings->load();
     _ensureIdentity();
+    _loadDeviceIdentity();
     // Again, so that the generated name is the settings' name from now on.
     m_settings->load();
     m_discovery = new DiscoveryService(this);
@@ -57,6 +58,19 @@ void Startup::_ensureIdentity()
         && !store.setText(SettingsKeys::DeviceFunName, pickFunName(id))) {
         qCWarning(lcStartup).noquote()
             << QStringLiteral("[Startup] could not store the generated name");
+    }
+}
+
+// Without a kept identity the program still runs, in the clear, and says so.
+void Startup::_loadDeviceIdentity()
+{
+    QString error;
+    m_identity = DeviceIdentity::loadOrCreate(m_settings->store().folder(), &error);
+    if (!m_identity) {
+        qCWarning(lcStartup).noquote()
+            << QStringLiteral("[Startup] No identity could be kept (%1): transfers stay "
+                              "unencrypted")
+                   .arg(error);
     }
 }
 

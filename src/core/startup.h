@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/deviceinfo.h"
+#include "core/services/deviceidentity.h"
 #include "core/services/filetransferservice.h"
 
 #include <QObject>
@@ -34,6 +35,9 @@ public:
     DiscoveryService *discovery() const { return m_discovery; }
     FileTransferService *transfers() const { return m_transfers; }
     ShareIntentService *shareIntent() const { return m_shareIntent; }
+    // This installation's key pair and certificate, kept beside the settings; null when none
+    // could be kept.
+    const DeviceIdentity *identity() const { return m_identity ? &*m_identity : nullptr; }
 
     // Announce this name instead of the settings' device name; empty restores the default.
     // Call before doInit.
@@ -62,6 +66,7 @@ private:
     void _doInit();
     void _createServices(std::unique_ptr<KeyValueStore> store);
     void _ensureIdentity();
+    void _loadDeviceIdentity();
     QString _ownName() const;
     std::optional<quint16> _choosePort() const;
     static QString _listenerFailure(quint16 port, const QString &reason);
@@ -72,6 +77,7 @@ private:
     DiscoveryService *m_discovery = nullptr;
     FileTransferService *m_transfers = nullptr;
     ShareIntentService *m_shareIntent = nullptr;
+    std::optional<DeviceIdentity> m_identity;
     QString m_nameOverride;
     TransferServiceLimits m_limits;
     bool m_listening = true;

@@ -11,6 +11,7 @@
 #include "support/networkguard.h"
 #include "support/privatenetwork.h"
 
+#include <QFileInfo>
 #include <QNetworkDatagram>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -94,6 +95,24 @@ private Q_SLOTS:
         QCOMPARE(store.text(SettingsKeys::DeviceFunName), pickFunName(id));
         QCOMPARE(startup.settings()->deviceName(), pickFunName(id));
         QVERIFY(startup.discovery() && startup.transfers() && startup.shareIntent());
+    }
+
+    // The key pair is made once, beside the settings, and the same certificate comes back at
+    // every later start, while the announced id is new each time.
+    void theCertificateLastsAcrossStarts()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("settings.ini"));
+        QString first;
+        {
+            Startup startup(path);
+            QVERIFY(startup.identity());
+            first = startup.identity()->fingerprint();
+        }
+        QVERIFY(QFileInfo::exists(folder.filePath(DeviceIdentity::keyFileName)));
+        Startup again(path);
+        QVERIFY(again.identity());
+        QCOMPARE(again.identity()->fingerprint(), first);
     }
 
     void storedIdentity_data()

@@ -2,7 +2,9 @@
 #include "core/utils/logcategories.h"
 
 #include <QDebug>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 KeyValueStore::KeyValueStore() = default;
 
@@ -11,6 +13,16 @@ KeyValueStore::KeyValueStore(const QString &filePath)
 { }
 
 KeyValueStore::~KeyValueStore() = default;
+
+QString KeyValueStore::folder() const
+{
+#ifdef Q_OS_WIN
+    // The native store is the registry there, which has no folder.
+    if (m_filePath.isEmpty())
+        return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+#endif
+    return QFileInfo(open()->fileName()).absolutePath();
+}
 
 bool KeyValueStore::contains(const QString &key) const
 {

@@ -24,6 +24,9 @@ public:
     ~KeyValueStore();
     Q_DISABLE_COPY_MOVE(KeyValueStore)
 
+    // The folder of the store's file, where the installation's other files are kept beside it.
+    QString folder() const;
+
     bool contains(const QString &key) const;
     // A missing key reads as the empty text, false and the empty list.
     QString text(const QString &key) const;

@@ -3,6 +3,7 @@
 Q_LOGGING_CATEGORY(lcAddress, "pebblecast.address")
 Q_LOGGING_CATEGORY(lcDiscovery, "pebblecast.discovery")
 Q_LOGGING_CATEGORY(lcHistory, "pebblecast.history")
+Q_LOGGING_CATEGORY(lcIdentity, "pebblecast.identity")
 Q_LOGGING_CATEGORY(lcServer, "pebblecast.server")
 Q_LOGGING_CATEGORY(lcStartup, "pebblecast.startup")
 Q_LOGGING_CATEGORY(lcStore, "pebblecast.store")

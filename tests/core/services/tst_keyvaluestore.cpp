@@ -185,6 +185,8 @@ void TestKeyValueStore::nativeStoreLivesInTheUsersConfiguration()
     QVERIFY(QFileInfo::exists(nativeFile));
     const KeyValueStore reader;
     QCOMPARE(reader.text(QStringLiteral("device_fun_name")), QStringLiteral("Swift Heron"));
+    QCOMPARE(reader.folder(), QFileInfo(nativeFile).absolutePath());
+    QCOMPARE(KeyValueStore(storeFile()).folder(), m_dir->filePath(QStringLiteral("store")));
 }
 
 QTEST_GUILESS_MAIN(TestKeyValueStore)
