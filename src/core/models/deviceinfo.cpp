@@ -1,5 +1,7 @@
 #include "core/models/deviceinfo.h"
 
+#include "core/utils/fingerprint.h"
+
 #include <QCborValue>
 #include <QHostAddress>
 #include <QJsonArray>
@@ -92,7 +94,8 @@ bool readOptionalString(const QJsonObject &json, const QString &key, QString *ou
 } // namespace
 
 DeviceInfo::DeviceInfo(QString id, QString name, QString ip, qint64 port, QDateTime lastSeen,
-                       bool isReceiving, QString platform, bool acceptsFolders)
+                       bool isReceiving, QString platform, bool acceptsFolders,
+                       QString tlsFingerprint)
     : m_id(std::move(id))
     , m_name(std::move(name))
     , m_ip(std::move(ip))
@@ -101,6 +104,7 @@ DeviceInfo::DeviceInfo(QString id, QString name, QString ip, qint64 port, QDateT
     , m_isReceiving(isReceiving)
     , m_platform(std::move(platform))
     , m_acceptsFolders(acceptsFolders)
+    , m_tlsFingerprint(std::move(tlsFingerprint))
 { }
 
 QJsonObject DeviceInfo::toJson() const
@@ -116,6 +120,8 @@ QJsonObject DeviceInfo::toJson() const
     // Left out rather than false, so a device without it is written exactly as before.
     if (m_acceptsFolders)
         json.insert(QStringLiteral("folders"), true);
+    if (!m_tlsFingerprint.isEmpty())
+        json.insert(QStringLiteral("tls"), m_tlsFingerprint);
     return json;
 }
 
@@ -123,7 +129,7 @@ QString DeviceInfo::toBeacon() const
 {
     const QJsonObject json = toJson();
     QByteArrayList members;
-    for (const char *key : {"id", "name", "ip", "port", "recv", "platform", "folders"}) {
+    for (const char *key : {"id", "name", "ip", "port", "recv", "platform", "folders", "tls"}) {
         const QString name = QString::fromLatin1(key);
         if (json.contains(name))
             members += encodeValue(name) + ':' + encodeValue(json.value(name));
@@ -142,6 +148,9 @@ std::optional<DeviceInfo> DeviceInfo::fromJson(const QJsonObject &json, QString 
     if (!ok)
         return std::nullopt;
     device.m_acceptsFolders = json.value(QStringLiteral("folders")) == QJsonValue(true);
+    const QString tls = json.value(QStringLiteral("tls")).toString();
+    if (Fingerprint::isValid(tls))
+        device.m_tlsFingerprint = tls;
     device.m_lastSeen = QDateTime::currentDateTime();
     return device;
 }
@@ -156,6 +165,13 @@ DeviceInfo DeviceInfo::copyWith(std::optional<QString> name, std::optional<QDate
         copy.m_lastSeen = std::move(*lastSeen);
     if (isReceiving)
         copy.m_isReceiving = *isReceiving;
+    return copy;
+}
+
+DeviceInfo DeviceInfo::withTlsFingerprint(const QString &fingerprint) const
+{
+    DeviceInfo copy = *this;
+    copy.m_tlsFingerprint = fingerprint;
     return copy;
 }
 

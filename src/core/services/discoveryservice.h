@@ -55,9 +55,10 @@ public:
     // characters, an address of at most 15, a port of at most 5 digits, "false" and a platform
     // word: under 60 bytes) and the name, whose every UTF-16 code unit takes at most 6 bytes
     // (the escape \uXXXX). With a name of maxPeerNameLength units that is at most 6,273 bytes;
-    // 8 KiB leaves room for a longer platform word. Anything larger is not a beacon whose name
-    // would be kept whole and is dropped unread.
-    static constexpr qint64 maxBeaconBytes = 8 * 1024;
+    // 8 KiB leaves room for a longer platform word. The capabilities after the six members take
+    // at most 87 more: ,"folders":true and ,"tls":"..." with its 64 hex digits. Anything larger
+    // is not a beacon whose name would be kept whole and is dropped unread.
+    static constexpr qint64 maxBeaconBytes = 8 * 1024 + 128;
 
     // 16 lowercase hex digits from 8 bytes of the system's secure random source.
     static QString generateId();

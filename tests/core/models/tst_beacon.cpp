@@ -47,6 +47,55 @@ private Q_SLOTS:
         QVERIFY(!without->acceptsFolders());
     }
 
+    // The fingerprint comes after the six members and after "folders"; a plain device's beacon
+    // stays exactly as it was.
+    void encodesTheTlsCapabilityLast()
+    {
+        const QString fingerprint = QStringLiteral("0123456789abcdef").repeated(4);
+        const DeviceInfo device(QStringLiteral("1a2b3c4d5e6f7a8b"), QStringLiteral("Stitch"),
+                                QStringLiteral("192.168.1.23"), 45679, QDateTime(), true,
+                                QStringLiteral("linux"), true, fingerprint);
+        QCOMPARE(Beacon::encode(device),
+                 R"(MOSSGATE:{"id":"1a2b3c4d5e6f7a8b","name":"Stitch","ip":"192.168.1.23",)"
+                 R"("port":45679,"recv":true,"platform":"linux","folders":true,)"
+                 R"("tls":"0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"})");
+        const std::optional<DeviceInfo> decoded = Beacon::decode(Beacon::encode(device));
+        QVERIFY(decoded);
+        QCOMPARE(decoded->tlsFingerprint(), fingerprint);
+        QCOMPARE(decoded->toBeacon(), device.toBeacon());
+        QCOMPARE(decoded->withTlsFingerprint(QString()).toBeacon(),
+                 device.withTlsFingerprint(QString()).toBeacon());
+        QVERIFY(!device.withTlsFingerprint(QString()).toBeacon().contains(QStringLiteral("tls")));
+    }
+
+    // Only a string of exactly the fingerprint's form announces encryption; with anything else
+    // the peer is a plain peer, and the beacon is still read.
+    void anythingButAFingerprintIsAPlainPeer_data()
+    {
+        QTest::addColumn<QByteArray>("tls");
+        const QByteArray digits = QByteArray("0123456789abcdef").repeated(4);
+        QTest::newRow("upper case") << '"' + digits.toUpper() + '"';
+        QTest::newRow("63 digits") << '"' + digits.chopped(1) + '"';
+        QTest::newRow("65 digits") << '"' + digits + "0\"";
+        QTest::newRow("not hex") << '"' + digits.chopped(1) + "g\"";
+        QTest::newRow("surrounded by spaces") << "\" " + digits + " \"";
+        QTest::newRow("empty") << QByteArray(R"("")");
+        QTest::newRow("true") << QByteArray("true");
+        QTest::newRow("number") << QByteArray("12");
+        QTest::newRow("null") << QByteArray("null");
+        QTest::newRow("array") << "[\"" + digits + "\"]";
+        QTest::newRow("object") << "{\"sha256\":\"" + digits + "\"}";
+    }
+
+    void anythingButAFingerprintIsAPlainPeer()
+    {
+        QFETCH(QByteArray, tls);
+        const std::optional<DeviceInfo> decoded =
+            Beacon::decode("MOSSGATE:" + validJson.chopped(1) + ",\"tls\":" + tls + '}');
+        QVERIFY(decoded);
+        QVERIFY(decoded->tlsFingerprint().isEmpty());
+    }
+
     void decodesAWellFormedBeacon()
     {
         const std::optional<DeviceInfo> decoded = Beacon::decode("MOSSGATE:" + validJson);

@@ -262,6 +262,31 @@ private Q_SLOTS:
         QCOMPARE(log.texts(), QStringList {});
     }
 
+    // The largest beacon a peer of this build sends, the longest escaped name with both
+    // capabilities, is read whole, with room to spare up to the bound.
+    void aBeaconWithEveryCapabilityPassesUpToTheBound()
+    {
+        const QString fingerprint = QString(64, QLatin1Char('c'));
+        const DeviceInfo largest(QStringLiteral("b2b2b2b2b2b2b2b2"),
+                                 QString(DiscoveryService::maxPeerNameLength, QChar(1)),
+                                 QStringLiteral("255.255.255.255"), 65535,
+                                 QDateTime::currentDateTime(), false, QStringLiteral("linux"), true,
+                                 fingerprint);
+        QByteArray datagram = Beacon::encode(largest);
+        QVERIFY(datagram.size() < DiscoveryService::maxBeaconBytes);
+        datagram.insert(
+            datagram.size() - 1,
+            QByteArray(",\"x\":\"")
+                + QByteArray(DiscoveryService::maxBeaconBytes - datagram.size() - 7, 'x') + '"');
+        QCOMPARE(datagram.size(), DiscoveryService::maxBeaconBytes);
+
+        RunningService running;
+        QVERIFY(running.start());
+        broadcast(datagram);
+        QTRY_COMPARE(running.changed.count(), 1);
+        QCOMPARE(running.service.peers().first().tlsFingerprint(), fingerprint);
+    }
+
     void beaconsFromOutsideTheBroadcastNetworksAreIgnored()
     {
         RunningService running({up("eth0", {QStringLiteral("192.168.1.5")})});
