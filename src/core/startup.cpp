@@ -89,6 +89,11 @@ void Startup::setListening(bool listening)
     m_listening = listening;
 }
 
+void Startup::setEncryption(bool encryption)
+{
+    m_encryption = encryption;
+}
+
 QString Startup::platformName()
 {
 #if defined(Q_OS_WIN)
@@ -151,10 +156,14 @@ void Startup::_doInit()
     TransferServiceLimits limits = m_limits;
     limits.port = *port;
     m_transfers->setLimits(limits);
+    const bool encrypts = m_encryption && m_identity;
+    if (encrypts)
+        m_transfers->setIdentity(*m_identity);
 
     // This build recreates the folders of relative names it receives, and says so.
     const DeviceInfo own(DiscoveryService::generateId(), _ownName(), LocalAddress::resolveLocalIp(),
-                         *port, QDateTime::currentDateTime(), false, platformName(), true);
+                         *port, QDateTime::currentDateTime(), false, platformName(), true,
+                         encrypts ? m_identity->fingerprint() : QString());
     // One context for the three connections, so that whichever ends the start cuts the others.
     auto *pending = new QObject(this);
     connect(m_discovery, &DiscoveryService::started, pending,

@@ -1,3 +1,4 @@
+#include "core/utils/fingerprint.h"
 #include "support/clirunner.h"
 #include "support/namespacepair.h"
 #include "support/networkguard.h"
@@ -115,7 +116,8 @@ private Q_SLOTS:
             peer.keys(),
             (QStringList {QStringLiteral("folders"), QStringLiteral("id"), QStringLiteral("ip"),
                           QStringLiteral("name"), QStringLiteral("platform"),
-                          QStringLiteral("port"), QStringLiteral("recv")}));
+                          QStringLiteral("port"), QStringLiteral("recv"), QStringLiteral("tls")}));
+        QVERIFY(Fingerprint::isValid(peer[QStringLiteral("tls")].toString()));
         QCOMPARE(peer[QStringLiteral("folders")].toBool(), true);
         QCOMPARE(peer[QStringLiteral("name")].toString(), QStringLiteral("Far Receiver"));
         QCOMPARE(peer[QStringLiteral("ip")].toString(), NamespacePair::address(1));

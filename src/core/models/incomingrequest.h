@@ -18,6 +18,7 @@ class IncomingRequest : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString senderName READ senderName CONSTANT)
+    Q_PROPERTY(QString peerFingerprint READ peerFingerprint CONSTANT)
     Q_PROPERTY(qint64 totalSize READ totalSize CONSTANT)
     Q_PROPERTY(qsizetype folderCount READ folderCount CONSTANT)
     Q_PROPERTY(Decision decision READ decision NOTIFY decided)
@@ -38,6 +39,10 @@ public:
                     QObject *parent = nullptr);
 
     QString senderName() const { return m_senderName; }
+    // The fingerprint of the certificate the sender presented; empty when the batch came in
+    // the clear.
+    QString peerFingerprint() const { return m_peerFingerprint; }
+    void setPeerFingerprint(const QString &fingerprint) { m_peerFingerprint = fingerprint; }
     // Makes a text of every name: for a batch of many files, ask for fileCount() alone.
     QList<FileEntry> files() const { return m_files.toList(); }
     qsizetype fileCount() const { return m_files.size(); }
@@ -74,6 +79,7 @@ private:
 
     const QString m_senderName;
     const FileEntryList m_files;
+    QString m_peerFingerprint;
     Decision m_decision = Decision::open;
     std::optional<QList<TransferItem *>> m_batch;
 };

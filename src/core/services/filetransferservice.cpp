@@ -29,6 +29,11 @@ void FileTransferService::setLimits(const TransferServiceLimits &limits)
     m_limits = limits;
 }
 
+void FileTransferService::setIdentity(const DeviceIdentity &identity)
+{
+    m_tls.emplace(identity);
+}
+
 void FileTransferService::initialize(const DeviceInfo &self)
 {
     if (!_beginInitialize(self))
@@ -59,6 +64,9 @@ bool FileTransferService::_beginInitialize(const DeviceInfo &self)
 
 void FileTransferService::_startListener()
 {
+    // A stalled handshake, like a stalled header, ends at the header's limit.
+    if (m_tls)
+        m_tcpServer->setTls(&*m_tls, m_limits.receive.header);
     const bool bound = m_tcpServer->start(
         [this](QTcpSocket *socket, const QString &peerIp) {
             _handleIncomingConnection(socket, peerIp);
@@ -108,6 +116,7 @@ void FileTransferService::sendFiles(
     const QString senderName = m_selfDevice ? m_selfDevice->name() : QStringLiteral("Unknown");
     auto *session = new SendSession(announced(std::move(files), target), target, senderName,
                                     m_limits.send, this);
+    session->setTls(m_tls ? &*m_tls : nullptr);
     m_currentSend = session;
     _insertAtFront(session->items());
     Q_EMIT changed();

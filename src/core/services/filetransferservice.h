@@ -7,6 +7,7 @@
 #include "core/services/sendsession.h"
 #include "core/services/transferlimits.h"
 #include "core/services/transferprotocol.h"
+#include "core/services/transfertls.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -51,6 +52,10 @@ public:
 
     // Takes effect for what starts afterwards; call it before initialize.
     void setLimits(const TransferServiceLimits &limits);
+    // Encrypts with identity: the listener takes TLS batches besides plain ones, and a send to a
+    // device that announced a certificate goes over TLS to exactly that certificate. Without
+    // it every batch goes in the clear. Call before initialize.
+    void setIdentity(const DeviceIdentity &identity);
 
     // Loads the history, starts discovery with self and binds the transfer listener; ends with
     // initialized() or initializeFailed(). Only the first call does anything.
@@ -120,6 +125,7 @@ private:
     SettingsService *m_settings;
     TcpServerService *m_tcpServer;
     TransferServiceLimits m_limits;
+    std::optional<TransferTls> m_tls;
     std::optional<DeviceInfo> m_selfDevice;
     bool m_initialized = false;
     QList<TransferItem *> m_transfers;

@@ -12,7 +12,7 @@ QString friendlyError(const QString &errorText)
     static const QString notAvailable = QStringLiteral("Receiver is not available.");
     static const QString timedOut = QStringLiteral("Connection timed out. Is the receiver online?");
     // Checked in this order: a text that holds several phrases gets the first one's message.
-    static const std::array<std::pair<QLatin1StringView, QString>, 7> table {{
+    static const std::array<std::pair<QLatin1StringView, QString>, 9> table {{
         {QLatin1StringView("declined"), QStringLiteral("Receiver declined the request.")},
         {QLatin1StringView("connection reset"), notAvailable},
         {QLatin1StringView("errno = 104"), notAvailable},
@@ -20,6 +20,9 @@ QString friendlyError(const QString &errorText)
         {QLatin1StringView("broken pipe"), notAvailable},
         {QLatin1StringView("timed out"), timedOut},
         {QLatin1StringView("timeout"), timedOut},
+        {QLatin1StringView("certificate"), QStringLiteral("The receiver could not be verified.")},
+        {QLatin1StringView("handshake"),
+         QStringLiteral("Could not set up an encrypted connection.")},
     }};
     const QString lower = errorText.toLower();
     for (const auto &[phrase, message] : table) {

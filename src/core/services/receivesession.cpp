@@ -3,6 +3,7 @@
 #include "core/models/incomingrequest.h"
 #include "core/models/transferitem.h"
 #include "core/services/transferheaderreader.h"
+#include "core/services/transfertls.h"
 #include "core/services/zerocopy.h"
 #include "core/utils/logcategories.h"
 #include "core/utils/printable.h"
@@ -130,6 +131,7 @@ void ReceiveSession::_onHeaderRead(const QString &senderName, const FileEntryLis
     m_reader->deleteLater();
     m_reader = nullptr;
     m_request = new IncomingRequest(senderName, files, this);
+    m_request->setPeerFingerprint(TransferTls::peerFingerprint(*m_socket));
     // Queued, so that a listener that decides while the request is being published does not
     // run the rest of the batch from inside the publication.
     connect(m_request, &IncomingRequest::decided, this, &ReceiveSession::_onDecided,
@@ -261,7 +263,7 @@ void ReceiveSession::_startReceiving()
     connect(m_socket, &QTcpSocket::disconnected, this, &ReceiveSession::_onConnectionEnded);
     connect(m_socket, &QTcpSocket::errorOccurred, this, &ReceiveSession::_onSocketError);
     m_buffer.resize(sliceSize);
-    if (ZeroCopy::isEnabled()) {
+    if (ZeroCopy::isEnabledFor(*m_socket)) {
         m_pipe.emplace();
         if (!m_pipe->isValid())
             m_pipe.reset();

@@ -27,7 +27,7 @@ SendProtocol::SendProtocol(QTcpSocket *socket, const QString &senderName, QList<
     , m_files(std::move(files))
     , m_isCancelled(std::move(isCancelled))
     , m_limits(limits)
-    , m_zeroCopy(ZeroCopy::isEnabled())
+    , m_zeroCopy(ZeroCopy::isEnabledFor(*socket))
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &SendProtocol::_onTimeout);

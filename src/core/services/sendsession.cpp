@@ -5,11 +5,12 @@
 #include "core/services/friendlyerror.h"
 #include "core/services/sendprotocol.h"
 #include "core/services/transferprotocol.h"
+#include "core/services/transfertls.h"
 #include "core/utils/logcategories.h"
 
 #include <QDateTime>
 #include <QDebug>
-#include <QTcpSocket>
+#include <QSslSocket>
 
 SendSession::SendSession(QList<FileSource> files, const DeviceInfo &target,
                          const QString &senderName, const TransferLimits &limits, QObject *parent)
@@ -51,10 +52,39 @@ void SendSession::start()
         return;
     }
     m_phase = Phase::Connecting;
-    m_socket = new QTcpSocket(this);
-    connect(m_socket, &QTcpSocket::connected, this, &SendSession::_onConnected);
-    connect(m_socket, &QTcpSocket::errorOccurred, this, &SendSession::_onSocketError);
-    m_socket->connectToHost(m_target.ip(), quint16(m_target.port()));
+    _connect();
+}
+
+// The protocol starts once the connection is open: for TLS once the handshake is done and the
+// receiver has presented the announced certificate.
+void SendSession::_connect()
+{
+    const QString fingerprint = m_target.tlsFingerprint();
+    if (fingerprint.isEmpty()) {
+        m_socket = new QTcpSocket(this);
+        connect(m_socket, &QTcpSocket::connected, this, &SendSession::_onConnected);
+        connect(m_socket, &QTcpSocket::errorOccurred, this, &SendSession::_onSocketError);
+        m_socket->connectToHost(m_target.ip(), quint16(m_target.port()));
+        return;
+    }
+    if (!m_tls) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                _fail({TransferError::Kind::Protocol,
+                       QStringLiteral("This device has no identity to encrypt the "
+                                      "transfer with")});
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    QSslSocket *socket = m_tls->clientSocket(fingerprint, this);
+    m_socket = socket;
+    connect(socket, &QSslSocket::encrypted, this, &SendSession::_onConnected);
+    // Queued: a failed handshake is not torn down from inside Qt's own handling of it.
+    connect(m_socket, &QTcpSocket::errorOccurred, this, &SendSession::_onSocketError,
+            Qt::QueuedConnection);
+    socket->connectToHostEncrypted(m_target.ip(), quint16(m_target.port()));
 }
 
 void SendSession::cancel()
@@ -64,7 +94,8 @@ void SendSession::cancel()
         return;
     // Dropping the connection wakes every wait of the send; ending here as well covers the
     // waits that a dropped connection does not end, such as a connect still under way.
-    m_socket->abort();
+    if (m_socket)
+        m_socket->abort();
     QMetaObject::invokeMethod(
         this, [this] { _fail(CancelledError()); }, Qt::QueuedConnection);
 }
@@ -78,6 +109,13 @@ void SendSession::_onSocketError()
 
 void SendSession::_onConnected()
 {
+    // Whatever else may vouch for a certificate, only the announced one will do.
+    if (TransferTls::peerFingerprint(*m_socket) != m_target.tlsFingerprint()) {
+        _fail({TransferError::Kind::Protocol,
+               QStringLiteral("The receiver presented another certificate than the one it "
+                              "announced")});
+        return;
+    }
     m_phase = Phase::Transferring;
     m_protocol = new SendProtocol(
         m_socket, m_senderName, std::move(m_files), [this] { return m_token.isCancelled(); },

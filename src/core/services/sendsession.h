@@ -15,6 +15,7 @@
 class QTcpSocket;
 class SendProtocol;
 class TransferItem;
+class TransferTls;
 
 // One send of a batch of files to one peer: it connects, runs the sender's half of the
 // protocol, turns the receiver's progress records into the progress of its items, and ends
@@ -35,6 +36,11 @@ public:
     QList<TransferItem *> items() const { return m_items; }
     bool isCancelled() const { return m_token.isCancelled(); }
 
+    // A target that announced a certificate is reached over TLS with tls and must present
+    // exactly that certificate; without tls such a send fails, never falling back to the
+    // clear. Call before start.
+    void setTls(const TransferTls *tls) { m_tls = tls; }
+
     // Connects and sends; a session cancelled before it starts ends without connecting.
     void start();
     // Stops the send at once: the connection is dropped and the unfinished items end cancelled.
@@ -54,6 +60,7 @@ private:
         Finished,
     };
 
+    void _connect();
     void _onConnected();
     void _onSocketError();
     void _onFileStart(int index);
@@ -73,6 +80,7 @@ private:
     QList<TransferItem *> m_items;
     CancelToken m_token;
     Phase m_phase = Phase::Created;
+    const TransferTls *m_tls = nullptr;
     QTcpSocket *m_socket = nullptr;
     SendProtocol *m_protocol = nullptr;
 };

@@ -1,8 +1,12 @@
 #include "core/services/tcpserverservice.h"
+#include "core/services/tlshandshake.h"
+#include "core/services/transfertls.h"
+#include "core/services/transportprobe.h"
 #include "core/utils/logcategories.h"
 
 #include <QHostAddress>
 #include <QSocketNotifier>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -64,6 +68,17 @@ void closeNative(qintptr descriptor)
 #endif
 }
 
+// A socket on the descriptor, or null (and the descriptor closed) when it cannot take it.
+QTcpSocket *plainSocket(qintptr descriptor)
+{
+    auto *socket = new QTcpSocket;
+    if (socket->setSocketDescriptor(descriptor))
+        return socket;
+    closeNative(descriptor);
+    delete socket;
+    return nullptr;
+}
+
 } // namespace
 
 TcpServerService::TcpServerService(QObject *parent)
@@ -75,6 +90,12 @@ TcpServerService::TcpServerService(QObject *parent)
 }
 
 TcpServerService::~TcpServerService() = default;
+
+void TcpServerService::setTls(const TransferTls *tls, std::chrono::milliseconds limit)
+{
+    m_tls = tls;
+    m_tlsWaitLimit = limit;
+}
 
 bool TcpServerService::start(ConnectionHandler handler, quint16 port)
 {
@@ -131,12 +152,47 @@ void TcpServerService::acceptPending()
 
 void TcpServerService::_handOver(qintptr descriptor)
 {
-    auto *socket = new QTcpSocket;
-    if (!socket->setSocketDescriptor(descriptor)) {
-        closeNative(descriptor);
-        delete socket;
+    if (!m_tls) {
+        _handOverSocket(plainSocket(descriptor));
         return;
     }
+    auto *probe = new TransportProbe(descriptor, m_tlsWaitLimit, this);
+    connect(probe, &TransportProbe::decided, this,
+            [this, probe, descriptor](TransportProbe::Transport transport) {
+                probe->deleteLater();
+                _onTransportKnown(descriptor, transport);
+            });
+}
+
+void TcpServerService::_onTransportKnown(qintptr descriptor, TransportProbe::Transport transport)
+{
+    switch (transport) {
+    case TransportProbe::Transport::Plain:
+        _handOverSocket(plainSocket(descriptor));
+        return;
+    case TransportProbe::Transport::Tls: {
+        QSslSocket *socket = m_tls->serverSocket(descriptor);
+        if (!socket) {
+            closeNative(descriptor);
+            return;
+        }
+        auto *handshake = new TlsHandshake(socket, m_tlsWaitLimit, this);
+        connect(handshake, &TlsHandshake::encrypted, this, &TcpServerService::_handOverSocket);
+        return;
+    }
+    case TransportProbe::Transport::Silent:
+        qCInfo(lcServer).noquote()
+            << QStringLiteral("[TcpServer] Closed a connection that sent nothing for %1 ms")
+                   .arg(m_tlsWaitLimit.count());
+        closeNative(descriptor);
+        return;
+    }
+}
+
+void TcpServerService::_handOverSocket(QTcpSocket *socket)
+{
+    if (!socket)
+        return;
     // No-delay is best effort: a socket that refuses it still works.
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     const QString peerIp = QHostAddress(socket->peerAddress().toIPv4Address()).toString();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services/transferprotocol.h"
+#include "core/services/transportprobe.h"
 
 #include <QObject>
 #include <QString>
@@ -13,6 +14,7 @@
 class QSocketNotifier;
 class QTcpServer;
 class QTcpSocket;
+class TransferTls;
 
 // Listens for transfer connections on every IPv4 interface and hands each accepted connection,
 // with the peer's dotted IPv4 address, to the connection handler. The listener lives until its
@@ -33,6 +35,13 @@ public:
     explicit TcpServerService(QObject *parent = nullptr);
     ~TcpServerService() override;
 
+    // From now on a connection that begins a TLS handshake is handed over as a QSslSocket once
+    // the handshake is done and the client presented a certificate, and one that begins a
+    // plain header as before. The first byte, and then the handshake, are each awaited at most
+    // limit; a connection that sends nothing, or stalls in the handshake, is closed then.
+    // Without this every connection is taken as plain, at once.
+    void setTls(const TransferTls *tls, std::chrono::milliseconds limit);
+
     // Binds 0.0.0.0:port (0 picks a free port) and starts accepting. Returns false when the
     // bind fails (for example the port is taken); errorString() then says why.
     bool start(ConnectionHandler handler, quint16 port = TransferProtocol::port);
@@ -45,6 +54,8 @@ public:
 private:
     void acceptPending();
     void _handOver(qintptr descriptor);
+    void _onTransportKnown(qintptr descriptor, TransportProbe::Transport transport);
+    void _handOverSocket(QTcpSocket *socket);
     void _pause(const QString &error);
 
     QTcpServer *m_server = nullptr;
@@ -54,5 +65,7 @@ private:
     bool m_pauseLogged = false;
     int m_acceptPauses = 0;
     ConnectionHandler m_handler;
+    const TransferTls *m_tls = nullptr;
+    std::chrono::milliseconds m_tlsWaitLimit {0};
     QString m_errorString;
 };

@@ -1,5 +1,7 @@
 #include "core/services/zerocopy.h"
 
+#include <QSslSocket>
+
 #include <cerrno>
 
 #ifdef Q_OS_LINUX
@@ -18,6 +20,11 @@ bool isEnabled()
 #else
     return false;
 #endif
+}
+
+bool isEnabledFor(const QAbstractSocket &socket)
+{
+    return isEnabled() && !qobject_cast<const QSslSocket *>(&socket);
 }
 
 #ifdef Q_OS_LINUX

@@ -27,6 +27,13 @@ void TestFriendlyError::mapsErrorTexts_data()
                                << notAvailable;
     QTest::newRow("refused") << QStringLiteral("Connection refused") << notAvailable;
     QTest::newRow("broken pipe") << QStringLiteral("Broken pipe") << notAvailable;
+    QTest::newRow("another certificate")
+        << QStringLiteral("The host name did not match any of the valid hosts for this certificate")
+        << QStringLiteral("The receiver could not be verified.");
+    QTest::newRow("handshake refused")
+        << QStringLiteral("Error during SSL handshake: error:0A000410:SSL routines::sslv3 alert "
+                          "handshake failure")
+        << QStringLiteral("Could not set up an encrypted connection.");
     QTest::newRow("timed out") << QStringLiteral("Socket operation timed out") << timedOut;
     QTest::newRow("timeout") << QStringLiteral("Decision timeout after 60 s") << timedOut;
     QTest::newRow("upper case") << QStringLiteral("CONNECTION REFUSED") << notAvailable;

@@ -1,0 +1,331 @@
+#include "core/models/incomingrequest.h"
+#include "core/models/transferitem.h"
+#include "core/services/deviceidentity.h"
+#include "core/services/discoveryservice.h"
+#include "core/services/filetransferservice.h"
+#include "core/services/keyvaluestore.h"
+#include "core/services/settingsservice.h"
+#include "support/rawsender.h"
+#include "support/recordingrelay.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QSslSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <chrono>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto headerLimit = 500ms;
+
+// A file whose bytes are unlike anything TLS puts on the wire, so that finding a run of them
+// in a capture means the file crossed in the clear.
+QByteArray distinctivePattern(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = "PEBBLE-PLAINTEXT-"[i % 17];
+    return bytes;
+}
+
+std::optional<DeviceIdentity> identityIn(const QString &folder)
+{
+    QString error;
+    return DeviceIdentity::loadOrCreate(folder, &error);
+}
+
+// One instance of the program in this process, with an identity of its own in its folder.
+struct Peer
+{
+    QString folder;
+    DeviceIdentity identity;
+    SettingsService settings;
+    DiscoveryService discovery;
+    FileTransferService service;
+    // The certificate each request's sender presented, in order; the requests themselves end
+    // with their batches.
+    QStringList requests;
+    bool acceptRequests = true;
+
+    explicit Peer(const QString &folder)
+        : folder(folder)
+        , identity(*identityIn(folder))
+        , settings(std::make_unique<KeyValueStore>(folder + QStringLiteral("/store.ini")))
+        , discovery(discoveryLimits(), [] { return NetworkInterfaceList(); })
+        , service(&discovery, &settings)
+    {
+        TransferServiceLimits limits;
+        limits.port = 0;
+        limits.receive.header = headerLimit;
+        limits.send.decision = 5s;
+        service.setLimits(limits);
+        service.setIdentity(identity);
+        service.setSaveDirectoryOverride(saveDirectory());
+        QObject::connect(&service, &FileTransferService::incomingRequest, &service,
+                         [this](IncomingRequest *request) {
+                             requests.append(request->peerFingerprint());
+                             if (acceptRequests)
+                                 request->accept();
+                         });
+    }
+
+    static DiscoveryLimits discoveryLimits()
+    {
+        DiscoveryLimits limits;
+        limits.port = 0;
+        limits.bindAttempts = 1;
+        return limits;
+    }
+
+    bool listen()
+    {
+        QSignalSpy initialized(&service, &FileTransferService::initialized);
+        service.initialize(self(0));
+        return initialized.size() == 1 || initialized.wait(5000);
+    }
+
+    DeviceInfo self(quint16 port) const
+    {
+        return {QStringLiteral("id"),         QStringLiteral("Desk"),
+                QStringLiteral("127.0.0.1"),  port,
+                QDateTime::currentDateTime(), true,
+                QStringLiteral("linux"),      false,
+                identity.fingerprint()};
+    }
+
+    QString saveDirectory() const { return folder + QStringLiteral("/received"); }
+    QStringList received() const { return QDir(saveDirectory()).entryList(QDir::Files); }
+};
+
+} // namespace
+
+class TestEncryptedTransfer : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Peer> m_receiver;
+    std::unique_ptr<Peer> m_sender;
+    std::unique_ptr<RecordingRelay> m_relay;
+    QByteArray m_content;
+
+    QString folder(const QString &name) const
+    {
+        const QString path = m_dir->filePath(name);
+        QDir().mkpath(path);
+        return path;
+    }
+
+    QList<FileSource> sources()
+    {
+        const QString path = m_dir->filePath(QStringLiteral("photo.raw"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(m_content) != m_content.size())
+            qWarning() << "could not write" << path;
+        return {{QStringLiteral("photo.raw"), m_content.size(), path, {}}};
+    }
+
+    // Sends the file to the receiver through the relay, announced with the fingerprint given.
+    QList<TransferItem *> send(const QString &fingerprint)
+    {
+        QSignalSpy finished(&m_sender->service, &FileTransferService::sendFinished);
+        m_sender->service.sendFiles(
+            m_receiver->self(m_relay->port()).withTlsFingerprint(fingerprint), sources());
+        if (!finished.wait(15000))
+            return {};
+        return finished.first().first().value<QList<TransferItem *>>();
+    }
+
+    std::unique_ptr<QTcpSocket> connectedSocket(std::unique_ptr<QTcpSocket> socket)
+    {
+        socket->connectToHost(QHostAddress::LocalHost, m_receiver->service.listeningPort());
+        return socket->waitForConnected(5000) ? std::move(socket) : nullptr;
+    }
+
+    // A TLS client that is not a Pebblecast sender: it trusts whatever the receiver presents.
+    std::unique_ptr<QSslSocket> foreignTlsClient(QSsl::SslProtocol protocol,
+                                                 const DeviceIdentity *identity)
+    {
+        auto socket = std::make_unique<QSslSocket>();
+        QSslConfiguration configuration = socket->sslConfiguration();
+        configuration.setProtocol(protocol);
+        configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+        if (identity) {
+            configuration.setLocalCertificate(identity->certificate());
+            configuration.setPrivateKey(identity->privateKey());
+        }
+        socket->setSslConfiguration(configuration);
+        return socket;
+    }
+
+    // Whether the receiver ends the connection within the time given, published no request
+    // and wrote nothing.
+    bool refusedBeforeAnyDecision(QTcpSocket &socket, std::chrono::milliseconds within)
+    {
+        const bool closed =
+            socket.state() == QAbstractSocket::UnconnectedState
+            || QTest::qWaitFor(
+                [&socket] { return socket.state() == QAbstractSocket::UnconnectedState; },
+                int(within.count()));
+        return closed && m_receiver->requests.isEmpty() && m_receiver->received().isEmpty();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_receiver = std::make_unique<Peer>(folder(QStringLiteral("receiver")));
+        m_sender = std::make_unique<Peer>(folder(QStringLiteral("sender")));
+        QVERIFY(m_receiver->listen());
+        m_sender->service.initializeForSending(m_sender->self(0));
+        m_relay = std::make_unique<RecordingRelay>(m_receiver->service.listeningPort());
+        m_content = distinctivePattern(3 * 1024 * 1024 + 5);
+    }
+
+    void cleanup()
+    {
+        m_relay.reset();
+        m_sender.reset();
+        m_receiver.reset();
+    }
+
+    // The batch crosses inside TLS: what went over the wire holds no run of the file's bytes,
+    // and the receiver learns which certificate the sender presented.
+    void aBatchToAnEncryptingDeviceCrossesEncrypted()
+    {
+        const QList<TransferItem *> items = send(m_receiver->identity.fingerprint());
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.first()->status(), TransferStatus::completed);
+        QFile received(m_receiver->saveDirectory() + QStringLiteral("/photo.raw"));
+        QVERIFY(received.open(QIODevice::ReadOnly));
+        QVERIFY(received.readAll() == m_content);
+
+        QCOMPARE(m_relay->recorded().front(), '\x16');
+        QVERIFY(!m_relay->recorded().contains(m_content.first(64)));
+        QVERIFY(!m_relay->recorded().contains(QByteArrayLiteral("photo.raw")));
+        QCOMPARE(m_receiver->requests.size(), 1);
+        QCOMPARE(m_receiver->requests.first(), m_sender->identity.fingerprint());
+    }
+
+    // A receiver that encrypts still takes a plain batch from a peer that cannot, byte for byte
+    // the plain protocol, and says it came in the clear.
+    void aPlainBatchStillArrivesAtAnEncryptingDevice()
+    {
+        const QList<TransferItem *> items = send(QString());
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.first()->status(), TransferStatus::completed);
+        QVERIFY(m_relay->recorded().startsWith(
+            RawSender::header("Desk", {{QStringLiteral("photo.raw"), m_content.size()}})));
+        QCOMPARE(m_receiver->requests.size(), 1);
+        QVERIFY(m_receiver->requests.first().isEmpty());
+    }
+
+    // A device at the address that presents another certificate than the announced one gets
+    // no header, hence no name and no byte of any file.
+    void anotherCertificateThanTheAnnouncedOneGetsNothing()
+    {
+        const std::optional<DeviceIdentity> other = identityIn(folder(QStringLiteral("other")));
+        QVERIFY(other);
+        const QList<TransferItem *> items = send(other->fingerprint());
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.first()->status(), TransferStatus::failed);
+        QCOMPARE(items.first()->errorMessage(),
+                 QStringLiteral("The receiver could not be verified."));
+        QVERIFY(m_receiver->requests.isEmpty());
+        QVERIFY(m_receiver->received().isEmpty());
+        QVERIFY(!m_relay->recorded().contains(QByteArrayLiteral("photo.raw")));
+    }
+
+    void clientsTheReceiverRefusesBeforeAnyDecision_data()
+    {
+        QTest::addColumn<int>("protocol");
+        QTest::addColumn<bool>("withCertificate");
+        QTest::newRow("no client certificate") << int(QSsl::TlsV1_3) << false;
+        QTest::newRow("TLS 1.2 with a certificate") << int(QSsl::TlsV1_2) << true;
+    }
+
+    void clientsTheReceiverRefusesBeforeAnyDecision()
+    {
+        QFETCH(int, protocol);
+        QFETCH(bool, withCertificate);
+        const std::optional<DeviceIdentity> client = identityIn(folder(QStringLiteral("client")));
+        QVERIFY(client);
+        std::unique_ptr<QSslSocket> socket =
+            foreignTlsClient(QSsl::SslProtocol(protocol), withCertificate ? &*client : nullptr);
+        QSslSocket *tls = socket.get();
+        // Whatever the client gets to send, the receiver reads no header from it.
+        connect(tls, &QSslSocket::encrypted, tls, [tls] {
+            tls->write(RawSender::header("Intruder", {{QStringLiteral("x.bin"), 4}}) + "data");
+        });
+        tls->connectToHostEncrypted(QStringLiteral("127.0.0.1"),
+                                    m_receiver->service.listeningPort());
+        QVERIFY(refusedBeforeAnyDecision(*tls, 5s));
+    }
+
+    // A record spoiled on the way, after the decision, fails the batch on both ends and leaves
+    // no partial file.
+    void aTamperedRecordFailsTheBatchCleanly()
+    {
+        m_relay->spoilByteAt(2 * 1024 * 1024);
+        const QList<TransferItem *> items = send(m_receiver->identity.fingerprint());
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.first()->status(), TransferStatus::failed);
+        QSignalSpy done(&m_receiver->service, &FileTransferService::receiveFinished);
+        QVERIFY(!m_receiver->requests.isEmpty());
+        QTRY_VERIFY(m_receiver->service.transfers().size() == 1
+                    && m_receiver->service.transfers().first()->isFinal());
+        QCOMPARE(m_receiver->service.transfers().first()->status(), TransferStatus::failed);
+        QVERIFY(m_receiver->received().isEmpty());
+        QVERIFY(QDir(m_receiver->saveDirectory())
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .isEmpty());
+    }
+
+    // A sender that completes the handshake and then speaks no protocol is refused like any
+    // unreadable header, and one that stalls inside the handshake, or sends nothing, is cut at
+    // the header's limit.
+    void aPeerThatSpeaksNoProtocolIsCutOff_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("handshake");
+        QTest::newRow("garbage after the handshake")
+            << QByteArray("\xff\xff\xff\xff garbage") << true;
+        QTest::newRow("stalled handshake") << QByteArray("\x16\x03\x01\x02\x00\x01") << false;
+        QTest::newRow("nothing at all") << QByteArray() << false;
+    }
+
+    void aPeerThatSpeaksNoProtocolIsCutOff()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, handshake);
+        std::unique_ptr<QTcpSocket> socket;
+        if (handshake) {
+            auto tls = foreignTlsClient(QSsl::TlsV1_3, &m_sender->identity);
+            tls->connectToHostEncrypted(QStringLiteral("127.0.0.1"),
+                                        m_receiver->service.listeningPort());
+            QSignalSpy encrypted(tls.get(), &QSslSocket::encrypted);
+            QVERIFY(encrypted.wait(5000));
+            socket = std::move(tls);
+        } else {
+            socket = connectedSocket(std::make_unique<QTcpSocket>());
+            QVERIFY(socket);
+        }
+        socket->write(bytes);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(refusedBeforeAnyDecision(*socket, 5s));
+        if (!handshake)
+            QVERIFY2(clock.elapsed() >= headerLimit.count() / 2,
+                     qPrintable(QString::number(clock.elapsed())));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEncryptedTransfer)
+#include "tst_encryptedtransfer.moc"
