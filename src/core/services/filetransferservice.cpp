@@ -20,6 +20,7 @@ FileTransferService::FileTransferService(DiscoveryService *discovery, SettingsSe
     , m_discovery(discovery)
     , m_settings(settings)
     , m_tcpServer(new TcpServerService(this))
+    , m_trust(new TrustStore(settings->store(), this))
 { }
 
 FileTransferService::~FileTransferService() = default;
@@ -145,6 +146,7 @@ void FileTransferService::_onSendFinished(SendSession *session)
     // A newer send may have taken the slot meanwhile; it stays cancellable.
     if (m_currentSend == session)
         m_currentSend = nullptr;
+    _rememberAfter(session->items(), session->target().name(), session->target().tlsFingerprint());
     Q_EMIT changed();
     _persistHistory();
     m_discovery->announceSelf();
@@ -205,6 +207,7 @@ void FileTransferService::_onReceiveFinished(ReceiveSession *session)
 {
     if (m_currentReceive == session)
         m_currentReceive = nullptr;
+    _rememberAfter(session->items(), session->senderName(), session->peerFingerprint());
     Q_EMIT changed();
     _persistHistory();
     m_discovery->announceSelf();
@@ -218,6 +221,17 @@ void FileTransferService::cancelCurrentReceive()
         m_currentReceive->cancel();
     m_currentReceive = nullptr;
     Q_EMIT changed();
+}
+
+// A device is remembered once a file has crossed to or from it encrypted, whichever end began.
+void FileTransferService::_rememberAfter(const QList<TransferItem *> &items, const QString &name,
+                                         const QString &fingerprint)
+{
+    const bool completed = std::any_of(items.cbegin(), items.cend(), [](const TransferItem *item) {
+        return item->status() == TransferStatus::completed;
+    });
+    if (completed && !fingerprint.isEmpty())
+        m_trust->remember(name, fingerprint);
 }
 
 void FileTransferService::_insertAtFront(const QList<TransferItem *> &items)

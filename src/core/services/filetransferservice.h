@@ -8,6 +8,7 @@
 #include "core/services/transferlimits.h"
 #include "core/services/transferprotocol.h"
 #include "core/services/transfertls.h"
+#include "core/services/truststore.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -71,6 +72,11 @@ public:
     // True while a send that was not cancelled still has items waiting or moving.
     bool isSending() const;
     std::optional<DeviceInfo> selfDevice() const;
+    // The devices remembered by their certificates; a completed transfer with a device that
+    // presented one remembers it.
+    TrustStore *trustStore() const { return m_trust; }
+    // The certificate this device presents, empty when it does not encrypt.
+    QString ownFingerprint() const { return m_tls ? m_tls->fingerprint() : QString(); }
     // The bound transfer port, 0 before the listener is bound.
     quint16 listeningPort() const;
 
@@ -116,6 +122,8 @@ private:
     static QList<FileSource> announced(QList<FileSource> files, const DeviceInfo &target);
     void _onSendFinished(SendSession *session);
     void _insertAtFront(const QList<TransferItem *> &items);
+    void _rememberAfter(const QList<TransferItem *> &items, const QString &name,
+                        const QString &fingerprint);
     void _notifyRateLimited();
     void _loadHistory();
     void _persistHistory();
@@ -124,6 +132,7 @@ private:
     DiscoveryService *m_discovery;
     SettingsService *m_settings;
     TcpServerService *m_tcpServer;
+    TrustStore *m_trust;
     TransferServiceLimits m_limits;
     std::optional<TransferTls> m_tls;
     std::optional<DeviceInfo> m_selfDevice;

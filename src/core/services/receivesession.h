@@ -2,6 +2,7 @@
 
 #include "core/models/canceltoken.h"
 #include "core/models/fileentrylist.h"
+#include "core/models/incomingrequest.h"
 #include "core/services/conflictresolver.h"
 #include "core/services/receivelimits.h"
 #include "core/services/savefile.h"
@@ -19,7 +20,6 @@
 #include <memory>
 #include <optional>
 
-class IncomingRequest;
 class QTcpSocket;
 class TransferHeaderReader;
 class TransferItem;
@@ -50,6 +50,10 @@ public:
     void cancel();
     // In header order.
     QList<TransferItem *> items() const { return m_items; }
+    // Once the header is read: the name the sender gave, and the fingerprint of the
+    // certificate it presented (empty for a batch in the clear).
+    QString senderName() const { return m_senderName; }
+    QString peerFingerprint() const { return m_request ? m_request->peerFingerprint() : QString(); }
 
 Q_SIGNALS:
     // The header has been read; the session waits for the request's decision.

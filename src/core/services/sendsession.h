@@ -34,6 +34,7 @@ public:
     ~SendSession() override;
 
     QList<TransferItem *> items() const { return m_items; }
+    DeviceInfo target() const { return m_target; }
     bool isCancelled() const { return m_token.isCancelled(); }
 
     // A target that announced a certificate is reached over TLS with tls and must present

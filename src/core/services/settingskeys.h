@@ -12,4 +12,5 @@ inline constexpr QLatin1String DeviceFunName("device_fun_name");
 inline constexpr QLatin1String OnboardingSeen("onboarding_seen");
 inline constexpr QLatin1String DeviceId("device_id");
 inline constexpr QLatin1String TransferHistory("transfer_history");
+inline constexpr QLatin1String RememberedDevices("remembered_devices");
 } // namespace SettingsKeys

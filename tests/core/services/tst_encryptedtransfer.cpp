@@ -212,6 +212,14 @@ private Q_SLOTS:
         QVERIFY(!m_relay->recorded().contains(QByteArrayLiteral("photo.raw")));
         QCOMPARE(m_receiver->requests.size(), 1);
         QCOMPARE(m_receiver->requests.first(), m_sender->identity.fingerprint());
+
+        // Both ends now know each other by their certificates.
+        QCOMPARE(m_sender->service.trustStore()->stateOf(QStringLiteral("Desk"),
+                                                         m_receiver->identity.fingerprint()),
+                 TrustStore::TrustState::verified);
+        QCOMPARE(m_receiver->service.trustStore()->stateOf(QStringLiteral("Desk"),
+                                                           m_sender->identity.fingerprint()),
+                 TrustStore::TrustState::verified);
     }
 
     // A receiver that encrypts still takes a plain batch from a peer that cannot, byte for byte
@@ -225,6 +233,8 @@ private Q_SLOTS:
             RawSender::header("Desk", {{QStringLiteral("photo.raw"), m_content.size()}})));
         QCOMPARE(m_receiver->requests.size(), 1);
         QVERIFY(m_receiver->requests.first().isEmpty());
+        QVERIFY(m_sender->service.trustStore()->devices().isEmpty());
+        QVERIFY(m_receiver->service.trustStore()->devices().isEmpty());
     }
 
     // A device at the address that presents another certificate than the announced one gets
@@ -241,6 +251,7 @@ private Q_SLOTS:
         QVERIFY(m_receiver->requests.isEmpty());
         QVERIFY(m_receiver->received().isEmpty());
         QVERIFY(!m_relay->recorded().contains(QByteArrayLiteral("photo.raw")));
+        QVERIFY(m_sender->service.trustStore()->devices().isEmpty());
     }
 
     void clientsTheReceiverRefusesBeforeAnyDecision_data()

@@ -1,0 +1,106 @@
+#include "core/services/truststore.h"
+
+#include "core/services/keyvaluestore.h"
+#include "core/services/settingskeys.h"
+#include "core/utils/logcategories.h"
+
+#include <QCryptographicHash>
+#include <QtEndian>
+
+#include <algorithm>
+
+TrustStore::TrustStore(KeyValueStore &store, QObject *parent)
+    : QObject(parent)
+    , m_store(store)
+{ }
+
+QList<RememberedDevice> TrustStore::devices() const
+{
+    QList<RememberedDevice> devices;
+    for (const QString &text : m_store.textList(SettingsKeys::RememberedDevices)) {
+        if (std::optional<RememberedDevice> device = RememberedDevice::fromJsonText(text))
+            devices.append(*device);
+    }
+    std::sort(devices.begin(), devices.end(),
+              [](const RememberedDevice &a, const RememberedDevice &b) { return a.name < b.name; });
+    return devices;
+}
+
+TrustStore::TrustState TrustStore::stateOf(const QString &name, const QString &fingerprint) const
+{
+    const QList<RememberedDevice> known = devices();
+    const auto byFingerprint = [&fingerprint](const RememberedDevice &device) {
+        return device.fingerprint == fingerprint;
+    };
+    if (!fingerprint.isEmpty() && std::any_of(known.cbegin(), known.cend(), byFingerprint))
+        return TrustState::verified;
+    if (deviceNamed(name))
+        return TrustState::impostor;
+    return fingerprint.isEmpty() ? TrustState::notEncrypted : TrustState::newDevice;
+}
+
+std::optional<RememberedDevice> TrustStore::deviceNamed(const QString &name) const
+{
+    const QList<RememberedDevice> known = devices();
+    const auto found =
+        std::find_if(known.cbegin(), known.cend(),
+                     [&name](const RememberedDevice &device) { return device.name == name; });
+    return found == known.cend() ? std::nullopt : std::optional(*found);
+}
+
+void TrustStore::remember(const QString &name, const QString &fingerprint)
+{
+    QList<RememberedDevice> known = devices();
+    known.removeIf([&](const RememberedDevice &device) {
+        return device.name == name || device.fingerprint == fingerprint;
+    });
+    known.append({name, fingerprint, QDateTime::currentDateTime()});
+    _store(known);
+}
+
+bool TrustStore::forget(const QString &name)
+{
+    QList<RememberedDevice> known = devices();
+    if (known.removeIf([&name](const RememberedDevice &device) { return device.name == name; })
+        == 0)
+        return false;
+    _store(known);
+    return true;
+}
+
+void TrustStore::_store(const QList<RememberedDevice> &devices)
+{
+    QStringList texts;
+    for (const RememberedDevice &device : devices)
+        texts.append(QString::fromUtf8(device.toJsonText()));
+    if (!m_store.setTextList(SettingsKeys::RememberedDevices, texts))
+        qCWarning(lcStore).noquote()
+            << QStringLiteral("[Settings] could not store the remembered devices");
+    Q_EMIT changed();
+}
+
+QString TrustStore::pairingCode(const QString &fingerprint, const QString &otherFingerprint)
+{
+    const auto [first, second] = std::minmax(fingerprint, otherFingerprint);
+    const QByteArray digest =
+        QCryptographicHash::hash((first + second).toLatin1(), QCryptographicHash::Sha256);
+    const quint32 number = qFromBigEndian<quint32>(digest.constData()) % 1000000;
+    return QStringLiteral("%1 %2")
+        .arg(number / 1000, 3, 10, QLatin1Char('0'))
+        .arg(number % 1000, 3, 10, QLatin1Char('0'));
+}
+
+QString TrustStore::describe(TrustState state, const QString &name, const QString &code)
+{
+    switch (state) {
+    case TrustState::verified:
+        return QStringLiteral("Verified device");
+    case TrustState::newDevice:
+        return QStringLiteral("New device · code %1").arg(code);
+    case TrustState::notEncrypted:
+        return QStringLiteral("Not encrypted");
+    case TrustState::impostor:
+        return QStringLiteral("This is not the %1 you know").arg(name);
+    }
+    Q_UNREACHABLE();
+}
