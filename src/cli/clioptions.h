@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <chrono>
+
 // What the command line asked for, checked and with its defaults filled in.
 struct CliOptions
 {
@@ -13,6 +15,7 @@ struct CliOptions
         Send,
         Receive,
         Peers,
+        Devices,
     };
 
     Command command = Command::Send;
@@ -22,6 +25,9 @@ struct CliOptions
     bool verbose = false;
     // Prints errors only: no progress, no summaries, no notes. Questions are still asked.
     bool quiet = false;
+    // send: in the clear, without listening for the receiver's beacon; receive: announce no
+    // certificate and take only batches in the clear.
+    bool plain = false;
 
     // send
     QString host;
@@ -30,6 +36,10 @@ struct CliOptions
     // Announce each file of a folder with its folders, even though the receiver was not heard
     // saying that it takes them.
     bool keepFolders = false;
+    // The receiver must present the certificate with this fingerprint; no beacon is awaited.
+    QString fingerprint;
+    // How long to listen for the receiver's beacon otherwise.
+    std::chrono::milliseconds beaconWait = std::chrono::seconds(3);
 
     // receive (port above is the listening port)
     QString directory;
@@ -39,4 +49,7 @@ struct CliOptions
     // peers
     int waitMilliseconds = 3000;
     bool json = false;
+
+    // devices: the remembered device to forget; empty lists them all.
+    QString forgetName;
 };

@@ -1,5 +1,6 @@
 #include "cli/commandline.h"
 
+#include "core/utils/fingerprint.h"
 #include "core/utils/portnumber.h"
 
 #include <QCommandLineParser>
@@ -121,6 +122,9 @@ Result CommandLine::parse(const QStringList &arguments)
     if (command == QLatin1String("peers")) {
         return parsePeers(arguments);
     }
+    if (command == QLatin1String("devices")) {
+        return parseDevices(arguments);
+    }
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
         return {Outcome::Help, {}, generalHelp()};
     }
@@ -143,12 +147,16 @@ QString CommandLine::generalHelp()
                           "Sends files between computers on the same local network.\n"
                           "\n"
                           "Commands:\n"
-                          "  send --to HOST[:PORT] [--keep-folders] [--name NAME] PATH...\n"
+                          "  send --to HOST[:PORT] [--fingerprint HEX | --plain] [--keep-folders]\n"
+                          "       [--name NAME] PATH...\n"
                           "      Send files and folders to the receiver at HOST.\n"
-                          "  receive [--dir DIR] [--yes] [--once] [--port PORT] [--name NAME]\n"
+                          "  receive [--dir DIR] [--yes] [--once] [--port PORT] [--plain]\n"
+                          "          [--name NAME]\n"
                           "      Wait for incoming files and ask before accepting them.\n"
                           "  peers [--wait SECONDS] [--json] [--name NAME]\n"
                           "      List the devices heard on the network (--json: JSON Lines).\n"
+                          "  devices [forget NAME]\n"
+                          "      List the devices known by their certificates, or forget one.\n"
                           "\n"
                           "Every command also takes -v (--verbose), which prints the internal\n"
                           "log lines too, and -q (--quiet), which prints errors only.\n"
@@ -173,7 +181,17 @@ Result CommandLine::parseSend(const QStringList &arguments)
         QStringLiteral("Send each file of a folder with its folders (photos/2024/a.jpg), so that "
                        "a receiver that can recreate them saves the tree as it is; one that "
                        "cannot still saves the files side by side."));
+    const QCommandLineOption fingerprint(
+        QStringLiteral("fingerprint"),
+        QStringLiteral("Send only to a receiver that presents the certificate with this SHA-256 "
+                       "fingerprint (64 hexadecimal digits), without waiting to hear it."),
+        QStringLiteral("HEX"));
+    const QCommandLineOption plain(
+        QStringLiteral("plain"),
+        QStringLiteral("Send in the clear, unencrypted, without waiting to hear the receiver."));
     parser.addOption(to);
+    parser.addOption(fingerprint);
+    parser.addOption(plain);
     parser.addOption(keepFolders);
     parser.addOption(nameOption);
     parser.addPositionalArgument(QStringLiteral("PATH"),
@@ -186,8 +204,8 @@ Result CommandLine::parseSend(const QStringList &arguments)
     if (parser.isSet(QStringLiteral("help"))) {
         return help(
             parser,
-            QStringLiteral(
-                "Usage: pebblecast send --to HOST[:PORT] [--keep-folders] [--name NAME] PATH..."));
+            QStringLiteral("Usage: pebblecast send --to HOST[:PORT] [--fingerprint HEX | --plain] "
+                           "[--keep-folders] [--name NAME] PATH..."));
     }
 
     Result result {Outcome::Run, {}, {}};
@@ -217,6 +235,18 @@ Result CommandLine::parseSend(const QStringList &arguments)
         return usageError(QStringLiteral("--quiet and --verbose cannot be used together"));
     }
     options.keepFolders = parser.isSet(keepFolders);
+    options.plain = parser.isSet(plain);
+    if (parser.isSet(fingerprint)) {
+        options.fingerprint = parser.value(fingerprint).toLower();
+        if (!Fingerprint::isValid(options.fingerprint)) {
+            return usageError(QStringLiteral("'%1' is not a SHA-256 fingerprint of 64 hexadecimal "
+                                             "digits")
+                                  .arg(parser.value(fingerprint)));
+        }
+        if (options.plain) {
+            return usageError(QStringLiteral("--fingerprint and --plain cannot be used together"));
+        }
+    }
     options.paths = parser.positionalArguments();
     if (options.paths.isEmpty()) {
         return usageError(QStringLiteral("no file or folder to send"));
@@ -246,7 +276,10 @@ Result CommandLine::parseReceive(const QStringList &arguments)
         QStringLiteral("port"),
         QStringLiteral("TCP port to listen on (default %1).").arg(TransferProtocol::port),
         QStringLiteral("PORT"));
-    parser.addOptions({dir, yes, once, port, nameOption});
+    const QCommandLineOption plain(
+        QStringLiteral("plain"),
+        QStringLiteral("Announce no certificate and take only batches sent in the clear."));
+    parser.addOptions({dir, yes, once, port, plain, nameOption});
     QString error;
     if (!parseCommand(parser, arguments, error)) {
         return usageError(error);
@@ -254,7 +287,7 @@ Result CommandLine::parseReceive(const QStringList &arguments)
     if (parser.isSet(QStringLiteral("help"))) {
         return help(parser,
                     QStringLiteral("Usage: pebblecast receive [--dir DIR] [--yes] [--once] "
-                                   "[--port PORT] [--name NAME]"));
+                                   "[--port PORT] [--plain] [--name NAME]"));
     }
     if (!parser.positionalArguments().isEmpty()) {
         return usageError(
@@ -266,6 +299,7 @@ Result CommandLine::parseReceive(const QStringList &arguments)
     options.command = CliOptions::Command::Receive;
     options.acceptAll = parser.isSet(yes);
     options.once = parser.isSet(once);
+    options.plain = parser.isSet(plain);
     if (parser.isSet(dir)) {
         options.directory = parser.value(dir);
         if (options.directory.isEmpty()) {
@@ -338,6 +372,41 @@ Result CommandLine::parsePeers(const QStringList &arguments)
         return usageError(QStringLiteral("--name must not be empty"));
     }
     if (!readVerbosity(parser, options)) {
+        return usageError(QStringLiteral("--quiet and --verbose cannot be used together"));
+    }
+    return result;
+}
+
+Result CommandLine::parseDevices(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Lists the devices this computer knows by their certificates: each one a transfer "
+        "completed with, encrypted. 'forget NAME' forgets one, so that it is a new device "
+        "again."));
+    parser.addPositionalArgument(QStringLiteral("forget"),
+                                 QStringLiteral("Forget the device named NAME."),
+                                 QStringLiteral("[forget NAME]"));
+    QString error;
+    if (!parseCommand(parser, arguments, error)) {
+        return usageError(error);
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        return help(parser, QStringLiteral("Usage: pebblecast devices [forget NAME]"));
+    }
+    const QStringList words = parser.positionalArguments();
+    Result result {Outcome::Run, {}, {}};
+    result.options.command = CliOptions::Command::Devices;
+    if (!words.isEmpty()) {
+        if (words.first() != QLatin1String("forget")) {
+            return usageError(QStringLiteral("unexpected argument '%1'").arg(words.first()));
+        }
+        if (words.size() != 2 || words.last().isEmpty()) {
+            return usageError(QStringLiteral("forget takes the NAME of one device"));
+        }
+        result.options.forgetName = words.last();
+    }
+    if (!readVerbosity(parser, result.options)) {
         return usageError(QStringLiteral("--quiet and --verbose cannot be used together"));
     }
     return result;

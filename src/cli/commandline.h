@@ -31,4 +31,5 @@ private:
     static Result parseSend(const QStringList &arguments);
     static Result parseReceive(const QStringList &arguments);
     static Result parsePeers(const QStringList &arguments);
+    static Result parseDevices(const QStringList &arguments);
 };

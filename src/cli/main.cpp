@@ -1,4 +1,5 @@
 #include "cli/commandline.h"
+#include "cli/devicescommand.h"
 #include "cli/peerscommand.h"
 #include "cli/receivecommand.h"
 #include "cli/sendcommand.h"
@@ -27,18 +28,21 @@ std::unique_ptr<Command> makeCommand(const CliOptions &options, Startup *startup
         return std::make_unique<ReceiveCommand>(options, startup);
     case CliOptions::Command::Peers:
         return std::make_unique<PeersCommand>(options, startup);
+    case CliOptions::Command::Devices:
+        return std::make_unique<DevicesCommand>(options, startup);
     }
     Q_UNREACHABLE();
 }
 
-// A test aid: PEBBLECAST_TIMEOUT_MS, a positive whole number of milliseconds, replaces the
+// Test aids, each a positive whole number of milliseconds: PEBBLECAST_TIMEOUT_MS replaces the
 // waits that end a stalled transfer (the sender's wait for the decision and for progress while
 // the data goes out, the receiver's wait for data), so that a test of a dead link or a silent
-// peer does not sit through the real minute. Any other value, or one longer than a timer holds,
-// is ignored with a warning.
-std::optional<std::chrono::milliseconds> testTimeout()
+// peer does not sit through the real minute; PEBBLECAST_BEACON_WAIT_MS replaces how long a send
+// listens for the receiver's beacon, for tests whose receivers cannot be heard. Any other
+// value, or one longer than a timer holds, is ignored with a warning.
+std::optional<std::chrono::milliseconds> testDuration(const char *variable)
 {
-    const QByteArray text = qgetenv("PEBBLECAST_TIMEOUT_MS");
+    const QByteArray text = qgetenv(variable);
     if (text.isNull())
         return std::nullopt;
     bool ok = !text.isEmpty()
@@ -46,9 +50,8 @@ std::optional<std::chrono::milliseconds> testTimeout()
     const qint64 milliseconds = ok ? text.toLongLong(&ok) : 0;
     if (!ok || milliseconds <= 0 || milliseconds > std::numeric_limits<int>::max()) {
         std::fprintf(stderr,
-                     "pebblecast: ignoring PEBBLECAST_TIMEOUT_MS=%s: not a positive whole number "
-                     "of milliseconds\n",
-                     text.constData());
+                     "pebblecast: ignoring %s=%s: not a positive whole number of milliseconds\n",
+                     variable, text.constData());
         return std::nullopt;
     }
     return std::chrono::milliseconds(milliseconds);
@@ -60,7 +63,8 @@ TransferServiceLimits limitsFor(const CliOptions &options)
 {
     TransferServiceLimits limits;
     limits.port = options.command == CliOptions::Command::Receive ? options.port : 0;
-    if (const std::optional<std::chrono::milliseconds> timeout = testTimeout()) {
+    if (const std::optional<std::chrono::milliseconds> timeout =
+            testDuration("PEBBLECAST_TIMEOUT_MS")) {
         limits.send.decision = *timeout;
         limits.receive.dataStall = *timeout;
     }
@@ -95,7 +99,11 @@ int main(int argc, char *argv[])
 {
     settleTimeZone();
     QCoreApplication app(argc, argv);
-    const CommandLine::Result parsed = CommandLine::parse(QCoreApplication::arguments());
+    CommandLine::Result parsed = CommandLine::parse(QCoreApplication::arguments());
+    if (const std::optional<std::chrono::milliseconds> wait =
+            testDuration("PEBBLECAST_BEACON_WAIT_MS")) {
+        parsed.options.beaconWait = *wait;
+    }
     switch (parsed.outcome) {
     case CommandLine::Outcome::Help:
         std::fputs(parsed.text.toUtf8().constData(), stdout);
@@ -112,8 +120,10 @@ int main(int argc, char *argv[])
     Startup startup;
     startup.setNameOverride(parsed.options.name);
     startup.setTransferLimits(limitsFor(parsed.options));
-    // A send neither announces itself nor accepts batches.
-    startup.setListening(parsed.options.command != CliOptions::Command::Send);
+    // A send neither announces itself nor accepts batches, nor does the list of devices.
+    startup.setListening(parsed.options.command == CliOptions::Command::Receive
+                         || parsed.options.command == CliOptions::Command::Peers);
+    startup.setEncryption(!parsed.options.plain);
     const std::unique_ptr<Command> command = makeCommand(parsed.options, &startup);
     SignalWatcher signalWatcher;
 

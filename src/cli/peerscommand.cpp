@@ -50,7 +50,10 @@ void PeersCommand::_print()
                                                                    : printable(peers[i].platform());
             out << names[i].leftJustified(nameWidth) << "  "
                 << addresses[i].leftJustified(addressWidth) << "  " << platform << "  "
-                << (peers[i].isReceiving() ? "receiving" : "not receiving") << '\n';
+                << (peers[i].isReceiving() ? "receiving" : "not receiving");
+            if (!peers[i].tlsFingerprint().isEmpty())
+                out << "  tls " << peers[i].tlsFingerprint();
+            out << '\n';
         }
     }
     out.flush();

@@ -5,6 +5,7 @@
 #include "core/models/transferitem.h"
 #include "core/services/discoveryservice.h"
 #include "core/services/filetransferservice.h"
+#include "core/services/truststore.h"
 #include "core/startup.h"
 #include "core/utils/formatcount.h"
 #include "core/utils/printable.h"
@@ -69,6 +70,7 @@ void ReceiveCommand::_onRequest(IncomingRequest *request)
         return;
     }
     m_sawRequest = true;
+    _sayWhoAsks(*request);
     auto batch = std::make_shared<Batch>();
     batch->senderName = request->senderName();
     batch->fileCount = request->fileCount();
@@ -88,6 +90,21 @@ void ReceiveCommand::_onRequest(IncomingRequest *request)
     // decision has reached the sender and partial files are gone.
     connect(request, &QObject::destroyed, this, [this, batch] { _onBatchEnded(batch); });
     m_prompt.add(request);
+}
+
+// Before the question: whether the batch comes encrypted, and from a device known by its
+// certificate.
+void ReceiveCommand::_sayWhoAsks(const IncomingRequest &request) const
+{
+    const FileTransferService *transfers = m_startup->transfers();
+    const QString name = printable(request.senderName());
+    const TrustStore::TrustState state =
+        transfers->trustStore()->stateOf(request.senderName(), request.peerFingerprint());
+    say(QStringLiteral("\"%1\": %2")
+            .arg(name,
+                 TrustStore::describe(state, name,
+                                      TrustStore::pairingCode(transfers->ownFingerprint(),
+                                                              request.peerFingerprint()))));
 }
 
 void ReceiveCommand::_onItemsKnown(Batch &batch, const QList<TransferItem *> &records)

@@ -42,6 +42,7 @@ private:
     };
 
     void _onRequest(IncomingRequest *request);
+    void _sayWhoAsks(const IncomingRequest &request) const;
     void _onItemsKnown(Batch &batch, const QList<TransferItem *> &records);
     void _onBatchEnded(const std::shared_ptr<Batch> &batch);
     static bool _allCompleted(const Batch &batch);

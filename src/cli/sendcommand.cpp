@@ -1,7 +1,10 @@
 #include "cli/sendcommand.h"
 
+#include "cli/beaconlistener.h"
+
 #include "core/models/transferitem.h"
 #include "core/services/droppeditemsindexer.h"
+#include "core/services/truststore.h"
 #include "core/startup.h"
 #include "core/utils/formatbytes.h"
 #include "core/utils/formatcount.h"
@@ -100,6 +103,73 @@ void SendCommand::_onHostLookedUp(const QHostInfo &info)
 
 void SendCommand::_send(const QString &address)
 {
+    m_address = address;
+    if (m_options.plain) {
+        _sendTo(_target(m_options.host, QString()));
+        return;
+    }
+    if (!m_options.fingerprint.isEmpty()) {
+        // A certificate remembered under a name keeps that name: the typed address is not it.
+        const QList<RememberedDevice> known = m_startup->transfers()->trustStore()->devices();
+        const auto remembered =
+            std::find_if(known.cbegin(), known.cend(), [this](const RememberedDevice &device) {
+                return device.fingerprint == m_options.fingerprint;
+            });
+        _sendTo(_target(remembered == known.cend() ? m_options.host : remembered->name,
+                        m_options.fingerprint));
+        return;
+    }
+    auto *listener = new BeaconListener(this);
+    connect(listener, &BeaconListener::heard, this, &SendCommand::_onBeacon);
+    connect(listener, &BeaconListener::nothingHeard, this,
+            [this] { _sendTo(_target(m_options.host, QString())); });
+    listener->listenFor(address, m_options.port, m_options.beaconWait);
+}
+
+void SendCommand::_onBeacon(const DeviceInfo &device)
+{
+    if (m_startup->transfers()->trustStore()->stateOf(device.name(), device.tlsFingerprint())
+        == TrustStore::TrustState::impostor) {
+        _refuseImpostor(device);
+        return;
+    }
+    _sendTo(_target(device.name(), device.tlsFingerprint()));
+}
+
+// Nothing goes to a device that claims a remembered name without its certificate: not even the
+// header, which names this device and the files.
+void SendCommand::_refuseImpostor(const DeviceInfo &device)
+{
+    const QString name = printable(device.name());
+    const QString why = device.tlsFingerprint().isEmpty()
+        ? QStringLiteral("it does not encrypt, while the device you know by that name does")
+        : QStringLiteral("it presents another certificate (%1) than the one you know")
+              .arg(device.tlsFingerprint());
+    std::fprintf(stderr,
+                 "pebblecast: %s at %s: %s. Nothing was sent. If it is yours all the same, send "
+                 "with --fingerprint and its certificate's fingerprint, or forget the device "
+                 "with 'pebblecast devices forget'.\n",
+                 qPrintable(TrustStore::describe(TrustStore::TrustState::impostor, name, {})),
+                 qPrintable(m_address), qPrintable(why));
+    finishLater(1);
+}
+
+// The receiver is known by what was typed, or by its beacon's name; whether it takes folders is
+// not known, so only --keep-folders sends them.
+DeviceInfo SendCommand::_target(const QString &name, const QString &fingerprint) const
+{
+    return DeviceInfo(QString(), name, m_address, m_options.port, QDateTime::currentDateTime(),
+                      true, QString(), m_options.keepFolders, fingerprint);
+}
+
+void SendCommand::_sendTo(const DeviceInfo &target)
+{
+    FileTransferService *transfers = m_startup->transfers();
+    const TrustStore::TrustState state =
+        transfers->trustStore()->stateOf(target.name(), target.tlsFingerprint());
+    say(TrustStore::describe(
+        state, printable(target.name()),
+        TrustStore::pairingCode(transfers->ownFingerprint(), target.tlsFingerprint())));
     qint64 total = 0;
     for (const FileSource &file : std::as_const(m_files)) {
         total += file.size;
@@ -108,11 +178,6 @@ void SendCommand::_send(const QString &address)
             .arg(formatCount(m_files.size()), formatBytes(total), m_options.host,
                  QString::number(m_options.port)));
 
-    // The receiver is known only by what was typed, which stands in for its name; whether it
-    // takes folders is not known, so only --keep-folders sends them.
-    const DeviceInfo target(QString(), m_options.host, address, m_options.port,
-                            QDateTime::currentDateTime(), true, QString(), m_options.keepFolders);
-    FileTransferService *transfers = m_startup->transfers();
     connect(transfers, &FileTransferService::sendFinished, this, &SendCommand::_onSendFinished,
             Qt::SingleShotConnection);
     connect(

@@ -10,7 +10,10 @@ class QHostInfo;
 class TransferItem;
 
 // pebblecast send: one batch to the receiver named on the command line, by host name or
-// address.
+// address. Before it connects it listens for the receiver's beacon, at most 3 s, to
+// learn whether it encrypts and with which certificate; --fingerprint names the certificate
+// and --plain sends in the clear, both without waiting. A receiver that takes the name of a
+// remembered device with another certificate, or with none, is refused.
 class SendCommand : public Command
 {
     Q_OBJECT
@@ -25,9 +28,14 @@ private:
     bool _takeFiles();
     void _onHostLookedUp(const QHostInfo &info);
     void _send(const QString &address);
+    void _onBeacon(const DeviceInfo &device);
+    DeviceInfo _target(const QString &name, const QString &fingerprint) const;
+    void _sendTo(const DeviceInfo &target);
+    void _refuseImpostor(const DeviceInfo &device);
     void _onSendFinished(const QList<TransferItem *> &items);
 
     QList<FileSource> m_files;
+    QString m_address;
     ProgressPrinter m_printer;
     bool m_running = false;
     // The signal that asked to stop, 0 when none came.

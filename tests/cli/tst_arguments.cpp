@@ -36,6 +36,26 @@ private Q_SLOTS:
             << QStringList {QStringLiteral("send"), QStringLiteral("--to"),
                             QStringLiteral("10.0.0.1"), QStringLiteral("--fast"), existing}
             << "Unknown option '--fast'";
+        QTest::newRow("send fingerprint too short")
+            << QStringList {QStringLiteral("send"),     QStringLiteral("--to"),
+                            QStringLiteral("10.0.0.1"), QStringLiteral("--fingerprint"),
+                            QStringLiteral("abc"),      existing}
+            << "'abc' is not a SHA-256 fingerprint of 64 hexadecimal digits";
+        QTest::newRow("send fingerprint and plain")
+            << QStringList {QStringLiteral("send"),
+                            QStringLiteral("--to"),
+                            QStringLiteral("10.0.0.1"),
+                            QStringLiteral("--plain"),
+                            QStringLiteral("--fingerprint"),
+                            QString(64, QLatin1Char('a')),
+                            existing}
+            << "--fingerprint and --plain cannot be used together";
+        QTest::newRow("devices unknown word")
+            << QStringList {QStringLiteral("devices"), QStringLiteral("list")}
+            << "unexpected argument 'list'";
+        QTest::newRow("devices forget without a name")
+            << QStringList {QStringLiteral("devices"), QStringLiteral("forget")}
+            << "forget takes the NAME of one device";
         QTest::newRow("send without --to")
             << QStringList {QStringLiteral("send"), existing} << "--to HOST is required";
         QTest::newRow("send --to without value")
@@ -105,13 +125,17 @@ private Q_SLOTS:
         QTest::newRow("general") << QStringList {QStringLiteral("--help")}
                                  << "Usage: pebblecast COMMAND [OPTIONS]";
         QTest::newRow("send") << QStringList {QStringLiteral("send"), QStringLiteral("--help")}
-                              << "Usage: pebblecast send --to HOST[:PORT] [--keep-folders] [--name "
-                                 "NAME] PATH...";
+                              << "Usage: pebblecast send --to HOST[:PORT] [--fingerprint HEX | "
+                                 "--plain] [--keep-folders] [--name NAME] PATH...";
         QTest::newRow("receive")
             << QStringList {QStringLiteral("receive"), QStringLiteral("--help")}
-            << "Usage: pebblecast receive [--dir DIR] [--yes] [--once] [--port PORT] [--name NAME]";
+            << "Usage: pebblecast receive [--dir DIR] [--yes] [--once] [--port PORT] [--plain] "
+               "[--name NAME]";
         QTest::newRow("peers") << QStringList {QStringLiteral("peers"), QStringLiteral("--help")}
                                << "Usage: pebblecast peers [--wait SECONDS] [--json] [--name NAME]";
+        QTest::newRow("devices") << QStringList {QStringLiteral("devices"),
+                                                 QStringLiteral("--help")}
+                                 << "Usage: pebblecast devices [forget NAME]";
     }
 
     void version()

@@ -27,6 +27,9 @@ std::unique_ptr<QProcess> CliRunner::start(const QStringList &arguments,
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), m_home.path());
+    // The receivers of most tests are not heard: a send does not listen for them the real 3 s.
+    if (!environment.contains(QStringLiteral("PEBBLECAST_BEACON_WAIT_MS")))
+        environment.insert(QStringLiteral("PEBBLECAST_BEACON_WAIT_MS"), QStringLiteral("1"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
                        m_home.filePath(QStringLiteral(".config")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"),

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "cli/command.h"
+
+// pebblecast devices: lists the devices remembered by their certificates, one a line: name,
+// the code both ends show, when a transfer with it last completed, and the fingerprint.
+// pebblecast devices forget NAME forgets one.
+class DevicesCommand : public Command
+{
+    Q_OBJECT
+
+public:
+    using Command::Command;
+
+    void run(const DeviceInfo &self) override;
+    void interrupt(int signalNumber) override;
+
+private:
+    void _list();
+    void _forget();
+};
