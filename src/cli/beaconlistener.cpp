@@ -49,8 +49,12 @@ void BeaconListener::_onDatagrams()
     }
 }
 
+// Also from inside the socket's own signal: it is let go of later, not deleted under it.
 void BeaconListener::_end()
 {
     m_wait.stop();
-    m_socket.reset();
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket.release()->deleteLater();
+    }
 }

@@ -1,0 +1,260 @@
+#include "support/clirunner.h"
+#include "support/namespacepair.h"
+#include "support/networkguard.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Whatever of a file's bytes crosses the link in the clear shows as this run of text.
+const QByteArray secretUnit = "PEBBLECAST-SECRET-PATTERN-";
+
+QByteArray secretContent()
+{
+    return secretUnit.repeated(40000);
+}
+
+// tcpdump on host 0's end of the link, writing every packet that matches filter to a file.
+class Capture
+{
+public:
+    Capture(const NamespacePair &hosts, const QString &path, const QString &filter)
+        : m_path(path)
+    {
+        m_process.setProgram(hosts.wrapper(0).first());
+        m_process.setArguments(
+            hosts.wrapper(0).mid(1)
+            + QStringList {QStringLiteral("tcpdump"), QStringLiteral("-i"), hosts.link(0),
+                           QStringLiteral("-U"), QStringLiteral("--immediate-mode"),
+                           QStringLiteral("-B"), QStringLiteral("65536"), QStringLiteral("-s"),
+                           QStringLiteral("0"), QStringLiteral("-w"), path, filter});
+        m_process.start();
+    }
+
+    ~Capture()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    // tcpdump says it listens once it captures.
+    bool started()
+    {
+        return QTest::qWaitFor(
+            [this] {
+                m_process.waitForReadyRead(50);
+                m_said += m_process.readAllStandardError();
+                return m_said.contains("listening on");
+            },
+            10000);
+    }
+
+    // Stops the capture and returns the file: its 24-byte header and every packet. Empty when
+    // the system dropped packets that the capture should hold.
+    QByteArray stop()
+    {
+        // tcpdump writes each packet as it takes it, but what it has not taken yet is lost at
+        // its end: it is stopped once the file has not grown for a while.
+        qint64 size = -1;
+        for (int still = 0; still < 3;) {
+            QTest::qWait(200);
+            const qint64 now = QFileInfo(m_path).size();
+            still = now == size ? still + 1 : 0;
+            size = now;
+        }
+        m_process.terminate();
+        m_process.waitForFinished(5000);
+        m_said += m_process.readAllStandardError();
+        if (!m_said.contains("\n0 packets dropped by kernel")) {
+            qWarning() << m_said;
+            return QByteArray();
+        }
+        QFile file(m_path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private:
+    QString m_path;
+    QProcess m_process;
+    QByteArray m_said;
+};
+
+constexpr qsizetype pcapHeaderBytes = 24;
+
+} // namespace
+
+// pebblecast send and receive between two hosts of a private network, as a person uses them:
+// the sender hears the receiver's beacon and encrypts to its certificate, and a capture of the
+// link holds none of the file's bytes; a device that takes the remembered name afterwards
+// gets no byte at all; peers that both send in the clear still work.
+class TestEncryptedCli : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<NamespacePair> m_hosts;
+    CliRunner m_sender;
+    CliRunner m_receiver;
+    CliRunner m_impostor;
+    QTemporaryDir m_dir;
+    QString m_file;
+
+    QString savedFolder() const { return m_dir.filePath(QStringLiteral("saved")); }
+
+    std::unique_ptr<QProcess> startReceiver(const CliRunner &user, const QStringList &extra = {})
+    {
+        auto process = user.start(QStringList {QStringLiteral("receive"), QStringLiteral("--name"),
+                                               QStringLiteral("Far Receiver"),
+                                               QStringLiteral("--yes"), QStringLiteral("--once"),
+                                               QStringLiteral("--dir"), savedFolder()}
+                                      + extra,
+                                  m_hosts->wrapper(1));
+        if (!CliRunner::waitForError(*process, "Waiting for files")) {
+            qWarning() << process->readAllStandardError();
+            return nullptr;
+        }
+        return process;
+    }
+
+    CliRunner::Ended send(const QStringList &options = {})
+    {
+        return m_sender.run(
+            QStringList {QStringLiteral("send"), QStringLiteral("--to"), NamespacePair::address(1)}
+                + options + QStringList {m_file},
+            {}, m_hosts->wrapper(0));
+    }
+
+    bool arrivedWhole() const
+    {
+        QFile file(savedFolder() + QStringLiteral("/secret.bin"));
+        return file.open(QIODevice::ReadOnly) && file.readAll() == secretContent();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!onlyLoopbackIsUp())
+            QSKIP("creates network namespaces: run inside `unshare -n` (scripts/test)");
+        QVERIFY(m_sender.isValid() && m_receiver.isValid() && m_impostor.isValid());
+        QVERIFY(m_dir.isValid());
+        m_hosts = std::make_unique<NamespacePair>();
+        if (!m_hosts->isValid())
+            QSKIP(qPrintable(QStringLiteral("no network namespaces here: ") + m_hosts->error()));
+        m_file = m_dir.filePath(QStringLiteral("secret.bin"));
+        QFile file(m_file);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(secretContent()), secretContent().size());
+        // The sends listen for the beacon as long as they would for real.
+        qputenv("PEBBLECAST_BEACON_WAIT_MS", "3000");
+    }
+
+    void cleanupTestCase()
+    {
+        qunsetenv("PEBBLECAST_BEACON_WAIT_MS");
+        m_hosts.reset();
+    }
+
+    void init() { QDir(savedFolder()).removeRecursively(); }
+
+    // The first batch to a new device: the code is shown on both ends, and the link carries no
+    // byte of the file in the clear, while all of it arrives.
+    void aFirstSendIsEncryptedEndToEnd()
+    {
+        auto receiver = startReceiver(m_receiver);
+        QVERIFY(receiver);
+        Capture capture(*m_hosts, m_dir.filePath(QStringLiteral("encrypted.pcap")),
+                        QStringLiteral("tcp"));
+        QVERIFY(capture.started());
+        const CliRunner::Ended sent = send();
+        const CliRunner::Ended heard = CliRunner::wait(*receiver);
+        const QByteArray packets = capture.stop();
+        QVERIFY2(sent.exitCode == 0,
+                 QByteArray(sent.err + " || " + heard.err).replace('\n', " | ").constData());
+        QVERIFY2(heard.exitCode == 0, QByteArray(heard.err).replace('\n', " | ").constData());
+        QVERIFY2(sent.err.contains("New device · code "), sent.err.constData());
+        QVERIFY2(heard.err.contains("New device · code "), heard.err.constData());
+        QVERIFY(arrivedWhole());
+        QVERIFY2(packets.size() > secretContent().size(),
+                 qPrintable(QString::number(packets.size())));
+        QVERIFY(!packets.contains(secretUnit));
+        QVERIFY(!packets.contains("secret.bin"));
+    }
+
+    // A receiver that announces the remembered name with another certificate, or with none,
+    // is not sent a single packet: the capture of the transfer port stays empty.
+    void aDeviceUnderTheRememberedNameGetsNothing_data()
+    {
+        QTest::addColumn<QStringList>("receiverOptions");
+        QTest::addColumn<QByteArray>("reason");
+        QTest::newRow("another certificate") << QStringList() << QByteArray("another certificate");
+        QTest::newRow("no encryption")
+            << QStringList {QStringLiteral("--plain")} << QByteArray("does not encrypt");
+    }
+
+    void aDeviceUnderTheRememberedNameGetsNothing()
+    {
+        QFETCH(QStringList, receiverOptions);
+        QFETCH(QByteArray, reason);
+        auto impostor = startReceiver(m_impostor, receiverOptions);
+        QVERIFY(impostor);
+        Capture capture(*m_hosts, m_dir.filePath(QStringLiteral("impostor.pcap")),
+                        QStringLiteral("tcp port 45679"));
+        QVERIFY(capture.started());
+        const CliRunner::Ended sent = send();
+        impostor->terminate();
+        const CliRunner::Ended heard = CliRunner::wait(*impostor);
+        const QByteArray packets = capture.stop();
+        QVERIFY2(sent.exitCode == 1, sent.err.constData());
+        QVERIFY2(sent.err.contains("This is not the Far Receiver you know")
+                     && sent.err.contains(reason),
+                 sent.err.constData());
+        QCOMPARE(packets.size(), pcapHeaderBytes);
+        QVERIFY(!heard.err.contains("secret.bin"));
+        QVERIFY(!QFile::exists(savedFolder() + QStringLiteral("/secret.bin")));
+    }
+
+    // The true device is still reached, and verified.
+    void theRememberedDeviceIsVerified()
+    {
+        auto receiver = startReceiver(m_receiver);
+        QVERIFY(receiver);
+        const CliRunner::Ended sent = send();
+        const CliRunner::Ended heard = CliRunner::wait(*receiver);
+        QVERIFY2(sent.exitCode == 0, sent.err.constData());
+        QVERIFY2(sent.err.contains("Verified device\n"), sent.err.constData());
+        QVERIFY2(heard.err.contains("Verified device\n"), heard.err.constData());
+        QVERIFY(arrivedWhole());
+    }
+
+    // Peers that both send in the clear work as before; the capture then holds the file, which
+    // shows that it would have found it above.
+    void plainPeersStillWork()
+    {
+        auto receiver = startReceiver(m_impostor, {QStringLiteral("--plain")});
+        QVERIFY(receiver);
+        Capture capture(*m_hosts, m_dir.filePath(QStringLiteral("plain.pcap")),
+                        QStringLiteral("tcp"));
+        QVERIFY(capture.started());
+        const CliRunner::Ended sent = send({QStringLiteral("--plain")});
+        const CliRunner::Ended heard = CliRunner::wait(*receiver);
+        const QByteArray packets = capture.stop();
+        QCOMPARE(sent.exitCode, 0);
+        QCOMPARE(heard.exitCode, 0);
+        QVERIFY2(sent.err.contains("Not encrypted\n"), sent.err.constData());
+        QVERIFY(arrivedWhole());
+        QVERIFY(packets.contains(secretUnit));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEncryptedCli)
+#include "tst_encryptedcli.moc"
