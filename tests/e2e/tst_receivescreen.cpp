@@ -3,6 +3,8 @@
 // dialog comes up, the user accepts, the receive screen ends on "Transfer Complete" and the
 // files in the save folder are the ones sent, byte for byte. Then five batches in one run of the
 // window, the way a person receives them: Done after each, back on the home screen, the next.
+// And two fast batches of many small files, followed frame by frame: from the first frame after
+// Accept the receive screen alone is drawn, counting the files as they arrive.
 
 #include "support/clirunner.h"
 #include "support/namespacepair.h"
@@ -53,6 +55,12 @@ private:
 
     std::unique_ptr<QProcess> startWindow(int batches = 1)
     {
+        return startDriver(QStringList {QStringLiteral(GUI_RECEIVER_PATH), QStringLiteral("60000"),
+                                        QString::number(batches)});
+    }
+
+    std::unique_ptr<QProcess> startDriver(const QStringList &driver)
+    {
         auto window = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -63,9 +71,7 @@ private:
                    m_receiverHome.filePath(QStringLiteral("data")));
         window->setProcessEnvironment(env);
         window->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        const QStringList command = m_hosts->wrapper(1)
-            + QStringList {QStringLiteral(GUI_RECEIVER_PATH), QStringLiteral("60000"),
-                           QString::number(batches)};
+        const QStringList command = m_hosts->wrapper(1) + driver;
         window->start(command.first(), command.mid(1));
         return window;
     }
@@ -211,6 +217,69 @@ private Q_SLOTS:
                                  QStringLiteral("batch(4).bin")};
         for (const QString &name : names)
             QCOMPARE(sha256(saved.filePath(name)), sha256(path));
+    }
+
+    // A batch of 10,000 small files on a fast link is well under way within a fraction of a
+    // second. From the first frame after Accept to the end the window draws the receive screen
+    // alone, fully (no dialog, no home screen, no entrance half-way), and its count goes up as
+    // the files arrive: 0 of 10,000 at first, never backwards, some frames in between, all at
+    // the end. Twice in one run of the window.
+    void aFastBatchShowsItsScreenFromTheFirstFrame()
+    {
+        constexpr int fileCount = 10000;
+        QTemporaryDir many;
+        QVERIFY(many.isValid());
+        const QByteArray content(4096, 'm');
+        for (int i = 0; i < fileCount; ++i) {
+            QFile file(many.filePath(QStringLiteral("f%1").arg(i, 5, 10, QLatin1Char('0'))));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+        }
+        const QString saveFolder =
+            m_receiverHome.filePath(QStringLiteral("Documents/WrenRelay/received"));
+        const auto window =
+            startDriver({QStringLiteral(GUI_FASTRECEIVE_PATH), QStringLiteral("120000"), saveFolder,
+                         QStringLiteral("2")});
+        QVERIFY(window->waitForStarted());
+        const qsizetype savedBefore = QDir(saveFolder).entryList(QDir::Files).size();
+        QByteArray said;
+        for (int batch = 0; batch < 2; ++batch) {
+            QList<QByteArray> lines =
+                linesSaid(window.get(), said, int(said.count('\n')) + 1, 30000);
+            QVERIFY2(lines.last() == "Home", said.right(2000).constData());
+            const qsizetype start = said.size();
+            const CliRunner::Ended sent =
+                m_sender.run({QStringLiteral("send"), QStringLiteral("--to"),
+                              NamespacePair::address(1), many.path()},
+                             {}, m_hosts->wrapper(0));
+            QVERIFY2(sent.exitCode == 0, sent.err.constData());
+            QTRY_VERIFY_WITH_TIMEOUT(
+                (said += window->readAllStandardOutput()).indexOf("Done\n", start) > 0, 30000);
+            const QList<QByteArray> frames =
+                said.mid(start, said.indexOf("Done\n", start) - start).trimmed().split('\n');
+            QVERIFY(frames.size() >= 2);
+            int before = -1;
+            bool between = false;
+            for (const QByteArray &frame : frames) {
+                const QList<QByteArray> fields = frame.split(' ');
+                QVERIFY2(fields.size() == 7 && fields.at(0) == "Frame", frame.constData());
+                QVERIFY2(fields.at(2) == "dialog=0.00" && fields.at(3) == "home=0.00"
+                             && fields.at(4) == "receive=1.00",
+                         frame.constData());
+                // "count=1,234_/_10,000_files", with or without the separators.
+                const QList<QByteArray> count = fields.at(5).mid(6).replace(',', "").split('_');
+                QVERIFY2(count.size() == 4 && count.at(2).toInt() == fileCount, frame.constData());
+                const int completed = count.at(0).toInt();
+                QVERIFY2(completed >= before && (before >= 0 || completed == 0), frame.constData());
+                between = between || (completed > 0 && completed < fileCount);
+                before = completed;
+            }
+            QCOMPARE(before, fileCount);
+            QVERIFY2(between, said.mid(start).constData());
+            QCOMPARE(QDir(saveFolder).entryList(QDir::Files).size(),
+                     savedBefore + (batch + 1) * fileCount);
+        }
+        QVERIFY(window->waitForFinished(30000));
+        QCOMPARE(window->exitCode(), 0);
     }
 };
 

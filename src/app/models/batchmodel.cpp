@@ -13,9 +13,26 @@ bool BatchModel::accepts(const TransferItem &) const
     return true;
 }
 
+void BatchModel::follow(IncomingRequest *request)
+{
+    if (!request)
+        return;
+    m_announced = BatchSummary::announced(int(request->fileCount()), request->totalSize(), false);
+    if (const std::optional<QList<TransferItem *>> batch = request->batch()) {
+        _takeReported(*batch);
+        return;
+    }
+    connect(request, &IncomingRequest::batchReported, this, &BatchModel::_takeReported,
+            Qt::SingleShotConnection);
+    rowsChanged();
+}
+
 void BatchModel::rowsChanged()
 {
-    m_progress.update(records());
+    if (m_announced && records().isEmpty())
+        m_progress.update(*m_announced);
+    else
+        m_progress.update(records());
     Q_EMIT summaryChanged();
     _readSpeed();
     if (!moving())
@@ -33,4 +50,12 @@ void BatchModel::_readSpeed()
     m_speedLabel = speed;
     m_remainingLabel = remaining;
     Q_EMIT speedChanged();
+}
+
+void BatchModel::_takeReported(const QList<TransferItem *> &records)
+{
+    // The receive ended before it made a record: the batch is over, nothing received.
+    if (records.isEmpty())
+        m_announced = BatchSummary::announced(m_announced->total, m_announced->bytesTotal, true);
+    setRecords(records);
 }

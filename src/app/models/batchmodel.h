@@ -2,14 +2,17 @@
 
 #include "app/models/transferlistmodel.h"
 #include "core/models/batchprogress.h"
+#include "core/models/incomingrequest.h"
 
 #include <QTimer>
 
-// The records of one batch, in its order, as the engine handed them over (setRecords), and where
-// the batch stands as a whole: the send and the receive screen show its batch line above one
-// card per file. Records stay in the batch whatever their status. The speed and the time left
-// move on with time alone: while the batch moves they are read again as often as a transfer
-// card reads its record's.
+#include <optional>
+
+// The records of one batch, in its order, as the engine handed them over (setRecords, or follow
+// for a request as it is accepted), and where the batch stands as a whole: the send and the
+// receive screen show its batch line above one card per file. Records stay in the batch
+// whatever their status. The speed and the time left move on with time alone: while the batch
+// moves they are read again as often as a transfer card reads its record's.
 class BatchModel : public TransferListModel
 {
     Q_OBJECT
@@ -51,6 +54,12 @@ public:
     QString speedLabel() const { return m_speedLabel; }
     QString remainingLabel() const { return m_remainingLabel; }
 
+    // The batch of request, accepted a moment ago. Until the receiving engine has made the
+    // records (for a batch of many files that takes a while) the batch counts the request's
+    // files and bytes, none of them received yet; a receive that ends before it made any record
+    // (the save folder could not be made) ends the batch with none received.
+    Q_INVOKABLE void follow(IncomingRequest *request);
+
 Q_SIGNALS:
     void summaryChanged();
     void speedChanged();
@@ -61,8 +70,11 @@ protected:
 
 private:
     void _readSpeed();
+    void _takeReported(const QList<TransferItem *> &records);
 
     BatchProgress m_progress;
+    // The followed request as announced, shown while the batch has no records.
+    std::optional<BatchSummary> m_announced;
     QString m_speedLabel;
     QString m_remainingLabel;
     QTimer m_speedTimer;

@@ -177,11 +177,12 @@ Item {
     IncomingRequestFlow {
         id: requestFlow
         onAskUser: (request, spaceNote) => screen._showAcceptDialog(request, spaceNote)
-        onReceiveScreenWanted: (senderName, records) => AppRoutes.push(screen, receiveScreen, {
+        // At once, without the sliding entrance: a fast batch is well under way before a
+        // transition would have ended, and the screen it covers must not show meanwhile.
+        onReceiveScreenWanted: request => AppRoutes.push(screen, receiveScreen, {
             transferService: screen.transferService,
-            senderName: senderName,
-            records: records
-        })
+            request: request
+        }, StackView.Immediate)
     }
 
     Connections {

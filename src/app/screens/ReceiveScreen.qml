@@ -11,9 +11,10 @@ Item {
 
     // FileTransferService, or in tests any object with transfers and changed().
     property QtObject transferService
-    property string senderName
-    // The records of the batch, as the receiving engine reported them.
-    property var records: []
+    // The accepted IncomingRequest: the screen opens with it and takes the batch's records from
+    // it once the receiving engine has made them.
+    property QtObject request
+    readonly property string senderName: request ? request.senderName : ""
     // What opens a received file; tests hand in their own.
     property QtObject opener: FileOpener
 
@@ -68,7 +69,7 @@ Item {
 
     BatchModel {
         id: batch
-        Component.onCompleted: setRecords(screen.records)
+        Component.onCompleted: follow(screen.request)
     }
 
     Component {

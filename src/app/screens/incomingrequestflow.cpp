@@ -22,26 +22,11 @@ void IncomingRequestFlow::answer(IncomingRequest *request, bool accepted)
         request->reject();
         return;
     }
-    // Listening first: the engine may report the batch while the accept is still running.
-    _openWhenReported(request);
-    request->accept();
+    if (request->accept())
+        Q_EMIT receiveScreenWanted(request);
 }
 
 QString IncomingRequestFlow::withdrawnNotice(const QString &senderName)
 {
     return QStringLiteral("%1 cancelled the request.").arg(senderName);
-}
-
-void IncomingRequestFlow::_openWhenReported(IncomingRequest *request)
-{
-    const QString senderName = request->senderName();
-    const auto open = [this, senderName](const QList<TransferItem *> &records) {
-        if (!records.isEmpty())
-            Q_EMIT receiveScreenWanted(senderName, records);
-    };
-    if (const auto batch = request->batch()) {
-        open(*batch);
-        return;
-    }
-    connect(request, &IncomingRequest::batchReported, this, open, Qt::SingleShotConnection);
 }

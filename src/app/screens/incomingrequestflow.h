@@ -1,19 +1,17 @@
 #pragma once
 
 #include "core/models/incomingrequest.h"
-#include "core/models/transferitem.h"
 
-#include <QList>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 // Carries an incoming request from its arrival to the receive screen. Every request offered is
 // handed to the screen to ask the user (askUser), with a note when the batch does not fit in the
 // save folder ("Needs 4.20 GB, 1.10 GB free"; the user may free space and accept all the same);
-// the answer comes back through answer(). An
-// accepted request opens the receive screen with the records of its batch as soon as the
-// receiving engine reports them, even when that happened during the accept itself. A request
-// whose sender gives up before the answer is withdrawn: its question goes away with a notice.
+// the answer comes back through answer(). An accepted request opens the receive screen at once,
+// before the receiving engine has made the batch's records; the screen takes them from the
+// request. A request whose sender gives up before the answer is withdrawn: its question goes
+// away with a notice.
 class IncomingRequestFlow : public QObject
 {
     Q_OBJECT
@@ -34,8 +32,5 @@ Q_SIGNALS:
     // spaceNote is empty when the batch fits or the free space cannot be told.
     void askUser(IncomingRequest *request, const QString &spaceNote);
     void withdrawn(IncomingRequest *request, const QString &notice);
-    void receiveScreenWanted(const QString &senderName, const QList<TransferItem *> &records);
-
-private:
-    void _openWhenReported(IncomingRequest *request);
+    void receiveScreenWanted(IncomingRequest *request);
 };

@@ -7,13 +7,15 @@ QtObject {
     // A screen is about to be popped with value.
     signal popping(var screen, var value)
 
-    // Opens screen (a Component or URL) on top of the caller's screen with FadeSlideRoute.
-    // The promise resolves when that screen is popped, with the value given to pop, if any.
-    // The value travels through the popping signal to the one closure that waits for this
-    // screen, and that closure lets go of the screen when it is removed: nothing here holds a
-    // screen after the stack has destroyed it.
-    function push(caller, screen, properties) {
-        const item = caller.StackView.view.push(screen, properties || {})
+    // Opens screen (a Component or URL) on top of the caller's screen with FadeSlideRoute, or
+    // without a transition when operation is StackView.Immediate. The promise resolves when
+    // that screen is popped, with the value given to pop, if any. The value travels through the
+    // popping signal to the one closure that waits for this screen, and that closure lets go of
+    // the screen when it is removed: nothing here holds a screen after the stack has destroyed
+    // it.
+    function push(caller, screen, properties, operation) {
+        const item = caller.StackView.view.push(screen, properties || {},
+                                                operation ?? StackView.PushTransition)
         return new Promise(resolve => {
             let value
             const take = (popped, poppedValue) => {

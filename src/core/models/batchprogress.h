@@ -17,6 +17,8 @@ class BatchProgress
 public:
     // Takes the records as they stand now: called whenever they changed.
     void update(const QList<TransferItem *> &records);
+    // Takes a batch that has no records yet (BatchSummary::announced).
+    void update(const BatchSummary &announced) { m_summary = announced; }
 
     const BatchSummary &summary() const { return m_summary; }
     // Started and not yet over: the speed and the time left mean something.

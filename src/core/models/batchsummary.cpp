@@ -42,3 +42,14 @@ BatchSummary BatchSummary::of(const QList<TransferItem *> &records)
         summary.phase = summary.allCompleted ? Phase::Complete : Phase::Interrupted;
     return summary;
 }
+
+BatchSummary BatchSummary::announced(int files, qint64 bytes, bool ended)
+{
+    BatchSummary summary;
+    summary.total = files;
+    summary.bytesTotal = bytes;
+    summary.allDone = ended;
+    summary.allCompleted = !ended;
+    summary.phase = ended ? Phase::Interrupted : Phase::Running;
+    return summary;
+}

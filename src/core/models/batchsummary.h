@@ -36,4 +36,7 @@ struct BatchSummary
     Phase phase = Phase::Running;
 
     static BatchSummary of(const QList<TransferItem *> &records);
+    // A batch known only by what was announced, before any record of it exists: files and
+    // bytes, none done; ended when it stopped without ever making one.
+    static BatchSummary announced(int files, qint64 bytes, bool ended);
 };

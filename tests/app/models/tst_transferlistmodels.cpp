@@ -6,6 +6,7 @@
 #include "app/models/batchmodel.h"
 #include "app/models/incomingtransfersmodel.h"
 #include "app/models/readypeersmodel.h"
+#include "core/models/incomingrequest.h"
 
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -208,6 +209,56 @@ private Q_SLOTS:
         now += 1000;
         QVERIFY(speed.wait(BatchModel::speedReadIntervalMs * 3));
         QCOMPARE(batch.speedLabel(), QStringLiteral("\u2014"));
+    }
+
+    // A batch that follows a request accepted a moment ago counts the request's files before
+    // the receiving engine has made any record, and takes the records once reported (also when
+    // that came first); a receive that ended before it made any record ends the batch with
+    // none received, so that the screen can be closed.
+    void aFollowedBatchCountsTheRequestUntilItsRecordsCome_data()
+    {
+        QTest::addColumn<QString>("report");
+        QTest::newRow("records reported later") << QStringLiteral("later");
+        QTest::newRow("records reported first") << QStringLiteral("first");
+        QTest::newRow("ended without records") << QStringLiteral("none");
+    }
+
+    void aFollowedBatchCountsTheRequestUntilItsRecordsCome()
+    {
+        QFETCH(QString, report);
+        TransferListFixture list;
+        IncomingRequest request(QStringLiteral("Alder"),
+                                {{QStringLiteral("a.bin"), 10}, {QStringLiteral("b.bin"), 10}});
+        QVERIFY(request.accept());
+        const QList<TransferItem *> records {
+            record(list, QStringLiteral("receiving"), QStringLiteral("inProgress")),
+            record(list, QStringLiteral("receiving"), QStringLiteral("pending"))};
+        BatchModel batch;
+        if (report == QStringLiteral("first"))
+            request.reportBatch(records);
+        batch.follow(&request);
+        if (report != QStringLiteral("first")) {
+            QCOMPARE(batch.count(), 0);
+            QCOMPARE(batch.filesLabel(), QStringLiteral("0 / 2 files"));
+            QCOMPARE(batch.bytesLabel(), QStringLiteral("0 B / 20 B"));
+            QVERIFY(!batch.allDone());
+            QCOMPARE(batch.phase(), BatchModel::Phase::Running);
+            request.reportBatch(report == QStringLiteral("none") ? QList<TransferItem *> {}
+                                                                 : records);
+        }
+        QCOMPARE(batch.total(), 2);
+        QCOMPARE(batch.completed(), 0);
+        if (report == QStringLiteral("none")) {
+            QCOMPARE(batch.count(), 0);
+            QVERIFY(batch.allDone());
+            QCOMPARE(batch.phase(), BatchModel::Phase::Interrupted);
+            return;
+        }
+        QCOMPARE(batch.records(), records);
+        QVERIFY(!batch.allDone());
+        list.setBytes(records.at(0), 10);
+        list.setStatus(records.at(0), QStringLiteral("completed"));
+        QTRY_COMPARE(batch.completed(), 1);
     }
 
     void readyPeersAreThoseReceivingInTheirOrder()

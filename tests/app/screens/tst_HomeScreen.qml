@@ -255,24 +255,35 @@ Item {
             tryCompare(cards, "count", 1, 1000)
         }
 
-        // A request shows a dialog over the Receive tab; Accept opens the receive screen with the
-        // records the engine reports.
-        function test_acceptOpensTheReceiveScreen() {
+        // A request shows a dialog over the Receive tab; Accept opens the receive screen at
+        // once, with no entrance to wait for and before the engine has made the batch's records,
+        // counting the request's files; the records join it once reported.
+        function test_acceptOpensTheReceiveScreenAtOnce() {
             open()
             tapTab(1)
-            const request = list.request("Alder", [{ name: "a.txt", size: 1024 }])
+            const request = list.request("Alder", [{ name: "a.txt", size: 1024 },
+                                                   { name: "b.txt", size: 1024 }])
             tryCompare(screen, "currentTab", 0, 1000)
             tryVerify(() => openDialogs().length === 1, 1000)
             const dialog = openDialogs()[0]
-            compare(findChild(dialog, "dialogTitle").text, "Incoming File")
+            compare(findChild(dialog, "dialogTitle").text, "Incoming Files (2)")
             mouseClick(findChild(dialog, "acceptButton"))
             compare(request.decision, 1)
-            const item = list.add({ fileName: "a.txt", fileSize: 1024, status: "pending" })
-            list.reportBatch(request, [item])
-            tryCompare(stack, "depth", 2, 1000)
-            compare(stack.currentItem.senderName, "Alder")
-            compare(stack.currentItem.records.length, 1)
-            compare(stack.currentItem.records[0], item)
+            compare(stack.depth, 2)
+            const receive = stack.currentItem
+            compare(receive.opacity, 1)
+            compare(receive.x, 0)
+            verify(!screen.visible)
+            compare(openDialogs().length, 0)
+            compare(receive.senderName, "Alder")
+            compare(findChild(receive, "fileCount").text, "0 / 2 files")
+            const items = [list.add({ fileName: "a.txt", fileSize: 1024, status: "inProgress" }),
+                           list.add({ fileName: "b.txt", fileSize: 1024, status: "pending" })]
+            list.reportBatch(request, items)
+            compare(receive.batch.count, 2)
+            list.setBytes(items[0], 1024)
+            list.setStatus(items[0], "completed")
+            tryCompare(findChild(receive, "fileCount"), "text", "1 / 2 files", 1000)
         }
 
         // A batch larger than the save folder's free space says so in the dialog; Accept stays.
@@ -352,7 +363,7 @@ Item {
             compare(first.decision, 3)
             mouseClick(findChild(openDialogs()[0], "acceptButton"))
             compare(second.decision, 1)
-            compare(stack.depth, 1)
+            compare(stack.depth, 2)
         }
     
         // A tap on a ready device opens the send screen with every waiting file, shared files
@@ -496,6 +507,10 @@ Item {
                 keyClick(key)
             compare(request.decision, data.decision)
             tryVerify(() => openDialogs().length === 0, 1000)
+            if (data.decision === 1) {
+                compare(stack.depth, 2)
+                return
+            }
             // The keyboard is back on the screen: the arrows switch the tabs again.
             keyClick(Qt.Key_Right)
             compare(screen.currentTab, 1)

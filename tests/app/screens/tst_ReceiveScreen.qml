@@ -48,9 +48,13 @@ Item {
                                         status: "inProgress", bytesTransferred: bytes,
                                         savePath: "/saved/file" + i + ".txt" }))
             list.add({ fileName: "other.txt", fileSize: 10, status: "inProgress" })
+            const request = list.request("Alder", records.map(r => ({ name: r.fileName,
+                                                                      size: r.fileSize })))
+            request.accept()
+            list.reportBatch(request, records)
             stack.push(bottomComponent)
-            stack.push(receiveComponent, { transferService: list, senderName: "Alder",
-                                           records: records, opener: opener })
+            stack.push(receiveComponent, { transferService: list, request: request,
+                                           opener: opener })
             screen = stack.currentItem
             tryCompare(stack, "busy", false, 2000)
             return screen

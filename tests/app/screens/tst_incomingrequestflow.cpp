@@ -30,55 +30,26 @@ class TestIncomingRequestFlow : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void acceptOpensTheReceiveScreenWithTheBatch_data()
-    {
-        QTest::addColumn<bool>("reportedDuringAccept");
-        QTest::newRow("batch reported while the accept runs") << true;
-        QTest::newRow("batch reported later") << false;
-    }
-
-    void acceptOpensTheReceiveScreenWithTheBatch()
-    {
-        QFETCH(bool, reportedDuringAccept);
-        IncomingRequestFlow flow;
-        IncomingRequest request(QStringLiteral("Alder"), {{QStringLiteral("a.txt"), 1}});
-        TransferItem record({.id = QStringLiteral("id-1"), .fileName = QStringLiteral("a.txt")});
-        QSignalSpy asked(&flow, &IncomingRequestFlow::askUser);
-        QSignalSpy opened(&flow, &IncomingRequestFlow::receiveScreenWanted);
-        if (reportedDuringAccept) {
-            connect(&request, &IncomingRequest::decided, &request,
-                    [&] { request.reportBatch({&record}); });
-        }
-
-        flow.offer(&request, QDir::tempPath());
-        QCOMPARE(asked.count(), 1);
-        flow.answer(&request, true);
-        if (!reportedDuringAccept) {
-            QCOMPARE(opened.count(), 0);
-            request.reportBatch({&record});
-        }
-
-        QCOMPARE(request.decision(), IncomingRequest::Decision::accepted);
-        QCOMPARE(opened.count(), 1);
-        QCOMPARE(opened.first().at(0).toString(), QStringLiteral("Alder"));
-        QCOMPARE(opened.first().at(1).value<QList<TransferItem *>>(), {&record});
-    }
-
-    void declineOrAnEmptyBatchOpensNothing()
+    // Accept opens the receive screen at once, with the request: its records come later.
+    // Decline opens nothing.
+    void acceptOpensTheReceiveScreenAtOnce()
     {
         IncomingRequestFlow flow;
+        IncomingRequest accepted(QStringLiteral("Alder"), {{QStringLiteral("a.txt"), 1}});
+        IncomingRequest declined(QStringLiteral("Birch"), {{QStringLiteral("b.txt"), 1}});
         QSignalSpy opened(&flow, &IncomingRequestFlow::receiveScreenWanted);
-        IncomingRequest declined(QStringLiteral("Alder"), {});
+        flow.offer(&accepted, QDir::tempPath());
         flow.offer(&declined, QDir::tempPath());
-        flow.answer(&declined, false);
-        declined.reportBatch({});
-        QCOMPARE(declined.decision(), IncomingRequest::Decision::declined);
 
-        IncomingRequest empty(QStringLiteral("Birch"), {});
-        flow.offer(&empty, QDir::tempPath());
-        flow.answer(&empty, true);
-        empty.reportBatch({});
-        QCOMPARE(opened.count(), 0);
+        flow.answer(&accepted, true);
+        QCOMPARE(accepted.decision(), IncomingRequest::Decision::accepted);
+        QVERIFY(!accepted.batch());
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(opened.first().at(0).value<IncomingRequest *>(), &accepted);
+
+        flow.answer(&declined, false);
+        QCOMPARE(declined.decision(), IncomingRequest::Decision::declined);
+        QCOMPARE(opened.count(), 1);
     }
 
     // The sender gives up: the question goes away with a notice, and an answer given after

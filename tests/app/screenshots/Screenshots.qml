@@ -33,6 +33,15 @@ Item {
         name: "Screenshots"
         when: windowShown
 
+        // A request from sender for the files of records, accepted, its records reported.
+        function acceptedRequest(list, sender, records) {
+            const request = list.request(sender, records.map(r => ({ name: r.fileName,
+                                                                    size: r.fileSize })))
+            request.accept()
+            list.reportBatch(request, records)
+            return request
+        }
+
         function shoot(item, name) {
             const path = AppFixture.screenshotPath(name)
             grabImage(item).save(path)
@@ -190,8 +199,10 @@ Item {
                     }
                 }
                 const stack = createTemporaryObject(stackComponent, root)
-                stack.push(receiveComponent, { transferService: list, senderName: "Amber Otter",
-                                               records: records })
+                stack.push(receiveComponent, {
+                    transferService: list,
+                    request: acceptedRequest(list, "Amber Otter", records)
+                })
                 wait(900)
                 shoot(root, "receive-" + phase + "-" + data.tag)
             }
@@ -215,8 +226,8 @@ Item {
                                         bytesTransferred: arrived ? size : 0 }))
             }
             const stack = createTemporaryObject(stackComponent, root)
-            stack.push(receiveComponent, { transferService: list, senderName: "Amber Otter",
-                                           records: records })
+            stack.push(receiveComponent, { transferService: list,
+                                           request: acceptedRequest(list, "Amber Otter", records) })
             // The cards of the last files that arrived and of the one on its way.
             findChild(stack.currentItem, "cards").positionViewAtIndex(2343, ListView.Beginning)
             const running = records[2345]
