@@ -98,8 +98,8 @@ Item {
     }
 
     // Shows the dialog for request above every open screen, on the Receive tab, and alerts the
-    // desktop when the window is not in front. Requests that come together get a dialog each,
-    // stacked.
+    // desktop when the window is not in front. IncomingRequestFlow asks about one request at a
+    // time, so there is never more than one such dialog.
     function _showAcceptDialog(request, spaceNote) {
         if (currentTab !== 0)
             _switchTab(0)

@@ -7,16 +7,15 @@ void IncomingRequestFlow::offer(IncomingRequest *request, const QString &saveFol
     if (!request || request->decision() != IncomingRequest::Decision::open)
         return;
     connect(request, &IncomingRequest::decided, this,
-            [this, request](IncomingRequest::Decision decision) {
-                if (decision == IncomingRequest::Decision::withdrawn)
-                    Q_EMIT withdrawn(request, withdrawnNotice(request->senderName()));
-            });
-    Q_EMIT askUser(request, spaceShortfall(request->totalSize(), saveFolder).value_or(QString()));
+            [this, request](IncomingRequest::Decision decision) { _onDecided(request, decision); });
+    m_waiting.append({request, saveFolder});
+    if (!m_asking)
+        _askNext();
 }
 
 void IncomingRequestFlow::answer(IncomingRequest *request, bool accepted)
 {
-    if (!request)
+    if (!request || request != m_asking)
         return;
     if (!accepted) {
         request->reject();
@@ -29,4 +28,30 @@ void IncomingRequestFlow::answer(IncomingRequest *request, bool accepted)
 QString IncomingRequestFlow::withdrawnNotice(const QString &senderName)
 {
     return QStringLiteral("%1 cancelled the request.").arg(senderName);
+}
+
+void IncomingRequestFlow::_onDecided(IncomingRequest *request, IncomingRequest::Decision decision)
+{
+    if (request != m_asking) {
+        m_waiting.removeIf(
+            [request](const Waiting &waiting) { return waiting.request == request; });
+        return;
+    }
+    m_asking.clear();
+    if (decision == IncomingRequest::Decision::withdrawn)
+        Q_EMIT withdrawn(request, withdrawnNotice(request->senderName()));
+    _askNext();
+}
+
+void IncomingRequestFlow::_askNext()
+{
+    while (!m_asking && !m_waiting.isEmpty()) {
+        const Waiting next = m_waiting.takeFirst();
+        if (!next.request || next.request->decision() != IncomingRequest::Decision::open)
+            continue;
+        m_asking = next.request;
+        Q_EMIT askUser(
+            next.request,
+            spaceShortfall(next.request->totalSize(), next.saveFolder).value_or(QString()));
+    }
 }

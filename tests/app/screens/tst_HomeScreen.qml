@@ -13,6 +13,7 @@ Item {
     Component { id: listComponent; TransferListFixture {} }
     Component { id: stackComponent; NavigationStack { anchors.fill: parent } }
     Component { id: homeComponent; HomeScreen {} }
+    Component { id: settingsComponent; Item { property string ip; property string name } }
 
     SignalSpy { id: notices; target: Notices; signalName: "shown" }
     Component { id: metricsComponent; TextMetrics {} }
@@ -319,53 +320,102 @@ Item {
             const tree = list.request("Birch", [
                 { name: "album/2024/a-very-long-name-of-a-photo-taken-in-the-summer.jpg", size: 1 },
                 { name: "album/b.jpg", size: 1 }, { name: "album/2024/c.jpg", size: 2 }])
-            tryVerify(() => openDialogs().length === 2, 1000)
-            const top = openDialogs()[1]
-            compare(findChild(top, "totalRow").value, "3 files in 2 folders  ·  4 B")
-            compare(findChild(top, "fileName").elide, Text.ElideLeft)
-            mouseClick(findChild(top, "declineButton"))
             tryVerify(() => openDialogs().length === 1, 1000)
             compare(findChild(openDialogs()[0], "totalRow").value, "1 file  ·  1 B")
             mouseClick(findChild(openDialogs()[0], "declineButton"))
+            tryVerify(() => openDialogs().length === 1
+                            && findChild(openDialogs()[0], "dialogTitle").text === "Incoming Files (3)",
+                      1000)
+            const top = openDialogs()[0]
+            compare(findChild(top, "totalRow").value, "3 files in 2 folders  ·  4 B")
+            compare(findChild(top, "fileName").elide, Text.ElideLeft)
+            mouseClick(findChild(top, "declineButton"))
             compare(bare.decision, 2)
             compare(tree.decision, 2)
         }
 
-        function test_twoRequestsGiveTwoDialogs() {
+        // Requests that come together are asked about one at a time, in the order they came:
+        // the second dialog shows once the first is answered, over the receive screen that the
+        // Accept opened, and has the keyboard. A tap outside leaves a dialog open and undecided.
+        function test_requestsComeOneAtATime() {
             open()
             const first = list.request("Alder", [{ name: "a.txt", size: 1 }])
             const second = list.request("Birch", [{ name: "b.txt", size: 1 }, { name: "c.txt", size: 1 }])
-            tryVerify(() => openDialogs().length === 2, 1000)
-            const top = openDialogs()[1]
-            compare(findChild(top, "dialogTitle").text, "Incoming Files (2)")
-            mouseClick(findChild(top, "declineButton"))
-            compare(second.decision, 2)
-            compare(first.decision, 0)
             tryVerify(() => openDialogs().length === 1, 1000)
+            wait(100)
+            compare(openDialogs().length, 1)
             compare(findChild(openDialogs()[0], "dialogTitle").text, "Incoming File")
-            // A tap outside leaves it open and undecided.
             mouseClick(screen, 5, 5)
             compare(openDialogs().length, 1)
             compare(first.decision, 0)
-            mouseClick(findChild(openDialogs()[0], "declineButton"))
+            mouseClick(findChild(openDialogs()[0], "acceptButton"))
+            compare(first.decision, 1)
+            compare(second.decision, 0)
+            tryVerify(() => openDialogs().length === 1
+                            && findChild(openDialogs()[0], "dialogTitle").text === "Incoming Files (2)",
+                      1000)
+            compare(stack.depth, 2)
+            const dialog = openDialogs()[0]
+            tryVerify(() => dialogHasKeyboard(dialog), 1000)
+            mouseClick(findChild(dialog, "declineButton"))
+            compare(second.decision, 2)
+            tryVerify(() => openDialogs().length === 0, 1000)
+            compare(stack.depth, 2)
+        }
+
+        function dialogHasKeyboard(dialog) {
+            for (let item = screen.Window.activeFocusItem; item; item = item.parent) {
+                if (item === dialog.contentItem)
+                    return true
+            }
+            return false
+        }
+
+        // While a dialog is open the keyboard stays in it: Tab goes round its two buttons, a
+        // screen opened or closed underneath does not take the keys, and Escape answers the
+        // dialog rather than closing the screen behind it.
+        function test_theKeyboardStaysInTheDialog() {
+            open()
+            AppRoutes.push(screen, settingsComponent)
+            tryCompare(stack, "busy", false, 2000)
+            const request = list.request("Alder", [{ name: "a.txt", size: 1 }])
+            tryVerify(() => openDialogs().length === 1, 1000)
+            const dialog = openDialogs()[0]
+            tryVerify(() => dialogHasKeyboard(dialog), 1000)
+            for (let i = 0; i < 5; ++i) {
+                keyClick(Qt.Key_Tab)
+                verify(dialogHasKeyboard(dialog), "Tab " + i)
+            }
+            stack.currentItem.forceActiveFocus()
+            verify(dialogHasKeyboard(dialog))
+            stack.pop()
+            tryCompare(stack, "busy", false, 2000)
+            verify(dialogHasKeyboard(dialog))
+            AppRoutes.push(screen, settingsComponent)
+            tryCompare(stack, "busy", false, 2000)
+            verify(dialogHasKeyboard(dialog))
+            keyClick(Qt.Key_Escape)
+            compare(request.decision, 2)
+            compare(stack.depth, 2)
         }
 
         // A sender that gives up before the answer takes its dialog away, with a notice; the
-        // other dialog stays.
+        // next request's dialog follows.
         function test_senderGivingUpClosesItsDialog() {
             open()
             const first = list.request("Alder", [{ name: "a.txt", size: 1 }])
             const second = list.request("Birch", [{ name: "b.txt", size: 1 }])
-            tryVerify(() => openDialogs().length === 2, 1000)
-            list.withdraw(first)
             tryVerify(() => openDialogs().length === 1, 1000)
+            list.withdraw(first)
             compare(notices.signalArguments[notices.count - 1][0], "Alder cancelled the request.")
             compare(first.decision, 3)
+            tryVerify(() => openDialogs().length === 1
+                            && findChild(openDialogs()[0], "fromRow").value === "Birch", 1000)
             mouseClick(findChild(openDialogs()[0], "acceptButton"))
             compare(second.decision, 1)
-            compare(stack.depth, 2)
+            tryCompare(stack, "depth", 2, 1000)
         }
-    
+
         // A tap on a ready device opens the send screen with every waiting file, shared files
         // first, and the banner goes away; a second visit starts with no files.
         function test_tapOnADeviceOpensTheSendScreen() {

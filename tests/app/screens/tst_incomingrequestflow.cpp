@@ -1,5 +1,6 @@
-// The way from an incoming request to the receive screen, and the receiving-mode rule, without a
-// window: real requests and records, the discovery side recorded by a small double.
+// The way from incoming requests to the receive screen, one question at a time, and the
+// receiving-mode rule, without a window: real requests, the discovery side recorded by a small
+// double.
 
 #include "app/models/peersource.h"
 #include "app/screens/incomingrequestflow.h"
@@ -22,6 +23,15 @@ public:
     QList<DeviceInfo> peers() const override { return {}; }
     void setReceivingMode(bool receiving) override { calls.append(receiving); }
 };
+
+// The requests the flow asked about, in order.
+QList<IncomingRequest *> askedAbout(const QSignalSpy &asked)
+{
+    QList<IncomingRequest *> requests;
+    for (const QList<QVariant> &arguments : asked)
+        requests.append(arguments.at(0).value<IncomingRequest *>());
+    return requests;
+}
 
 } // namespace
 
@@ -52,31 +62,94 @@ private Q_SLOTS:
         QCOMPARE(opened.count(), 1);
     }
 
-    // The sender gives up: the question goes away with a notice, and an answer given after
-    // that changes nothing. A request already settled is never asked about.
-    void withdrawnRequestIsNoLongerAsked()
+    // Requests that come together are asked about one at a time, in the order they came, each
+    // once the one before is answered; an answer to a request not asked about yet does nothing.
+    void requestsAreAskedOneAtATimeInArrivalOrder()
+    {
+        IncomingRequestFlow flow;
+        IncomingRequest first(QStringLiteral("Alder"), {});
+        IncomingRequest second(QStringLiteral("Birch"), {});
+        IncomingRequest third(QStringLiteral("Cedar"), {});
+        QSignalSpy asked(&flow, &IncomingRequestFlow::askUser);
+        for (IncomingRequest *request : {&first, &second, &third})
+            flow.offer(request, QDir::tempPath());
+        QCOMPARE(askedAbout(asked), QList<IncomingRequest *> {&first});
+
+        flow.answer(&third, true);
+        QCOMPARE(third.decision(), IncomingRequest::Decision::open);
+        flow.answer(&first, false);
+        QCOMPARE(askedAbout(asked), (QList<IncomingRequest *> {&first, &second}));
+        flow.answer(&second, true);
+        QCOMPARE(askedAbout(asked), (QList<IncomingRequest *> {&first, &second, &third}));
+        flow.answer(&third, false);
+
+        // The queue empty, the next request is asked about as it comes.
+        IncomingRequest later(QStringLiteral("Dune"), {});
+        flow.offer(&later, QDir::tempPath());
+        QCOMPARE(askedAbout(asked).last(), &later);
+    }
+
+    // A request that waits its turn and is given up (its sender cancelled or its wait ran out),
+    // settled some other way, or gone, leaves the queue without a question or a notice.
+    void aWaitingRequestThatEndsLeavesTheQueue_data()
+    {
+        QTest::addColumn<int>("end");
+        QTest::newRow("sender gave up") << 0;
+        QTest::newRow("declined elsewhere") << 1;
+        QTest::newRow("deleted") << 2;
+    }
+
+    void aWaitingRequestThatEndsLeavesTheQueue()
+    {
+        QFETCH(int, end);
+        IncomingRequestFlow flow;
+        IncomingRequest first(QStringLiteral("Alder"), {});
+        auto gone = std::make_unique<IncomingRequest>(QStringLiteral("Birch"), QList<FileEntry> {});
+        IncomingRequest third(QStringLiteral("Cedar"), {});
+        QSignalSpy asked(&flow, &IncomingRequestFlow::askUser);
+        QSignalSpy withdrawn(&flow, &IncomingRequestFlow::withdrawn);
+        for (IncomingRequest *request : {&first, gone.get(), &third})
+            flow.offer(request, QDir::tempPath());
+
+        if (end == 0)
+            gone->withdraw();
+        else if (end == 1)
+            gone->reject();
+        else
+            gone.reset();
+        flow.answer(&first, true);
+        QCOMPARE(askedAbout(asked), (QList<IncomingRequest *> {&first, &third}));
+        QCOMPARE(withdrawn.count(), 0);
+    }
+
+    // The sender of the request asked about gives up: the question goes away with a notice,
+    // and the next request is asked about; an answer given after that changes nothing. A
+    // request already settled is never asked about.
+    void withdrawnQuestionGoesAway()
     {
         IncomingRequestFlow flow;
         QSignalSpy asked(&flow, &IncomingRequestFlow::askUser);
         QSignalSpy withdrawn(&flow, &IncomingRequestFlow::withdrawn);
         QSignalSpy opened(&flow, &IncomingRequestFlow::receiveScreenWanted);
         IncomingRequest request(QStringLiteral("Alder"), {});
+        IncomingRequest next(QStringLiteral("Birch"), {});
         flow.offer(&request, QDir::tempPath());
+        flow.offer(&next, QDir::tempPath());
 
         request.withdraw();
         QCOMPARE(withdrawn.count(), 1);
+        QCOMPARE(withdrawn.first().at(0).value<IncomingRequest *>(), &request);
         QCOMPARE(withdrawn.first().at(1).toString(),
                  QStringLiteral("Alder cancelled the request."));
+        QCOMPARE(askedAbout(asked), (QList<IncomingRequest *> {&request, &next}));
         flow.answer(&request, true);
         QCOMPARE(request.decision(), IncomingRequest::Decision::withdrawn);
         QCOMPARE(opened.count(), 0);
 
         flow.offer(&request, QDir::tempPath());
-        QCOMPARE(asked.count(), 1);
+        QCOMPARE(asked.count(), 2);
     }
 
-    // On exactly while the home screen is up with its Receive tab current; told only on a
-    // change; off once the rule is gone.
     // The question carries a note when the batch does not fit in the save folder (also one
     // that does not exist yet); the user may still accept.
     void spaceNoteWhenTheBatchDoesNotFit_data()
@@ -106,6 +179,8 @@ private Q_SLOTS:
         QCOMPARE(request.decision(), IncomingRequest::Decision::accepted);
     }
 
+    // On exactly while the home screen is up with its Receive tab current; told only on a
+    // change; off once the rule is gone.
     void receivingModeFollowsTheHomeScreenAndTab()
     {
         DiscoveryDouble discovery;
