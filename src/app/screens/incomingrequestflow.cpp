@@ -25,9 +25,11 @@ void IncomingRequestFlow::answer(IncomingRequest *request, bool accepted)
         Q_EMIT receiveScreenWanted(request);
 }
 
-QString IncomingRequestFlow::withdrawnNotice(const QString &senderName)
+QString IncomingRequestFlow::withdrawnNotice(const QString &senderName, bool timedOut)
 {
-    return QStringLiteral("%1 cancelled the request.").arg(senderName);
+    return timedOut
+        ? QStringLiteral("The request from %1 was not answered in time.").arg(senderName)
+        : QStringLiteral("%1 cancelled the request.").arg(senderName);
 }
 
 void IncomingRequestFlow::_onDecided(IncomingRequest *request, IncomingRequest::Decision decision)
@@ -39,7 +41,7 @@ void IncomingRequestFlow::_onDecided(IncomingRequest *request, IncomingRequest::
     }
     m_asking.clear();
     if (decision == IncomingRequest::Decision::withdrawn)
-        Q_EMIT withdrawn(request, withdrawnNotice(request->senderName()));
+        Q_EMIT withdrawn(request, withdrawnNotice(request->senderName(), _timedOut(*request)));
     _askNext();
 }
 
@@ -54,4 +56,12 @@ void IncomingRequestFlow::_askNext()
             next.request,
             spaceShortfall(next.request->totalSize(), next.saveFolder).value_or(QString()));
     }
+}
+
+// The sender's wait starts once it has written the header and the request's once the header is
+// read, a moment later: a request withdrawn within the last twentieth of the sender's wait was
+// given up because the wait ran out, not cancelled by the sender.
+bool IncomingRequestFlow::_timedOut(const IncomingRequest &request) const
+{
+    return request.waited() && *request.waited() * 20 >= m_senderWait * 19;
 }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "core/models/incomingrequest.h"
+#include "core/services/transferlimits.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
+
+#include <chrono>
 
 // Carries incoming requests from their arrival to the receive screen, one question at a time:
 // requests are asked about in the order they came (askUser), each once the one before has been
@@ -13,8 +16,9 @@
 // free"; the user may free space and accept all the same). The answer comes back through
 // answer(). An accepted request opens the receive screen at once, before the receiving engine
 // has made the batch's records; the screen takes them from the request. A request whose sender
-// gives up while it is asked is withdrawn: its question goes away with a notice. One that is
-// given up, or settled otherwise, while it waits its turn leaves the queue unasked.
+// gives up while it is asked is withdrawn: its question goes away with a notice that says
+// whether the sender cancelled or its wait for the answer ran out. One that is given up, or
+// settled otherwise, while it waits its turn leaves the queue unasked.
 class IncomingRequestFlow : public QObject
 {
     Q_OBJECT
@@ -28,8 +32,13 @@ public:
     // The user's answer to the request being asked about; an answer to any other is ignored.
     Q_INVOKABLE void answer(IncomingRequest *request, bool accepted);
 
-    // The notice shown when the sender of a request asked about gives up.
-    static QString withdrawnNotice(const QString &senderName);
+    // How long a sender waits for the answer before it gives up; the protocol's time-out unless
+    // a test shortens it.
+    void setSenderWait(std::chrono::milliseconds wait) { m_senderWait = wait; }
+
+    // The notice shown when the sender of a request asked about gives up: after waiting for
+    // the answer for as long as it waits (timedOut), or before.
+    static QString withdrawnNotice(const QString &senderName, bool timedOut);
 
 Q_SIGNALS:
     // spaceNote is empty when the batch fits or the free space cannot be told.
@@ -46,7 +55,9 @@ private:
 
     void _onDecided(IncomingRequest *request, IncomingRequest::Decision decision);
     void _askNext();
+    bool _timedOut(const IncomingRequest &request) const;
 
     QList<Waiting> m_waiting;
     QPointer<IncomingRequest> m_asking;
+    std::chrono::milliseconds m_senderWait = TransferLimits {}.decision;
 };

@@ -12,7 +12,9 @@ IncomingRequest::IncomingRequest(const QString &senderName, const FileEntryList 
     : QObject(parent)
     , m_senderName(senderName)
     , m_files(files)
-{ }
+{
+    m_open.start();
+}
 
 IncomingRequest::IncomingRequest(const QString &senderName, const QList<FileEntry> &files,
                                  QObject *parent)
@@ -76,6 +78,7 @@ bool IncomingRequest::settle(Decision decision)
     if (m_decision != Decision::open)
         return false;
     m_decision = decision;
+    m_waited = std::chrono::milliseconds(m_open.elapsed());
     Q_EMIT decided(decision);
     return true;
 }

@@ -4,16 +4,20 @@
 #include "core/models/fileentrylist.h"
 #include "core/models/transferitem.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
+
+#include <chrono>
 #include <optional>
 
 // A batch offered by a peer, waiting for the user's answer. It carries two one-shot results:
 // the decision, which the receiving engine waits for, and the batch of records the engine
 // then creates, which whoever accepted waits for. Each is settled at most once; a waiter
 // reads the stored value first and otherwise listens for the signal. A sender that gives up
-// before the answer withdraws the request: it can then no longer be accepted.
+// before the answer withdraws the request: it can then no longer be accepted. The request
+// counts how long it waited for its decision, from the moment the header was read.
 class IncomingRequest : public QObject
 {
     Q_OBJECT
@@ -58,6 +62,8 @@ public:
 
     // Settles the decision as withdrawn: the sender is gone.
     bool withdraw();
+    // How long the request had waited when its decision was settled; nothing while it is open.
+    std::optional<std::chrono::milliseconds> waited() const { return m_waited; }
 
     // The records of the accepted batch, in header order, once reported.
     std::optional<QList<TransferItem *>> batch() const { return m_batch; }
@@ -81,5 +87,7 @@ private:
     const FileEntryList m_files;
     QString m_peerFingerprint;
     Decision m_decision = Decision::open;
+    QElapsedTimer m_open;
+    std::optional<std::chrono::milliseconds> m_waited;
     std::optional<QList<TransferItem *>> m_batch;
 };

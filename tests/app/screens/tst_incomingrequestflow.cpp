@@ -122,12 +122,26 @@ private Q_SLOTS:
         QCOMPARE(withdrawn.count(), 0);
     }
 
-    // The sender of the request asked about gives up: the question goes away with a notice,
-    // and the next request is asked about; an answer given after that changes nothing. A
-    // request already settled is never asked about.
-    void withdrawnQuestionGoesAway()
+    // The sender of the request asked about gives up: the question goes away with a notice
+    // that says what happened, and the next request is asked about; an answer given after that
+    // changes nothing. A request already settled is never asked about.
+    void withdrawnQuestionSaysWhatHappened_data()
     {
+        QTest::addColumn<bool>("waitRanOut");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("sender cancelled")
+            << false << QStringLiteral("Alder cancelled the request.");
+        QTest::newRow("sender's wait ran out")
+            << true << QStringLiteral("The request from Alder was not answered in time.");
+    }
+
+    void withdrawnQuestionSaysWhatHappened()
+    {
+        QFETCH(bool, waitRanOut);
+        QFETCH(QString, notice);
+        constexpr std::chrono::milliseconds senderWait(200);
         IncomingRequestFlow flow;
+        flow.setSenderWait(senderWait);
         QSignalSpy asked(&flow, &IncomingRequestFlow::askUser);
         QSignalSpy withdrawn(&flow, &IncomingRequestFlow::withdrawn);
         QSignalSpy opened(&flow, &IncomingRequestFlow::receiveScreenWanted);
@@ -136,11 +150,12 @@ private Q_SLOTS:
         flow.offer(&request, QDir::tempPath());
         flow.offer(&next, QDir::tempPath());
 
+        if (waitRanOut)
+            QTest::qWait(int(senderWait.count()));
         request.withdraw();
         QCOMPARE(withdrawn.count(), 1);
         QCOMPARE(withdrawn.first().at(0).value<IncomingRequest *>(), &request);
-        QCOMPARE(withdrawn.first().at(1).toString(),
-                 QStringLiteral("Alder cancelled the request."));
+        QCOMPARE(withdrawn.first().at(1).toString(), notice);
         QCOMPARE(askedAbout(asked), (QList<IncomingRequest *> {&request, &next}));
         flow.answer(&request, true);
         QCOMPARE(request.decision(), IncomingRequest::Decision::withdrawn);
