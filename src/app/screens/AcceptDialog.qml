@@ -6,7 +6,8 @@ import Pebblecast
 // Asks whether to receive the files of one incoming request. Only its two buttons close it,
 // and decided() tells the answer to whoever asked; the dialog itself settles nothing. The
 // keyboard starts on Accept: Enter or Return presses the button that has it, Tab moves
-// between the two, and Escape declines, the safe answer.
+// between the two, and Escape declines, the safe answer. The dialog comes up by itself, so
+// the focus ring waits for the first Tab.
 ModalDialog {
     id: dialog
 
@@ -37,7 +38,7 @@ ModalDialog {
     }
 
     closePolicy: Popup.NoAutoClose
-    onOpened: acceptButton.forceActiveFocus(Qt.TabFocusReason)
+    onOpened: acceptButton.forceActiveFocus(Qt.OtherFocusReason)
 
     contentItem: ColumnLayout {
         spacing: 14

@@ -15,8 +15,10 @@ ModalDialog {
     signal answered(bool yes)
 
     property bool _answered: false
-    // Where the keyboard was before the dialog took it; it goes back there on close.
+    // Where the keyboard was before the dialog took it; it goes back there on close. A dialog
+    // asked for with the keys shows its focus ring at once, one asked for with a tap does not.
     property Item _focusBefore: null
+    property int _focusReason: Qt.OtherFocusReason
 
     function _answer(yes) {
         _answered = true
@@ -24,11 +26,15 @@ ModalDialog {
         close()
     }
 
-    onAboutToShow: _focusBefore = parent ? parent.Window.activeFocusItem : null
-    onOpened: keepButton.forceActiveFocus(Qt.TabFocusReason)
+    onAboutToShow: {
+        _focusBefore = parent ? parent.Window.activeFocusItem : null
+        _focusReason = _focusBefore && _focusBefore.visualFocus === true ? Qt.TabFocusReason
+                                                                         : Qt.OtherFocusReason
+    }
+    onOpened: keepButton.forceActiveFocus(_focusReason)
     onClosed: {
         if (_focusBefore)
-            _focusBefore.forceActiveFocus()
+            _focusBefore.forceActiveFocus(_focusReason)
         if (!_answered)
             answered(false)
     }

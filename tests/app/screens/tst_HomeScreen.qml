@@ -552,9 +552,13 @@ Item {
             tryVerify(() => openDialogs().length === 1, 1000)
             const accept = findChild(openDialogs()[0], "acceptButton")
             tryVerify(() => accept.activeFocus, 1000)
-            verify(findChild(accept, "focusRing").visible)
-            for (const key of data.keys)
+            // The dialog came up by itself: the ring waits for the keys.
+            verify(!findChild(accept, "focusRing").visible)
+            for (const key of data.keys) {
                 keyClick(key)
+                if (key === Qt.Key_Backtab)
+                    verify(findChild(screen.Window.activeFocusItem, "focusRing").visible)
+            }
             compare(request.decision, data.decision)
             tryVerify(() => openDialogs().length === 0, 1000)
             if (data.decision === 1) {

@@ -167,6 +167,34 @@ Item {
             compare(findChild(screen, "overallFill").width, 0)
         }
 
+        // The cancel dialog shows its focus ring only when it was asked for with the keys, and
+        // gives the keyboard back to the button it came from, ring and all.
+        function test_cancelDialogRingFollowsTheKeys() {
+            open(2, 100, 0)
+            const cancel = findChild(screen, "cancelButton")
+            mouseClick(cancel)
+            tryVerify(() => cancelDialog() !== null, 1000)
+            const keep = findChild(cancelDialog(), "continueButton")
+            tryVerify(() => keep.activeFocus, 1000)
+            verify(!findChild(keep, "focusRing").visible)
+            mouseClick(keep)
+            tryVerify(() => cancelDialog() === null, 1000)
+
+            screen.forceActiveFocus()
+            for (let i = 0; i < 10 && !cancel.activeFocus; ++i)
+                keyClick(Qt.Key_Tab)
+            verify(cancel.visualFocus)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => cancelDialog() !== null, 1000)
+            const keptByKeys = findChild(cancelDialog(), "continueButton")
+            tryVerify(() => keptByKeys.activeFocus, 1000)
+            verify(findChild(keptByKeys, "focusRing").visible)
+            keyClick(Qt.Key_Return)
+            tryVerify(() => cancelDialog() === null, 1000)
+            verify(cancel.activeFocus && cancel.visualFocus)
+            compare(list.cancelCalls, 0)
+        }
+
         // While files arrive, leaving asks first; only a yes cancels the receive.
         function test_cancelAsksFirst() {
             open(5, 100, 0)

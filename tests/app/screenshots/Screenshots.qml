@@ -139,7 +139,7 @@ Item {
         }
 
         // Three files in both themes, and a batch larger than the free space (with the focus
-        // ring on Accept, where the keyboard starts).
+        // ring on Accept, where the keyboard starts, after Tab went round the two buttons).
         function test_acceptDialog_data() {
             const three = [
                 { name: "holiday-photos.zip", size: 734003200 },
@@ -150,7 +150,7 @@ Item {
                 files: three, shot: "accept-dialog-three-files-" + theme.tag }))
             const dark = themes().find(theme => theme.tag === "dark")
             rows.push(Object.assign({}, dark, { tag: "no space", shot: "accept-dialog-no-space-dark",
-                files: [{ name: "disk-image.iso", size: Math.pow(2, 41) }] }))
+                files: [{ name: "disk-image.iso", size: Math.pow(2, 41) }], tabs: 2 }))
             return rows
         }
 
@@ -161,6 +161,9 @@ Item {
             const screen = home(0, discovery, list)
             const request = list.request("Amber Otter", data.files)
             wait(800)
+            for (let i = 0; i < (data.tabs || 0); ++i)
+                keyClick(Qt.Key_Tab)
+            wait(200)
             shoot(root, data.shot)
             request.reject()
             const overlay = screen.Overlay.overlay
