@@ -201,7 +201,7 @@ void SendCommand::interrupt(int signalNumber)
     m_startup->transfers()->cancelCurrentSend();
 }
 
-void SendCommand::_onSendFinished(const QList<TransferItem *> &items)
+void SendCommand::_onSendFinished(const QList<TransferItem *> &items, SendOutcome outcome)
 {
     m_printer.finish();
     const qsizetype completed =
@@ -213,7 +213,13 @@ void SendCommand::_onSendFinished(const QList<TransferItem *> &items)
         finishLater(0);
         return;
     }
-    std::fprintf(stderr, "pebblecast: %s of %s file(s) were not sent.\n",
+    // The files' lines carry the engine's messages; this line says what happened.
+    QString why;
+    if (outcome == SendOutcome::declined)
+        why = QStringLiteral("%1 declined the request; ").arg(m_options.host);
+    else if (outcome == SendOutcome::unanswered)
+        why = QStringLiteral("%1 did not answer in time; ").arg(m_options.host);
+    std::fprintf(stderr, "pebblecast: %s%s of %s file(s) were not sent.\n", qPrintable(why),
                  qPrintable(formatCount(items.size() - completed)),
                  qPrintable(formatCount(items.size())));
     finishLater(m_signal != 0 ? signalExitCode(m_signal) : 1);

@@ -3,6 +3,7 @@
 #include "cli/command.h"
 #include "cli/progressprinter.h"
 #include "core/models/filesource.h"
+#include "core/models/sendoutcome.h"
 
 #include <QList>
 
@@ -32,7 +33,7 @@ private:
     DeviceInfo _target(const QString &name, const QString &fingerprint) const;
     void _sendTo(const DeviceInfo &target);
     void _refuseImpostor(const DeviceInfo &device);
-    void _onSendFinished(const QList<TransferItem *> &items);
+    void _onSendFinished(const QList<TransferItem *> &items, SendOutcome outcome);
 
     QList<FileSource> m_files;
     QString m_address;

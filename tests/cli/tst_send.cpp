@@ -236,6 +236,45 @@ private Q_SLOTS:
                  refused.err.constData());
     }
 
+    // A batch that does not go ends with one line that says why: the receiver declined, or it
+    // did not answer within the sender's wait (here shortened); the wait's running out is told
+    // once, not also as the engine's own error line.
+    void aBatchThatDoesNotGoSaysWhy_data()
+    {
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("declined") << true << QStringLiteral("127.0.0.1 declined the request");
+        QTest::newRow("not answered")
+            << false << QStringLiteral("127.0.0.1 did not answer in time");
+    }
+
+    void aBatchThatDoesNotGoSaysWhy()
+    {
+        QFETCH(bool, answered);
+        QFETCH(QString, why);
+        const QString file = writeFile(QStringLiteral("offer.txt"), "offer");
+        const quint16 port = CliRunner::freePort();
+        const auto receiver = startReceiver(
+            {QStringLiteral("--dir"), m_dir.filePath(QStringLiteral("offered"))}, port);
+        QVERIFY(receiver);
+        // The end of its input declines what it is asked; open, it never answers.
+        if (answered)
+            receiver->closeWriteChannel();
+
+        const CliRunner::Ended sent =
+            m_sender.run({QStringLiteral("send"), QStringLiteral("--to"),
+                          QStringLiteral("127.0.0.1:%1").arg(port), file},
+                         {}, {QStringLiteral("env"), QStringLiteral("PEBBLECAST_TIMEOUT_MS=500")});
+        receiver->kill();
+        CliRunner::wait(*receiver);
+        QCOMPARE(sent.exitCode, 1);
+        QVERIFY2(sent.err.endsWith((QStringLiteral("pebblecast: ") + why
+                                    + QStringLiteral("; 1 of 1 file(s) were not sent.\n"))
+                                       .toUtf8()),
+                 sent.err.constData());
+        QVERIFY2(!sent.err.contains("Send error"), sent.err.constData());
+    }
+
     // On a terminal of 60 columns every redraw of the bar stays within 59, so that none wraps,
     // and a note printed while the bar is up (Ctrl-C's) starts a line of its own.
     void progressFitsTheTerminal()

@@ -2,7 +2,8 @@
 // its command line in one network namespace, finds `pebblecast receive --yes` running in another
 // (joined by a veth pair), taps it, taps send and follows the batch to "Transfer Complete"; the
 // files arrive byte for byte. Twice in one run of the window, as a person sends two batches.
-// Then a large file cancelled midway: the receiver keeps nothing of it.
+// Then a batch the receiver declines, which the window says, and a large file cancelled midway:
+// the window says who cancelled, and the receiver keeps nothing of it.
 
 #include "support/clirunner.h"
 #include "support/namespacepair.h"
@@ -134,6 +135,25 @@ private Q_SLOTS:
             QCOMPARE(sha256(saved.filePath(received.at(i))), sha256(m_files.filePath(sent.at(i))));
     }
 
+    // A batch the receiver turns down ends on what happened, not on an interruption.
+    void declinedSaysSo()
+    {
+        const QString offered = writeFile(u"offered.txt"_s, 100);
+        const auto receiver = m_receiver.start(
+            {u"receive"_s, u"--dir"_s, m_saved.path(), u"--name"_s, u"Far Receiver"_s},
+            m_hosts->wrapper(0));
+        QVERIFY(receiver->waitForStarted());
+        // With its input at an end it declines whatever it is asked.
+        receiver->closeWriteChannel();
+        const auto window = startWindow(1, u"send"_s, {offered});
+        QVERIFY(window->waitForStarted());
+        const QByteArray said = finish(*window);
+        stop(*receiver);
+        QCOMPARE(window->exitCode(), 0);
+        QCOMPARE(said, QByteArray("Home\nSend File\nTransfer Declined\nHome\n"));
+        QVERIFY(!QFile::exists(m_saved.filePath(u"offered.txt"_s)));
+    }
+
     void cancelMidway()
     {
         const QString big = writeFile(u"big.bin"_s, 512LL * 1024 * 1024);
@@ -143,7 +163,7 @@ private Q_SLOTS:
         QVERIFY(window->waitForStarted());
         const QByteArray said = finish(*window);
         QCOMPARE(window->exitCode(), 0);
-        QCOMPARE(said, QByteArray("Home\nSend File\nCancelled\nTransfer Interrupted\nHome\n"));
+        QCOMPARE(said, QByteArray("Home\nSend File\nCancelled\nCancelled by You\nHome\n"));
         QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(m_saved.filePath(u"big.bin"_s)), 10000);
         stop(*receiver);
         QVERIFY(!QFile::exists(m_saved.filePath(u"big.bin"_s)));

@@ -3,8 +3,8 @@ import QtQuick.Layouts
 import Pebblecast
 
 // The batch on its way: "Sending Files" with a spinner while it runs; once every file has ended,
-// "Transfer Complete" with a green check if all of them arrived, else "Transfer Interrupted"
-// with an orange mark, so that a failed send never reads as a success. Below it the batch line:
+// a title that says what became of it (SendFlow's), with a green check if every file arrived,
+// else an orange mark, so that a failed send never reads as a success. Below it the batch line:
 // files and bytes arrived of all, with the batch's speed and time left while it moves. One card
 // per file shows each file's own outcome. Each card follows its own record; the list only grows
 // or shrinks when records come or go.
@@ -15,6 +15,7 @@ ColumnLayout {
     required property var batch
     property bool sending: false
     readonly property bool interrupted: batch.phase === BatchModel.Interrupted
+    property string title
 
     spacing: 12
 
@@ -25,8 +26,7 @@ ColumnLayout {
         ThemedText {
             objectName: "progressTitle"
             role: "titleMedium"
-            text: !view.batch.allDone ? "Sending Files"
-                  : view.interrupted ? "Transfer Interrupted" : "Transfer Complete"
+            text: view.title
         }
         Spinner {
             objectName: "progressSpinner"

@@ -205,6 +205,7 @@ Item {
                 visible: opacity > 0
                 batch: flow.batch
                 sending: flow.sending
+                title: flow.title
 
                 Behavior on opacity { NumberAnimation { duration: 300 } }
             }

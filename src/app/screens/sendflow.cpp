@@ -53,12 +53,32 @@ void SendFlow::cancel()
         m_service->cancelCurrentSend();
 }
 
+QString SendFlow::title() const
+{
+    if (!m_done)
+        return QStringLiteral("Sending Files");
+    switch (m_outcome) {
+    case SendOutcome::completed:
+        return QStringLiteral("Transfer Complete");
+    case SendOutcome::declined:
+        return QStringLiteral("Transfer Declined");
+    case SendOutcome::unanswered:
+        return QStringLiteral("Not Answered in Time");
+    case SendOutcome::cancelled:
+        return QStringLiteral("Cancelled by You");
+    case SendOutcome::failed:
+        break;
+    }
+    return QStringLiteral("Transfer Interrupted");
+}
+
 // The service reports every send's end; this flow's is the one with its records.
-void SendFlow::_onSendFinished(const QList<TransferItem *> &items)
+void SendFlow::_onSendFinished(const QList<TransferItem *> &items, SendOutcome outcome)
 {
     if (!m_sending || items != m_batch->records())
         return;
     m_sending = false;
     m_done = true;
+    m_outcome = outcome;
     Q_EMIT stateChanged();
 }

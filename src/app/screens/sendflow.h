@@ -3,6 +3,7 @@
 #include "app/models/batchmodel.h"
 #include "app/models/sendfilelistmodel.h"
 #include "core/models/deviceinfo.h"
+#include "core/models/sendoutcome.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,8 +13,9 @@ class FileTransferService;
 
 // One send of the send screen, from the tap on send to the end of the batch: choosing, then
 // sending (the batch's records appear as the transfer service creates them), then done once the
-// service reports that this batch is over, however it ended. One flow sends at most once at a
-// time; it goes away with its screen, and nothing that arrives afterwards touches it.
+// service reports that this batch is over, however it ended; the title says how. One flow sends
+// at most once at a time; it goes away with its screen, and nothing that arrives afterwards
+// touches it.
 class SendFlow : public QObject
 {
     Q_OBJECT
@@ -23,6 +25,7 @@ class SendFlow : public QObject
     Q_PROPERTY(DeviceInfo target READ target WRITE setTarget NOTIFY targetChanged)
     Q_PROPERTY(bool sending READ sending NOTIFY stateChanged)
     Q_PROPERTY(bool done READ done NOTIFY stateChanged)
+    Q_PROPERTY(QString title READ title NOTIFY stateChanged)
     Q_PROPERTY(BatchModel *batch READ batch CONSTANT)
 
 public:
@@ -35,6 +38,10 @@ public:
     void setTarget(const DeviceInfo &target);
     bool sending() const { return m_sending; }
     bool done() const { return m_done; }
+    // The progress view's heading: "Sending Files" until the batch is over, then what became of
+    // it: complete, declined, not answered in time, cancelled by this side's user, or
+    // interrupted by a failure, which the files' cards tell.
+    QString title() const;
     BatchModel *batch() const { return m_batch; }
 
     // Sends the listed files to the target; does nothing with no files or while sending.
@@ -48,11 +55,12 @@ Q_SIGNALS:
     void stateChanged();
 
 private:
-    void _onSendFinished(const QList<TransferItem *> &items);
+    void _onSendFinished(const QList<TransferItem *> &items, SendOutcome outcome);
 
     QPointer<FileTransferService> m_service;
     DeviceInfo m_target;
     BatchModel *m_batch;
     bool m_sending = false;
     bool m_done = false;
+    SendOutcome m_outcome = SendOutcome::failed;
 };

@@ -150,7 +150,7 @@ void FileTransferService::_onSendFinished(SendSession *session)
     Q_EMIT changed();
     _persistHistory();
     m_discovery->announceSelf();
-    Q_EMIT sendFinished(session->items());
+    Q_EMIT sendFinished(session->items(), session->outcome());
     session->deleteLater();
 }
 

@@ -110,7 +110,7 @@ Q_SIGNALS:
     void incomingRequest(IncomingRequest *request);
     // The running send has connected and waits for the receiver to accept.
     void sendAwaitingDecision();
-    void sendFinished(const QList<TransferItem *> &items);
+    void sendFinished(const QList<TransferItem *> &items, SendOutcome outcome);
     void receiveFinished(const QList<TransferItem *> &items);
 
 private:

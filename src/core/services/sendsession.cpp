@@ -120,6 +120,7 @@ void SendSession::_onConnected()
     m_protocol = new SendProtocol(
         m_socket, m_senderName, std::move(m_files), [this] { return m_token.isCancelled(); },
         m_limits, this);
+    connect(m_protocol, &SendProtocol::accepted, this, [this] { m_accepted = true; });
     connect(m_protocol, &SendProtocol::fileStarted, this, &SendSession::_onFileStart);
     connect(m_protocol, &SendProtocol::progress, this, &SendSession::_onProgress);
     connect(m_protocol, &SendProtocol::finished, this, &SendSession::_onProtocolFinished);
@@ -163,6 +164,7 @@ void SendSession::_complete()
         if (!item->isFinal())
             _completeItem(item);
     }
+    m_outcome = SendOutcome::completed;
     _end();
 }
 
@@ -170,10 +172,15 @@ void SendSession::_fail(const TransferError &error)
 {
     if (m_phase == Phase::Finished)
         return;
-    const bool cancelled = error.kind() == TransferError::Kind::Cancelled || m_token.isCancelled();
-    if (!cancelled)
-        qCWarning(lcTransfer).noquote()
-            << QStringLiteral("[FileTransfer] Send error: ") + error.text();
+    m_outcome = _outcomeOf(error);
+    const bool cancelled = m_outcome == SendOutcome::cancelled;
+    // A decline or a wait that ran out is no fault: it is told as the outcome, so the line is
+    // for the log only.
+    const QString line = QStringLiteral("[FileTransfer] Send error: ") + error.text();
+    if (m_outcome == SendOutcome::failed)
+        qCWarning(lcTransfer).noquote() << line;
+    else if (!cancelled)
+        qCInfo(lcTransfer).noquote() << line;
     for (TransferItem *item : std::as_const(m_items)) {
         if (item->status() == TransferStatus::completed)
             continue;
@@ -185,6 +192,18 @@ void SendSession::_fail(const TransferError &error)
         }
     }
     _end();
+}
+
+SendOutcome SendSession::_outcomeOf(const TransferError &error) const
+{
+    if (error.kind() == TransferError::Kind::Cancelled || m_token.isCancelled())
+        return SendOutcome::cancelled;
+    if (error.kind() == TransferError::Kind::Declined)
+        return SendOutcome::declined;
+    // Before the receiver accepts, the only wait that runs out is the one for its answer.
+    if (error.kind() == TransferError::Kind::Timeout && !m_accepted)
+        return SendOutcome::unanswered;
+    return SendOutcome::failed;
 }
 
 void SendSession::_end()

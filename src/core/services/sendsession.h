@@ -3,6 +3,7 @@
 #include "core/models/canceltoken.h"
 #include "core/models/deviceinfo.h"
 #include "core/models/filesource.h"
+#include "core/models/sendoutcome.h"
 #include "core/models/transfererror.h"
 #include "core/services/transferlimits.h"
 
@@ -20,7 +21,7 @@ class TransferTls;
 // One send of a batch of files to one peer: it connects, runs the sender's half of the
 // protocol, turns the receiver's progress records into the progress of its items, and ends
 // every item as completed, failed with the reason the user sees, or cancelled. It emits
-// finished() exactly once, after the items have their final status.
+// finished() exactly once, after the items have their final status and the outcome is known.
 class SendSession : public QObject
 {
     Q_OBJECT
@@ -36,6 +37,8 @@ public:
     QList<TransferItem *> items() const { return m_items; }
     DeviceInfo target() const { return m_target; }
     bool isCancelled() const { return m_token.isCancelled(); }
+    // How the send ended; meaningful once finished() was emitted.
+    SendOutcome outcome() const { return m_outcome; }
 
     // A target that announced a certificate is reached over TLS with tls and must present
     // exactly that certificate; without tls such a send fails, never falling back to the
@@ -69,6 +72,7 @@ private:
     void _onProtocolFinished(const std::optional<TransferError> &error);
     void _complete();
     void _fail(const TransferError &error);
+    SendOutcome _outcomeOf(const TransferError &error) const;
     void _end();
     TransferItem *_itemAt(qint64 index) const;
     void _completeItem(TransferItem *item);
@@ -82,6 +86,8 @@ private:
     CancelToken m_token;
     Phase m_phase = Phase::Created;
     const TransferTls *m_tls = nullptr;
+    bool m_accepted = false;
+    SendOutcome m_outcome = SendOutcome::failed;
     QTcpSocket *m_socket = nullptr;
     SendProtocol *m_protocol = nullptr;
 };

@@ -170,7 +170,7 @@ Item {
             tryVerify(() => screen.flow.done, 10000)
             tryCompare(findChild(screen, "batchBytes"), "text", "1.00 MB / 3.00 MB", 2000)
             compare(count.text, "2 / 4 files")
-            compare(text("progressTitle"), "Transfer Interrupted")
+            compare(text("progressTitle"), "Cancelled by You")
             verify(!findChild(screen, "batchSpeed").visible)
         }
 

@@ -6,11 +6,13 @@
 #include "core/services/filetransferservice.h"
 #include "core/services/keyvaluestore.h"
 #include "core/services/settingsservice.h"
+#include "core/services/transferprotocol.h"
 #include "support/networkguard.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -116,6 +118,51 @@ private Q_SLOTS:
         QTRY_VERIFY(flow.done());
         QTRY_VERIFY(flow.batch()->allDone());
         QCOMPARE(batch.at(0)->status(), TransferStatus::cancelled);
+    }
+
+    // Once the batch is over the title says what became of it: the receiver declined it, did
+    // not answer within the sender's wait, this side cancelled it, or it failed.
+    void titleSaysWhatHappened_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("declined") << u"decline"_s << u"Transfer Declined"_s;
+        QTest::newRow("not answered") << u"silence"_s << u"Not Answered in Time"_s;
+        QTest::newRow("cancelled here") << u"cancel"_s << u"Cancelled by You"_s;
+        QTest::newRow("failed") << u"unreachable"_s << u"Transfer Interrupted"_s;
+    }
+
+    void titleSaysWhatHappened()
+    {
+        QFETCH(QString, end);
+        QFETCH(QString, title);
+        TransferServiceLimits limits;
+        limits.send.decision = std::chrono::milliseconds(300);
+        m_service->setLimits(limits);
+        QTcpServer peer;
+        QVERIFY(peer.listen(QHostAddress::LocalHost));
+        const quint16 port = peer.serverPort();
+        if (end == u"unreachable"_s)
+            peer.close();
+        SendFlow flow;
+        flow.setTransferService(m_service.get());
+        flow.setTarget(peerAt(port));
+        SendFileListModel files;
+        fill(files);
+
+        flow.send(&files);
+        QCOMPARE(flow.title(), u"Sending Files"_s);
+        if (end != u"unreachable"_s) {
+            QTRY_VERIFY(peer.hasPendingConnections());
+            QTcpSocket *receiver = peer.nextPendingConnection();
+            QTRY_VERIFY(receiver->bytesAvailable() > 0);
+            if (end == u"decline"_s)
+                receiver->write(QByteArray(1, TransferProtocol::declineByte));
+            else if (end == u"cancel"_s)
+                flow.cancel();
+        }
+        QTRY_VERIFY(flow.done());
+        QCOMPARE(flow.title(), title);
     }
 
     // Another send's end (here a send started by someone else) leaves this flow sending.

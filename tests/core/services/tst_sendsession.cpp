@@ -185,6 +185,7 @@ void TestSendSession::sendsAndCompletes()
 
     QVERIFY(finished.wait());
     QCOMPARE(statuses(session), (QList {TransferStatus::completed, TransferStatus::completed}));
+    QCOMPARE(session.outcome(), SendOutcome::completed);
     for (const TransferItem *item : session.items()) {
         QCOMPARE(item->bytesTransferred(), item->fileSize());
         QVERIFY(item->endTime().isValid());
@@ -196,28 +197,36 @@ void TestSendSession::failureMessages_data()
 {
     QTest::addColumn<Script>("script");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<SendOutcome>("outcome");
 
+    // The files' messages come from the engine's table; the outcome says what happened, also
+    // where the table's text is the same for two causes (a receiver that never answers and one
+    // that stops reading both read as a connection that timed out).
     const QString failed = QStringLiteral("Transfer failed. Please try again.");
-    QTest::newRow("declined") << Script::Decline
-                              << QStringLiteral("Receiver declined the request.");
-    QTest::newRow("no answer") << Script::NoAnswer
-                               << QStringLiteral("Connection timed out. Is the receiver online?");
-    QTest::newRow("closed before confirming") << Script::CloseBeforeConfirming << failed;
-    QTest::newRow("receiver failed") << Script::ReportFailure << failed;
+    const QString timedOut = QStringLiteral("Connection timed out. Is the receiver online?");
+    const QString notAvailable = QStringLiteral("Receiver is not available.");
+    QTest::newRow("declined") << Script::Decline << QStringLiteral("Receiver declined the request.")
+                              << SendOutcome::declined;
+    QTest::newRow("no answer") << Script::NoAnswer << timedOut << SendOutcome::unanswered;
+    QTest::newRow("closed before confirming")
+        << Script::CloseBeforeConfirming << failed << SendOutcome::failed;
+    QTest::newRow("receiver failed") << Script::ReportFailure << failed << SendOutcome::failed;
     QTest::newRow("nothing listening")
-        << Script::NothingListening << QStringLiteral("Receiver is not available.");
-    QTest::newRow("unreadable file") << Script::MissingFile << failed;
-    QTest::newRow("confirmations outside the batch") << Script::ConfirmOutsideBatch << failed;
+        << Script::NothingListening << notAvailable << SendOutcome::failed;
+    QTest::newRow("unreadable file") << Script::MissingFile << failed << SendOutcome::failed;
+    QTest::newRow("confirmations outside the batch")
+        << Script::ConfirmOutsideBatch << failed << SendOutcome::failed;
     QTest::newRow("reset while streaming")
-        << Script::ResetWhileStreaming << QStringLiteral("Receiver is not available.");
+        << Script::ResetWhileStreaming << notAvailable << SendOutcome::failed;
     QTest::newRow("receiver stops reading")
-        << Script::StopReading << QStringLiteral("Connection timed out. Is the receiver online?");
+        << Script::StopReading << timedOut << SendOutcome::failed;
 }
 
 void TestSendSession::failureMessages()
 {
     QFETCH(Script, script);
     QFETCH(QString, message);
+    QFETCH(SendOutcome, outcome);
 
     ScriptedReceiver receiver;
     // Large enough that its data is still going out when the receiver drops or stalls.
@@ -264,6 +273,7 @@ void TestSendSession::failureMessages()
         QCOMPARE(item->status(), TransferStatus::failed);
         QCOMPARE(item->errorMessage(), std::optional(message));
     }
+    QCOMPARE(session.outcome(), outcome);
     if (script == Script::Decline)
         QVERIFY(receiver.data().isEmpty());
 }
@@ -295,6 +305,7 @@ void TestSendSession::cancelMidBatch()
         (QList {TransferStatus::completed, TransferStatus::cancelled, TransferStatus::cancelled}));
     for (const TransferItem *item : session.items())
         QVERIFY(!item->errorMessage());
+    QCOMPARE(session.outcome(), SendOutcome::cancelled);
 }
 
 void TestSendSession::cancelBeforeStartNeverConnects()
@@ -308,6 +319,7 @@ void TestSendSession::cancelBeforeStartNeverConnects()
 
     QVERIFY(finished.wait());
     QCOMPARE(statuses(session), QList {TransferStatus::cancelled});
+    QCOMPARE(session.outcome(), SendOutcome::cancelled);
     QVERIFY(!receiver.hasConnection());
 }
 
