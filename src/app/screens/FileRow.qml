@@ -41,12 +41,16 @@ Rectangle {
     Behavior on color { ColorAnimation { duration: 120 } }
     Behavior on border.color { ColorAnimation { duration: 120 } }
 
+    // The row stays hovered while the pointer is over its remove control too: a handler sees
+    // the pointer whatever control above it takes the hover, where a mouse area would be left
+    // and hide the control under the pointer.
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
+        onHoveredChanged: hovered ? row.entered() : row.exited()
+    }
+
     MouseArea {
         anchors.fill: parent
-        hoverEnabled: true
-        cursorShape: Qt.PointingHandCursor
-        onEntered: row.entered()
-        onExited: row.exited()
         onClicked: mouse => row.tapped(mouse.modifiers)
     }
 
