@@ -33,6 +33,7 @@ ModalDialog {
     function _fmtBytes(bytes) { return ByteFormat.format(bytes) }
 
     function _answer(accepted) {
+        settled = true
         decided(accepted)
         close()
     }

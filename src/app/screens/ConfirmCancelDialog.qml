@@ -14,14 +14,13 @@ ModalDialog {
 
     signal answered(bool yes)
 
-    property bool _answered: false
     // Where the keyboard was before the dialog took it; it goes back there on close. A dialog
     // asked for with the keys shows its focus ring at once, one asked for with a tap does not.
     property Item _focusBefore: null
     property int _focusReason: Qt.OtherFocusReason
 
     function _answer(yes) {
-        _answered = true
+        settled = true
         answered(yes)
         close()
     }
@@ -35,7 +34,7 @@ ModalDialog {
     onClosed: {
         if (_focusBefore)
             _focusBefore.forceActiveFocus(_focusReason)
-        if (!_answered)
+        if (!settled)
             answered(false)
     }
 

@@ -5,7 +5,10 @@ import Pebblecast
 
 // The files chosen for sending: how many there are and how many are selected, a way to add
 // more and to remove the selected ones, and one row per file. Taps on the header text, the gaps
-// and the space below the rows fall through to the zone beneath.
+// and the space below the rows fall through to the zone beneath. The rows are one Tab stop,
+// however many there are: Up and Down move among them, Space, Enter and Return tap the one the
+// keys are on (with Control held, they add it to the selection or take it out), Delete removes
+// it.
 ColumnLayout {
     id: list
 
@@ -18,6 +21,13 @@ ColumnLayout {
     signal tapped(int row, int modifiers)
     signal removeOne(int row)
     signal removeSelected()
+
+    function _keyTap(event) {
+        if (rows.currentIndex < 0)
+            return
+        event.accepted = true
+        tapped(rows.currentIndex, event.modifiers)
+    }
 
     spacing: 8
 
@@ -105,14 +115,31 @@ ColumnLayout {
         spacing: 4
         // A list that fits needs no flicking, and lets taps below its rows through.
         interactive: contentHeight > height
+        activeFocusOnTab: true
+        keyNavigationEnabled: true
         model: list.files
+        // The row the keys move to comes into view.
+        onCurrentIndexChanged: if (activeFocus) positionViewAtIndex(currentIndex, ListView.Contain)
+        Keys.onSpacePressed: event => list._keyTap(event)
+        Keys.onReturnPressed: event => list._keyTap(event)
+        Keys.onEnterPressed: event => list._keyTap(event)
+        Keys.onDeletePressed: event => {
+            if (currentIndex < 0)
+                return
+            event.accepted = true
+            list.removeOne(currentIndex)
+        }
 
         delegate: FileRow {
             width: ListView.view.width
             hovered: list.hoveredRow === index
+            current: ListView.isCurrentItem && ListView.view.activeFocus
             onEntered: list.hoveredRow = index
             onExited: if (list.hoveredRow === index) list.hoveredRow = -1
-            onTapped: modifiers => list.tapped(index, modifiers)
+            onTapped: modifiers => {
+                ListView.view.currentIndex = index
+                list.tapped(index, modifiers)
+            }
             onRemoveTapped: list.removeOne(index)
         }
     }

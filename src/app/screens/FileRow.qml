@@ -4,8 +4,8 @@ import QtQuick.Layouts
 import Pebblecast
 
 // One file of the send screen's list: its name and size, drawn as selected or hovered, with a
-// control that removes it, shown while the row is hovered or selected. Space, Enter or Return
-// on a focused row tap it (with Control held, they add it to the selection or take it out).
+// control that removes it, shown while the row is hovered or selected. The keys reach the rows
+// through the list (FileList), which marks the row they are on as current.
 Rectangle {
     id: row
 
@@ -14,29 +14,22 @@ Rectangle {
     required property string sizeText
     required property bool selected
     property bool hovered: false
+    // The row the list's keys are on, while the list has the keyboard.
+    property bool current: false
 
     signal tapped(int modifiers)
     signal removeTapped()
     signal entered()
     signal exited()
 
-    function _keyTap(event) {
-        event.accepted = true
-        tapped(event.modifiers)
-    }
-
     implicitHeight: 52
     radius: 10
-    activeFocusOnTab: true
     color: selected ? AppTheme.withAlpha(AppTheme.primary, 0.10)
                     : hovered ? AppTheme.surfaceOf(row) : AppTheme.bgOf(row)
     border.width: 1
     border.color: selected ? AppTheme.withAlpha(AppTheme.primary, 0.45)
                            : hovered ? AppTheme.borderOf(row)
                                      : AppTheme.withAlpha(AppTheme.borderOf(row), 0)
-    Keys.onSpacePressed: event => _keyTap(event)
-    Keys.onReturnPressed: event => _keyTap(event)
-    Keys.onEnterPressed: event => _keyTap(event)
 
     Behavior on color { ColorAnimation { duration: 120 } }
     Behavior on border.color { ColorAnimation { duration: 120 } }
@@ -99,6 +92,8 @@ Rectangle {
             glyph: "close"
             glyphSize: 14
             glyphColor: AppTheme.mutedOf(row)
+            // The keys remove the current file with Delete instead.
+            focusPolicy: Qt.NoFocus
             opacity: row.hovered || row.selected ? 1 : 0
             visible: opacity > 0
             onClicked: row.removeTapped()
@@ -108,7 +103,7 @@ Rectangle {
     }
 
     FocusRing {
-        shown: row.activeFocus
+        shown: row.current
         cornerRadius: row.radius
         inside: true
     }

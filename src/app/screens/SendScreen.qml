@@ -7,8 +7,9 @@ import Pebblecast
 // Puts together a batch of files for one peer, sends it and follows it to its end. Files come
 // from the home screen, the file dialog and drops on the zone; they can be selected and
 // removed. Once sent, the zone gives way to one card per file. While the batch is on its way
-// the only way out is to cancel it; afterwards Done and the back button close the screen.
-Item {
+// the only way out is to cancel it; afterwards Done and the back button close the screen. The
+// keyboard starts on the send button when files came along, else on the zone that picks them.
+FocusScope {
     id: screen
 
     // The peer to send to, a DeviceInfo.
@@ -25,6 +26,10 @@ Item {
     // How the keyboard came to the send or cancel button: the button that takes its place
     // takes the keyboard the same way, so the focus ring stays only for keyboard users.
     property int _handOverReason: Qt.OtherFocusReason
+    // Whether the keys opened the screen: they had brought the keyboard to the control (or the
+    // field) that did.
+    property bool _openedByKeys: false
+    property bool _keyboardPlaced: false
 
     function _pickFiles(append) {
         fileDialog.append = append === true
@@ -72,7 +77,21 @@ Item {
     }
 
     focus: true
-    Component.onCompleted: files.takeAll(handedOver)
+    Component.onCompleted: {
+        const opener = Window.activeFocusItem
+        _openedByKeys = opener !== null && [Qt.TabFocusReason, Qt.BacktabFocusReason,
+                                            Qt.ShortcutFocusReason].includes(opener.focusReason)
+        files.takeAll(handedOver)
+    }
+    // The first time the screen comes on top the keyboard goes to where it starts, with the ring
+    // when the keys brought it.
+    StackView.onActivating: {
+        if (_keyboardPlaced)
+            return
+        _keyboardPlaced = true
+        const start = files.count > 0 ? sendButton : zoneTap
+        start.forceActiveFocus(_openedByKeys ? Qt.TabFocusReason : Qt.OtherFocusReason)
+    }
 
     SendFileListModel { id: files }
 
@@ -132,7 +151,6 @@ Item {
                 objectName: "dropZone"
                 anchors.fill: parent
                 radius: 20
-                activeFocusOnTab: !screen.showsProgress && files.count === 0
                 opacity: screen.showsProgress ? 0 : 1
                 visible: opacity > 0
                 color: screen.dragging ? AppTheme.withAlpha(AppTheme.primary, 0.06)
@@ -141,19 +159,22 @@ Item {
                               : files.count > 0 ? AppTheme.withAlpha(AppTheme.primary, 0.5)
                               : AppTheme.borderOf(zone)
                 border.width: screen.dragging || files.count > 0 ? 1.5 : 1
-                Keys.onSpacePressed: screen._pickFiles(false)
-                Keys.onReturnPressed: screen._pickFiles(false)
-                Keys.onEnterPressed: screen._pickFiles(false)
 
                 Behavior on color { ColorAnimation { duration: 200 } }
                 Behavior on border.color { ColorAnimation { duration: 200 } }
                 Behavior on border.width { NumberAnimation { duration: 200 } }
                 Behavior on opacity { NumberAnimation { duration: 300 } }
 
-                MouseArea {
+                // A tap on the zone that nothing inside takes; while the zone is empty it is
+                // also what the keys reach, and Space, Enter and Return pick files.
+                AbstractButton {
+                    id: zoneTap
                     objectName: "zoneTap"
                     anchors.fill: parent
                     enabled: !screen.showsProgress
+                    focusPolicy: files.count === 0 ? Qt.StrongFocus : Qt.NoFocus
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                     onClicked: screen._pickFiles(false)
                 }
 
@@ -193,7 +214,7 @@ Item {
                 }
 
                 FocusRing {
-                    shown: zone.activeFocus
+                    shown: zoneTap.visualFocus
                     cornerRadius: zone.radius
                 }
             }
@@ -235,6 +256,7 @@ Item {
         }
 
         SendButton {
+            id: sendButton
             objectName: "sendButton"
             Layout.fillWidth: true
             visible: !flow.sending && !flow.done

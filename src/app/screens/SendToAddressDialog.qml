@@ -24,6 +24,7 @@ ModalDialog {
     AddressTarget {
         id: target
         onFound: device => {
+            dialog.settled = true
             dialog.chosen(device)
             dialog.close()
         }

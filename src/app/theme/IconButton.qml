@@ -3,8 +3,9 @@ import QtQuick.Controls.Basic
 import Pebblecast
 
 // A round, flat button that holds one glyph, in the secondary text colour unless the screen
-// says otherwise, with its tooltip while hovered or reached with the keyboard. Space, Enter and
-// Return press it.
+// says otherwise, with its tooltip while hovered. Reached with the keyboard it shows its focus
+// ring and no tooltip, which would cover the controls next to it that the keys go on to; the
+// tip is its accessible name. Space, Enter and Return press it.
 RoundButton {
     id: button
 
@@ -19,8 +20,9 @@ RoundButton {
     focusPolicy: Qt.StrongFocus
     Keys.onReturnPressed: button.clicked()
     Keys.onEnterPressed: button.clicked()
-    ToolTip.visible: tip.length > 0 && (hovered || visualFocus)
+    ToolTip.visible: tip.length > 0 && hovered
     ToolTip.text: tip
+    Accessible.name: tip
 
     contentItem: Glyph {
         name: button.glyph

@@ -9,11 +9,14 @@ import QtQuick.Controls
 // While it is open the keyboard stays inside it: Tab goes round its own controls, and when
 // something underneath takes the keyboard (a screen opened or closed behind it, a dialog below
 // it closing) the dialog takes it back, to the control that had it, with its focus ring if the
-// keys had brought it there. A dialog opened over this one keeps the keyboard instead.
+// keys had brought it there. A dialog opened over this one keeps the keyboard instead, and so
+// does whatever the dialog's answer opens once the dialog is settled.
 Popup {
     id: dialog
 
     property real cornerRadius: 20
+    // Set by the dialog when it has its answer, before it tells it.
+    property bool settled: false
 
     // The control inside that had the keyboard last, and whether the keys had brought it there.
     property Item _focusInside: null
@@ -91,7 +94,7 @@ Popup {
     }
 
     Connections {
-        target: dialog.opened ? dialog.parent.Window.window : null
+        target: dialog.opened && !dialog.settled ? dialog.parent.Window.window : null
         function onActiveFocusItemChanged() { dialog._holdKeyboard(target) }
     }
 }

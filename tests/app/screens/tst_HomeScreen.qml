@@ -466,7 +466,8 @@ Item {
         }
 
         // Tab goes round the header, the page in sight and the tab bar, never into the page out
-        // of sight; Enter on a device tile opens the send screen for it.
+        // of sight; Enter on a device tile opens the send screen for it, with the keyboard and
+        // its ring on the zone that picks files.
         function test_tabStaysOnThePageInSight() {
             discovery.addPeer({ name: "Quiet Otter", ip: "192.168.1.20", platform: "linux" })
             open()
@@ -492,6 +493,9 @@ Item {
             tryCompare(stack, "depth", 2, 1000)
             compare(findChild(stack.currentItem, "targetLine").text,
                     "Sending to: Quiet Otter  (192.168.1.20)")
+            const zone = findChild(stack.currentItem, "zoneTap")
+            tryVerify(() => zone.activeFocus, 1000)
+            verify(zone.visualFocus)
         }
 
         // Only the page in sight is visible, so that what moves on the other one stops; a
@@ -620,6 +624,12 @@ Item {
             compare(send.target.port, data.expectedPort)
             compare(findChild(send, "targetLine").text,
                     "Sending to: " + data.host.trim() + "  (" + data.ip + ")")
+            // Typed and confirmed with the keys: the keyboard starts on the send screen with
+            // its ring, once the dialog has gone.
+            tryVerify(() => !dialog.visible, 1000)
+            const zone = findChild(send, "zoneTap")
+            verify(zone.activeFocus)
+            verify(zone.visualFocus)
         }
 
         // Whether item draws its text as written, every character of it.

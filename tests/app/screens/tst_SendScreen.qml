@@ -108,6 +108,8 @@ Item {
             compare(notices.signalArguments[0][0], "3 files removed")
             compare(notices.signalArguments[0][1], 2000)
 
+            // The rows left move up at the next frame.
+            waitForRendering(screen)
             mouseClick(row(1))
             const remove = findChild(row(1), "removeFile")
             tryCompare(remove, "opacity", 1, 1000)
@@ -174,24 +176,73 @@ Item {
             verify(!findChild(screen, "batchSpeed").visible)
         }
 
-        // The keyboard alone: Tab reaches the rows and the buttons, Space taps, Escape goes back.
+        // The keyboard alone. The screen opens with the keyboard on Send (on the zone that picks
+        // files when none came along), without a ring until a key is used. However many files
+        // there are, a round of Tab meets a few stops, the list of rows being one: Up and Down
+        // move in it with the ring on the row the keys are on, Space selects that row,
+        // Control+Space adds the next, Delete removes the current one. A tooltip does not pop
+        // up for the keys; Escape goes back.
         function test_keyboard() {
-            open(2)
-            screen.forceActiveFocus()
-            keyClick(Qt.Key_Tab)
-            keyClick(Qt.Key_Tab)
-            let focused = screen.Window.activeFocusItem
-            let guard = 0
-            while (focused && focused.objectName !== "fileRows" && !focused.hasOwnProperty("selected")
-                   && guard++ < 10) {
+            open(40)
+            const send = findChild(screen, "sendButton")
+            tryVerify(() => send.activeFocus, 1000)
+            verify(!send.visualFocus)
+            const stops = []
+            for (let i = 0; i < 8; ++i) {
                 keyClick(Qt.Key_Tab)
-                focused = screen.Window.activeFocusItem
+                stops.push(stopName())
             }
-            verify(focused.hasOwnProperty("selected"), "a row takes the focus")
+            compare(stops, ["backButton", "addMore", "fileRows", "sendButton",
+                            "backButton", "addMore", "fileRows", "sendButton"])
+            verify(send.visualFocus)
+            keyClick(Qt.Key_Backtab)
+            const rows = findChild(screen, "fileRows")
+            verify(rows.activeFocus)
+            compare(rows.currentIndex, 0)
+            verify(findChild(row(0), "focusRing").visible)
+            for (let i = 0; i < 30; ++i)
+                keyClick(Qt.Key_Down)
+            compare(rows.currentIndex, 30)
+            verify(row(30).y >= rows.contentY && row(30).y + row(30).height <= rows.contentY + rows.height)
+            verify(findChild(row(30), "focusRing").visible)
+            verify(!findChild(row(29), "focusRing").visible)
             keyClick(Qt.Key_Space)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Space, Qt.ControlModifier)
+            compare(screen.files.selectedCount, 2)
+            verify(row(30).selected && row(31).selected)
+            keyClick(Qt.Key_Delete)
+            compare(screen.files.count, 39)
             compare(screen.files.selectedCount, 1)
+
+            const removeSelected = findChild(screen, "removeSelected")
+            tryCompare(removeSelected, "opacity", 1, 1000)
+            keyClick(Qt.Key_Backtab)
+            verify(removeSelected.visualFocus)
+            wait(200)
+            verify(!removeSelected.ToolTip.visible)
             keyClick(Qt.Key_Escape)
             tryCompare(stack, "depth", 1, 2000)
+        }
+
+        // The named control that has the keyboard, or holds what has it (a row of the list).
+        function stopName() {
+            let item = screen.Window.activeFocusItem
+            while (item && item.objectName === "")
+                item = item.parent
+            return item ? item.objectName : ""
+        }
+
+        // With no files the keyboard starts on the zone that picks them, without a ring.
+        function test_keyboardStartsOnTheEmptyZone() {
+            open(0)
+            const zone = findChild(screen, "zoneTap")
+            tryVerify(() => zone.activeFocus, 1000)
+            verify(!findChild(findChild(screen, "dropZone"), "focusRing").visible)
+            keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Backtab)
+            verify(zone.activeFocus)
+            verify(findChild(findChild(screen, "dropZone"), "focusRing").visible)
         }
     }
 }

@@ -351,8 +351,9 @@ Item {
 
         function test_send_data() { return themes() }
 
-        // The send screen empty and dragged over, with five files and two selected, and at the
-        // end of a batch whose files failed (nothing listens at the peer's address).
+        // The send screen empty and dragged over, with five files and two selected (also with
+        // the keys on the list), and at the end of a batch whose files failed (nothing listens
+        // at the peer's address).
         function test_send(data) {
             SettingsService.setThemeMode(data.mode)
             const discovery = createTemporaryObject(discoveryComponent, root)
@@ -373,6 +374,14 @@ Item {
             mouseClick(rows.itemAtIndex(3), 10, 10, Qt.LeftButton, Qt.ControlModifier)
             wait(400)
             shoot(root, "send-five-two-selected-" + data.tag)
+            // The keys on the list, one stop: the ring on the row they are on.
+            screen.forceActiveFocus()
+            while (!rows.activeFocus)
+                keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Down)
+            wait(300)
+            shoot(root, "send-keys-on-list-" + data.tag)
 
             mouseClick(findChild(screen, "sendButton"))
             tryVerify(() => screen._allDone, 10000)
