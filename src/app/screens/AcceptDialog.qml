@@ -15,6 +15,10 @@ ModalDialog {
     property QtObject request
     // Says that the batch does not fit in the save folder; empty when it fits.
     property string spaceNote
+    // Who the sender is, as IncomingRequestFlow.trustNote says; empty when it cannot be told.
+    property string trustNote
+    // The sender is not the remembered device its name says: trustNote warns.
+    property bool trustWarning: false
     readonly property var files: RequestFiles.of(request)
     readonly property int fileCount: files.length
     readonly property string title: fileCount === 1 ? "Incoming File"
@@ -78,6 +82,16 @@ ModalDialog {
             glyph: "person"
             label: "From"
             value: dialog.request ? dialog.request.senderName : ""
+        }
+        InfoRow {
+            objectName: "trustRow"
+            Layout.fillWidth: true
+            visible: dialog.trustNote.length > 0
+            glyph: dialog.trustWarning ? "warning_amber" : "devices"
+            label: "Device"
+            value: dialog.trustNote
+            glyphColor: dialog.trustWarning ? AppTheme.error : AppTheme.secondaryOf(dialog)
+            valueColor: dialog.trustWarning ? AppTheme.error : AppTheme.text
         }
         InfoRow {
             objectName: "totalRow"

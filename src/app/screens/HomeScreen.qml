@@ -103,8 +103,12 @@ Item {
     function _showAcceptDialog(request, spaceNote) {
         if (currentTab !== 0)
             _switchTab(0)
-        const dialog = acceptDialog.createObject(Overlay.overlay,
-                                                 { request: request, spaceNote: spaceNote })
+        const dialog = acceptDialog.createObject(Overlay.overlay, {
+            request: request,
+            spaceNote: spaceNote,
+            trustNote: requestFlow.trustNote(request),
+            trustWarning: requestFlow.trustWarns(request)
+        })
         requestAlert.alert(screen.Window.window, request)
         dialog.decided.connect(screen, accepted => requestFlow.answer(request, accepted))
         requestFlow.withdrawn.connect(dialog, function(withdrawnRequest, notice) {
@@ -176,6 +180,7 @@ Item {
 
     IncomingRequestFlow {
         id: requestFlow
+        transferService: screen.transferService
         onAskUser: (request, spaceNote) => screen._showAcceptDialog(request, spaceNote)
         // At once, without the sliding entrance: a fast batch is well under way before a
         // transition would have ended, and the screen it covers must not show meanwhile.

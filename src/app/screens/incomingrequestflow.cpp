@@ -1,6 +1,21 @@
 #include "app/screens/incomingrequestflow.h"
 
+#include "core/services/filetransferservice.h"
 #include "core/utils/spaceshortfall.h"
+
+QObject *IncomingRequestFlow::transferService() const
+{
+    return m_service;
+}
+
+void IncomingRequestFlow::setTransferService(QObject *service)
+{
+    auto *transfers = qobject_cast<FileTransferService *>(service);
+    if (m_service == transfers)
+        return;
+    m_service = transfers;
+    Q_EMIT transferServiceChanged();
+}
 
 void IncomingRequestFlow::offer(IncomingRequest *request, const QString &saveFolder)
 {
@@ -23,6 +38,18 @@ void IncomingRequestFlow::answer(IncomingRequest *request, bool accepted)
     }
     if (request->accept())
         Q_EMIT receiveScreenWanted(request);
+}
+
+QString IncomingRequestFlow::trustNote(IncomingRequest *request) const
+{
+    const auto trust = _trustOf(request);
+    return trust ? trust->rowText() : QString();
+}
+
+bool IncomingRequestFlow::trustWarns(IncomingRequest *request) const
+{
+    const auto trust = _trustOf(request);
+    return trust && trust->warns();
 }
 
 QString IncomingRequestFlow::withdrawnNotice(const QString &senderName, bool timedOut)
@@ -64,4 +91,12 @@ void IncomingRequestFlow::_askNext()
 bool IncomingRequestFlow::_timedOut(const IncomingRequest &request) const
 {
     return request.waited() && *request.waited() * 20 >= m_senderWait * 19;
+}
+
+std::optional<PeerTrust> IncomingRequestFlow::_trustOf(const IncomingRequest *request) const
+{
+    if (!request || !m_service)
+        return std::nullopt;
+    return PeerTrust::of(*m_service->trustStore(), m_service->ownFingerprint(),
+                         request->senderName(), request->peerFingerprint());
 }

@@ -28,6 +28,7 @@ Item {
     Component { id: sendComponent; SendScreen {} }
     Component { id: fileListComponent; FileSourceList {} }
     Component { id: receiverComponent; ScriptedReceiver {} }
+    Component { id: acceptDialogComponent; AcceptDialog {} }
 
     TestCase {
         name: "Screenshots"
@@ -172,6 +173,34 @@ Item {
                 if (button)
                     mouseClick(button)
             }
+        }
+
+        // The row that says who the sender is: a new device with its code, and an impostor.
+        function test_acceptDialogTrust_data() {
+            const rows = []
+            for (const theme of themes()) {
+                rows.push(Object.assign({}, theme, { tag: "new " + theme.tag,
+                    shot: "accept-dialog-new-device-" + theme.tag,
+                    note: "New device · code 123 456", warning: false }))
+                rows.push(Object.assign({}, theme, { tag: "impostor " + theme.tag,
+                    shot: "accept-dialog-impostor-" + theme.tag,
+                    note: "This is not the Amber Otter you know", warning: true }))
+            }
+            return rows
+        }
+
+        function test_acceptDialogTrust(data) {
+            SettingsService.setThemeMode(data.mode)
+            const list = createTemporaryObject(listComponent, root)
+            const dialog = createTemporaryObject(acceptDialogComponent, root, {
+                request: list.request("Amber Otter", [{ name: "notes.txt", size: 1234 }]),
+                trustNote: data.note,
+                trustWarning: data.warning
+            })
+            dialog.open()
+            wait(500)
+            shoot(root, data.shot)
+            dialog._answer(false)
         }
 
         function test_receiveScreen_data() { return themes() }
