@@ -1,6 +1,7 @@
 #include "app/models/readypeersmodel.h"
 #include "app/models/peersource.h"
 #include "core/services/discoveryservice.h"
+#include "core/services/filetransferservice.h"
 
 ReadyPeersModel::ReadyPeersModel(QObject *parent)
     : KeyedListModel(parent)
@@ -33,9 +34,31 @@ void ReadyPeersModel::setSource(QObject *source)
     _refresh();
 }
 
+QObject *ReadyPeersModel::transferService() const
+{
+    return m_service;
+}
+
+void ReadyPeersModel::setTransferService(QObject *service)
+{
+    auto *transfers = qobject_cast<FileTransferService *>(service);
+    if (m_service == transfers)
+        return;
+    disconnect(m_trustConnection);
+    m_service = transfers;
+    // Remembering or forgetting a device changes the marks of the peers listed.
+    if (m_service)
+        m_trustConnection = connect(m_service->trustStore(), &TrustStore::changed, this,
+                                    &ReadyPeersModel::_marksChanged);
+    Q_EMIT transferServiceChanged();
+    _marksChanged();
+}
+
 QHash<int, QByteArray> ReadyPeersModel::roleNames() const
 {
-    return {{DeviceRole, "device"}, {NameRole, "name"}, {IpRole, "ip"}, {PlatformRole, "platform"}};
+    return {
+        {DeviceRole, "device"},     {NameRole, "name"},           {IpRole, "ip"},
+        {PlatformRole, "platform"}, {TrustMarkRole, "trustMark"}, {TrustWarnsRole, "trustWarns"}};
 }
 
 QVariant ReadyPeersModel::data(const QModelIndex &index, int role) const
@@ -53,6 +76,10 @@ QVariant ReadyPeersModel::data(const QModelIndex &index, int role) const
         return device.ip();
     case PlatformRole:
         return device.platform();
+    case TrustMarkRole:
+        return m_service ? _trustOf(device).markText() : QString();
+    case TrustWarnsRole:
+        return m_service && _trustOf(device).warns();
     default:
         return {};
     }
@@ -75,4 +102,16 @@ void ReadyPeersModel::_refresh()
 {
     m_throttle.stop();
     setPeers(m_source && m_readSource ? m_readSource() : QList<DeviceInfo> {});
+}
+
+PeerTrust ReadyPeersModel::_trustOf(const DeviceInfo &device) const
+{
+    return PeerTrust::of(*m_service->trustStore(), m_service->ownFingerprint(), device.name(),
+                         device.tlsFingerprint());
+}
+
+void ReadyPeersModel::_marksChanged()
+{
+    if (count() > 0)
+        Q_EMIT dataChanged(index(0), index(count() - 1), {TrustMarkRole, TrustWarnsRole});
 }

@@ -2,6 +2,7 @@
 
 #include "app/models/framethrottle.h"
 #include "app/models/keyedlistmodel.h"
+#include "app/models/peertrust.h"
 #include "core/models/deviceinfo.h"
 
 #include <QList>
@@ -9,14 +10,20 @@
 
 #include <functional>
 
+class FileTransferService;
+
 // The peers that are ready to receive, in the discovery service's order (by name): the home
 // screen's Send tab. It follows the source, the discovery service or a PeerSource: however
-// often the source announces a change, the peers are read again at most once per frame.
+// often the source announces a change, the peers are read again at most once per frame. Who
+// each peer is (trustMark, trustWarns) comes from the transfer service's remembered devices;
+// without a transfer service the mark is empty.
 class ReadyPeersModel : public KeyedListModel
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject *source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(QObject *transferService READ transferService WRITE setTransferService NOTIFY
+                   transferServiceChanged)
 
 public:
     enum Role {
@@ -24,6 +31,10 @@ public:
         NameRole,
         IpRole,
         PlatformRole,
+        // QString: "Verified", "New device · code 123 456", "Not encrypted" or the warning.
+        TrustMarkRole,
+        // bool: the peer is not the remembered device its name says.
+        TrustWarnsRole,
     };
 
     explicit ReadyPeersModel(QObject *parent = nullptr);
@@ -31,6 +42,9 @@ public:
     QObject *source() const { return m_source; }
     // A DiscoveryService or a PeerSource; anything else follows nothing.
     void setSource(QObject *source);
+    QObject *transferService() const;
+    // A FileTransferService; anything else leaves the marks empty.
+    void setTransferService(QObject *service);
 
     QHash<int, QByteArray> roleNames() const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -40,11 +54,17 @@ public:
 
 Q_SIGNALS:
     void sourceChanged();
+    void transferServiceChanged();
 
 private:
     void _refresh();
+    void _marksChanged();
+    // Only with a transfer service.
+    PeerTrust _trustOf(const DeviceInfo &device) const;
 
     QPointer<QObject> m_source;
+    QPointer<FileTransferService> m_service;
+    QMetaObject::Connection m_trustConnection;
     std::function<QList<DeviceInfo>()> m_readSource;
     QMetaObject::Connection m_sourceConnection;
     FrameThrottle m_throttle;

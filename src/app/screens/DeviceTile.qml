@@ -10,6 +10,9 @@ PressableBox {
     required property string name
     required property string ip
     required property string platform
+    // Who the peer is, from ReadyPeersModel; an empty mark is not shown.
+    required property string trustMark
+    required property bool trustWarns
     signal tapped()
 
     objectName: "peerTile"
@@ -28,17 +31,28 @@ PressableBox {
             name: DeviceGlyphs.deviceIcon(tile.platform)
             color: AppTheme.secondaryOf(tile)
         }
-        Text {
-            objectName: "peerName"
+        ColumnLayout {
             Layout.fillWidth: true
-            textFormat: Text.PlainText
-            text: tile.name
-            font.family: AppFonts.sans
-            font.pixelSize: 14
-            font.weight: 500
-            color: AppTheme.text
-            elide: Text.ElideRight
-            maximumLineCount: 1
+            spacing: 2
+
+            Text {
+                objectName: "peerName"
+                Layout.fillWidth: true
+                textFormat: Text.PlainText
+                text: tile.name
+                font.family: AppFonts.sans
+                font.pixelSize: 14
+                font.weight: 500
+                color: AppTheme.text
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            TrustMark {
+                objectName: "peerTrust"
+                Layout.fillWidth: true
+                text: tile.trustMark
+                warns: tile.trustWarns
+            }
         }
         Text {
             objectName: "peerIp"

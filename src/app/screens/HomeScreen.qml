@@ -157,6 +157,7 @@ Item {
     ReadyPeersModel {
         id: readyPeers
         source: screen.discovery
+        transferService: screen.transferService
     }
 
     IncomingTransfersModel {

@@ -253,6 +253,12 @@ FocusScope {
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
+            TrustMark {
+                objectName: "targetTrust"
+                Layout.maximumWidth: screen.width / 2
+                text: flow.trustMark
+                warns: flow.trustWarns
+            }
         }
 
         SendButton {

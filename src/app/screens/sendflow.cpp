@@ -17,18 +17,36 @@ void SendFlow::setTransferService(QObject *object)
     auto *service = qobject_cast<FileTransferService *>(object);
     if (m_service == service)
         return;
-    if (m_service)
+    if (m_service) {
         disconnect(m_service, nullptr, this, nullptr);
+        disconnect(m_service->trustStore(), nullptr, this, nullptr);
+    }
     m_service = service;
-    if (m_service)
+    if (m_service) {
         connect(m_service, &FileTransferService::sendFinished, this, &SendFlow::_onSendFinished);
+        connect(m_service->trustStore(), &TrustStore::changed, this, &SendFlow::trustChanged);
+    }
     Q_EMIT transferServiceChanged();
+    Q_EMIT trustChanged();
 }
 
 void SendFlow::setTarget(const DeviceInfo &target)
 {
     m_target = target;
     Q_EMIT targetChanged();
+    Q_EMIT trustChanged();
+}
+
+QString SendFlow::trustMark() const
+{
+    const auto trust = _targetTrust();
+    return trust ? trust->markText() : QString();
+}
+
+bool SendFlow::trustWarns() const
+{
+    const auto trust = _targetTrust();
+    return trust && trust->warns();
 }
 
 void SendFlow::send(SendFileListModel *files)
@@ -81,4 +99,12 @@ void SendFlow::_onSendFinished(const QList<TransferItem *> &items, SendOutcome o
     m_done = true;
     m_outcome = outcome;
     Q_EMIT stateChanged();
+}
+
+std::optional<PeerTrust> SendFlow::_targetTrust() const
+{
+    if (!m_service)
+        return std::nullopt;
+    return PeerTrust::of(*m_service->trustStore(), m_service->ownFingerprint(), m_target.name(),
+                         m_target.tlsFingerprint());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/batchmodel.h"
+#include "app/models/peertrust.h"
 #include "app/models/sendfilelistmodel.h"
 #include "core/models/deviceinfo.h"
 #include "core/models/sendoutcome.h"
@@ -9,13 +10,16 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 class FileTransferService;
 
 // One send of the send screen, from the tap on send to the end of the batch: choosing, then
 // sending (the batch's records appear as the transfer service creates them), then done once the
 // service reports that this batch is over, however it ended; the title says how. One flow sends
 // at most once at a time; it goes away with its screen, and nothing that arrives afterwards
-// touches it.
+// touches it. Who the target is (trustMark, trustWarns) comes from the service's remembered
+// devices.
 class SendFlow : public QObject
 {
     Q_OBJECT
@@ -27,6 +31,10 @@ class SendFlow : public QObject
     Q_PROPERTY(bool done READ done NOTIFY stateChanged)
     Q_PROPERTY(QString title READ title NOTIFY stateChanged)
     Q_PROPERTY(BatchModel *batch READ batch CONSTANT)
+    // "Verified", "New device · code 123 456", "Not encrypted" or the warning for a target that
+    // is not the device its name says; empty without a transfer service.
+    Q_PROPERTY(QString trustMark READ trustMark NOTIFY trustChanged)
+    Q_PROPERTY(bool trustWarns READ trustWarns NOTIFY trustChanged)
 
 public:
     explicit SendFlow(QObject *parent = nullptr);
@@ -43,6 +51,8 @@ public:
     // interrupted by a failure, which the files' cards tell.
     QString title() const;
     BatchModel *batch() const { return m_batch; }
+    QString trustMark() const;
+    bool trustWarns() const;
 
     // Sends the listed files to the target; does nothing with no files or while sending.
     Q_INVOKABLE void send(SendFileListModel *files);
@@ -53,9 +63,12 @@ Q_SIGNALS:
     void transferServiceChanged();
     void targetChanged();
     void stateChanged();
+    // The target, the service or the remembered devices changed.
+    void trustChanged();
 
 private:
     void _onSendFinished(const QList<TransferItem *> &items, SendOutcome outcome);
+    std::optional<PeerTrust> _targetTrust() const;
 
     QPointer<FileTransferService> m_service;
     DeviceInfo m_target;

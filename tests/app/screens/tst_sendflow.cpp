@@ -68,6 +68,31 @@ private Q_SLOTS:
         m_settings.reset();
     }
 
+    // The mark follows the target and what the service remembers: a new device becomes
+    // verified once remembered, and a device under that name with another certificate, or in
+    // the clear, is not it.
+    void trustMarkFollowsTheTargetAndTheRememberedDevices()
+    {
+        const QString desk(64, u'd');
+        SendFlow flow;
+        QCOMPARE(flow.trustMark(), QString());
+        flow.setTransferService(m_service.get());
+        QSignalSpy changed(&flow, &SendFlow::trustChanged);
+        flow.setTarget(peerAt(1).withTlsFingerprint(desk));
+        QCOMPARE(flow.trustMark(),
+                 u"New device · code "_s
+                     + TrustStore::pairingCode(m_service->ownFingerprint(), desk));
+        m_service->trustStore()->remember(u"Quiet Otter"_s, desk);
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(flow.trustMark(), u"Verified"_s);
+        QVERIFY(!flow.trustWarns());
+        for (const QString &other : {QString(64, u'e'), QString()}) {
+            flow.setTarget(peerAt(1).withTlsFingerprint(other));
+            QCOMPARE(flow.trustMark(), u"This is not the Quiet Otter you know"_s);
+            QVERIFY(flow.trustWarns());
+        }
+    }
+
     // A peer that cannot be reached fails every file; the batch still ends, all done.
     void everyFileFailed()
     {

@@ -29,6 +29,41 @@ Item {
     Component { id: fileListComponent; FileSourceList {} }
     Component { id: receiverComponent; ScriptedReceiver {} }
     Component { id: acceptDialogComponent; AcceptDialog {} }
+    Component {
+        id: tileMarksComponent
+        Rectangle {
+            width: root.width
+            height: tileColumn.implicitHeight + 32
+            color: AppTheme.background
+
+            Column {
+                id: tileColumn
+                x: 16
+                y: 16
+                width: parent.width - 32
+                spacing: 10
+
+                Repeater {
+                    model: [
+                        { name: "Amber Otter", mark: "Verified", warns: false },
+                        { name: "Quiet Falcon", mark: "New device · code 123 456", warns: false },
+                        { name: "Hidden Heron", mark: "Not encrypted", warns: false },
+                        { name: "Amber Otter", mark: "This is not the Amber Otter you know",
+                          warns: true }
+                    ]
+                    delegate: DeviceTile {
+                        required property var modelData
+                        width: tileColumn.width
+                        name: modelData.name
+                        ip: "192.168.1.23"
+                        platform: "linux"
+                        trustMark: modelData.mark
+                        trustWarns: modelData.warns
+                    }
+                }
+            }
+        }
+    }
 
     TestCase {
         name: "Screenshots"
@@ -201,6 +236,16 @@ Item {
             wait(500)
             shoot(root, data.shot)
             dialog._answer(false)
+        }
+
+        // The device tiles' marks: verified, new with its code, not encrypted and an impostor.
+        function test_deviceTileMarks_data() { return themes() }
+
+        function test_deviceTileMarks(data) {
+            SettingsService.setThemeMode(data.mode)
+            const tiles = createTemporaryObject(tileMarksComponent, root)
+            wait(700)
+            shoot(tiles, "device-tile-marks-" + data.tag)
         }
 
         function test_receiveScreen_data() { return themes() }
