@@ -48,6 +48,27 @@ Item {
 
         function text(name) { return findChild(screen, name).text }
 
+        // The header's mark says who the peer is, from the transfer service's remembered devices.
+        function test_targetTrustMark_data() {
+            return [
+                { tag: "plain", tls: "", mark: "Not encrypted" },
+                { tag: "new", tls: "d".repeat(64), mark: "New device · code " }
+            ]
+        }
+
+        function test_targetTrustMark(data) {
+            const discovery = createTemporaryObject(discoveryComponent, root)
+            discovery.addPeer({ name: "Quiet Otter", ip: "127.0.0.1", platform: "windows",
+                                tls: data.tls })
+            stack = createTemporaryObject(stackComponent, root)
+            stack.push(sendComponent, { target: discovery.peers[0] })
+            screen = stack.currentItem
+            const mark = findChild(screen, "targetTrust")
+            verify(mark.visible)
+            verify(mark.text.startsWith(data.mark), mark.text)
+            compare(mark.textFormat, Text.PlainText)
+        }
+
         function test_sendButton_data() {
             return [
                 { tag: "none", count: 0, label: "Select files first", enabled: false },
