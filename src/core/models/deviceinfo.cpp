@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <tuple>
+
 namespace {
 
 // QJsonDocument only writes arrays and objects, so one value is written as a one-element array
@@ -151,8 +153,19 @@ std::optional<DeviceInfo> DeviceInfo::fromJson(const QJsonObject &json, QString 
     const QString tls = json.value(QStringLiteral("tls")).toString();
     if (Fingerprint::isValid(tls))
         device.m_tlsFingerprint = tls;
-    device.m_lastSeen = QDateTime::currentDateTime();
+    // The same moment as the local time, read without the time zone: on Linux every local
+    // reading of the clock looks at /etc/localtime again, and a busy network brings hundreds
+    // of beacons a second.
+    device.m_lastSeen = QDateTime::currentDateTimeUtc();
     return device;
+}
+
+bool DeviceInfo::announcesSameAs(const DeviceInfo &other) const
+{
+    return std::tie(m_id, m_name, m_ip, m_port, m_isReceiving, m_platform, m_acceptsFolders,
+                    m_tlsFingerprint)
+        == std::tie(other.m_id, other.m_name, other.m_ip, other.m_port, other.m_isReceiving,
+                    other.m_platform, other.m_acceptsFolders, other.m_tlsFingerprint);
 }
 
 DeviceInfo DeviceInfo::copyWith(std::optional<QString> name, std::optional<QDateTime> lastSeen,

@@ -57,7 +57,7 @@ public:
     // Only "folders":true announces folders; any other value of it counts as not announced, as
     // it does for a peer that has never heard of it. Likewise only a "tls" of exactly the
     // fingerprint's form announces encryption; anything else reads as a device that has none.
-    // lastSeen becomes the current local time.
+    // lastSeen becomes the current time.
     static std::optional<DeviceInfo> fromJson(const QJsonObject &json, QString *error = nullptr);
 
     DeviceInfo copyWith(std::optional<QString> name = {}, std::optional<QDateTime> lastSeen = {},
@@ -65,6 +65,9 @@ public:
     // The same device reached through the certificate with this fingerprint, or in the clear
     // when it is empty.
     DeviceInfo withTlsFingerprint(const QString &fingerprint) const;
+
+    // Whether both records announce the same: every member but lastSeen is equal.
+    bool announcesSameAs(const DeviceInfo &other) const;
 
     Q_INVOKABLE QString toString() const;
 

@@ -21,6 +21,9 @@ struct DiscoveryLimits
     // The most peers kept: far above any real LAN, it bounds the table against a flood of
     // made-up ids. When it is full, a new peer replaces the one heard least recently.
     qsizetype maxPeers = 1024;
+    // How long datagrams wait in the socket before they are read, all at once: on a network
+    // of a thousand devices, 500 beacons a second would otherwise wake the program 500 times.
+    std::chrono::milliseconds readDelay {50};
     int bindAttempts = 3;
     std::chrono::milliseconds bindRetryDelay {500};
 };

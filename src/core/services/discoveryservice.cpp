@@ -36,6 +36,9 @@ DiscoveryService::DiscoveryService(const DiscoveryLimits &limits, NetworkInterfa
 {
     connect(&m_beaconTimer, &QTimer::timeout, this, &DiscoveryService::_sendBeacon);
     connect(&m_cleanupTimer, &QTimer::timeout, this, &DiscoveryService::_removeStalePeers);
+    m_readTimer.setSingleShot(true);
+    m_readTimer.setInterval(m_limits.readDelay);
+    connect(&m_readTimer, &QTimer::timeout, this, &DiscoveryService::_onDatagram);
 }
 
 void DiscoveryService::start(const DeviceInfo &self)
@@ -48,8 +51,11 @@ void DiscoveryService::start(const DeviceInfo &self)
 QList<DeviceInfo> DiscoveryService::peers() const
 {
     QList<DeviceInfo> list = m_peers.values();
-    std::sort(list.begin(), list.end(),
-              [](const DeviceInfo &a, const DeviceInfo &b) { return a.name() < b.name(); });
+    // Without the id, peers of one name would come in the order of the table's hash, which is
+    // seeded anew in every run and reshuffled as the table grows.
+    std::sort(list.begin(), list.end(), [](const DeviceInfo &a, const DeviceInfo &b) {
+        return a.name() != b.name() ? a.name() < b.name() : a.id() < b.id();
+    });
     return list;
 }
 
@@ -153,7 +159,11 @@ void DiscoveryService::_run(std::unique_ptr<QUdpSocket> socket)
 {
     m_socket = socket.release();
     m_socket->setParent(this);
-    connect(m_socket, &QUdpSocket::readyRead, this, &DiscoveryService::_onDatagram);
+    // The socket tells of new datagrams once until they are read; they are read readDelay later.
+    connect(m_socket, &QUdpSocket::readyRead, this, [this] {
+        if (!m_readTimer.isActive())
+            m_readTimer.start();
+    });
     _startBeaconing();
     _startCleanupTimer();
     Q_EMIT started();
@@ -222,13 +232,14 @@ void DiscoveryService::_handleDatagram(const QNetworkDatagram &datagram)
             << ")";
         return;
     }
-    _keepPeer(*peer);
-    Q_EMIT changed();
+    if (_keepPeer(*peer))
+        Q_EMIT changed();
 }
 
 // The name is cut to its bounded length (never inside a surrogate pair); a new peer in a full
-// table takes the place of the peer heard least recently.
-void DiscoveryService::_keepPeer(const DeviceInfo &peer)
+// table takes the place of the peer heard least recently. Returns whether the peer is new or
+// announces something else than it did before.
+bool DiscoveryService::_keepPeer(const DeviceInfo &peer)
 {
     QString name = peer.name();
     if (name.size() > maxPeerNameLength)
@@ -240,7 +251,11 @@ void DiscoveryService::_keepPeer(const DeviceInfo &peer)
             [](const DeviceInfo &a, const DeviceInfo &b) { return a.lastSeen() < b.lastSeen(); });
         m_peers.erase(oldest);
     }
-    m_peers.insert(peer.id(), peer.copyWith(name, {}, {}));
+    const DeviceInfo kept = peer.copyWith(name, {}, {});
+    const auto known = m_peers.constFind(peer.id());
+    const bool news = known == m_peers.cend() || !known->announcesSameAs(kept);
+    m_peers.insert(peer.id(), kept);
+    return news;
 }
 
 // A beacon that arrives from outside every network this instance broadcasts to (a virtual
@@ -262,7 +277,7 @@ void DiscoveryService::_startCleanupTimer()
 
 void DiscoveryService::_removeStalePeers()
 {
-    const QDateTime cutoff = QDateTime::currentDateTime().addMSecs(-m_limits.staleAge.count());
+    const QDateTime cutoff = QDateTime::currentDateTimeUtc().addMSecs(-m_limits.staleAge.count());
     QStringList staleIds;
     for (auto it = m_peers.cbegin(); it != m_peers.cend(); ++it) {
         if (it->lastSeen() < cutoff)

@@ -17,8 +17,10 @@ class QUdpSocket;
 // Finds other instances on the LAN without a server. One UDP socket broadcasts the own record as
 // a beacon every beaconInterval and in bursts after every change, and hears the beacons of the
 // others; from them it keeps the peer table, dropping peers silent for longer than staleAge.
-// changed() is emitted after every accepted beacon, after stale peers are removed and by
-// forceRefresh, and by nothing else.
+// changed() is emitted when a beacon brings a new peer or changes what a known one announces,
+// after stale peers are removed and by forceRefresh, and by nothing else: a beacon that repeats
+// what its peer announced before only renews the peer's lastSeen, so that on a network of many
+// devices a screen showing the peers has nothing to redo every few milliseconds.
 class DiscoveryService : public QObject
 {
     Q_OBJECT
@@ -34,7 +36,8 @@ public:
     // beaconing and the stale-peer check. Ends with started(), or with startFailed() when no bind
     // succeeded, in which case nothing else runs. Called once.
     void start(const DeviceInfo &self);
-    // Every peer heard, sorted by name in UTF-16 code unit order.
+    // Every peer heard, sorted by name in UTF-16 code unit order, and peers of one name by id:
+    // the same peers come in the same order whenever they are read and in every run.
     QList<DeviceInfo> peers() const;
     // Announces a change of the own receiving flag with a burst; nothing when it is unchanged or
     // before start.
@@ -82,7 +85,7 @@ private:
     void _onDatagram();
     void _handleDatagram(const QNetworkDatagram &datagram);
     bool _isReachable(const QString &source) const;
-    void _keepPeer(const DeviceInfo &peer);
+    bool _keepPeer(const DeviceInfo &peer);
     void _startCleanupTimer();
     void _removeStalePeers();
 
@@ -94,4 +97,5 @@ private:
     QHash<QString, DeviceInfo> m_peers;
     QTimer m_beaconTimer;
     QTimer m_cleanupTimer;
+    QTimer m_readTimer;
 };

@@ -231,6 +231,39 @@ private Q_SLOTS:
         QVERIFY(peers.first().lastSeen() > firstSeen);
     }
 
+    // A peer announcing the same as before is only seen again: its lastSeen moves on, which the
+    // stale check reads, and no observer hears of it. A change of any announced member notifies.
+    void aRepeatedBeaconRenewsThePeerWithoutNotifying()
+    {
+        RunningService running;
+        QVERIFY(running.start());
+        const DeviceInfo peer = device("r1", "Same", "10.0.0.7", true);
+        broadcast(Beacon::encode(peer));
+        QTRY_COMPARE(running.service.peers().size(), 1);
+        const QDateTime firstSeen = running.service.peers().first().lastSeen();
+
+        QTest::qWait(20);
+        broadcast(Beacon::encode(peer));
+        QTRY_VERIFY(running.service.peers().first().lastSeen() > firstSeen);
+        QCOMPARE(running.changed.count(), 1);
+
+        const DeviceInfo changes[] = {
+            device("r1", "Same", "10.0.0.7", false),
+            device("r1", "Same", "10.0.0.8", false),
+            device("r1", "Renamed", "10.0.0.8", false),
+            DeviceInfo(QStringLiteral("r1"), QStringLiteral("Renamed"), QStringLiteral("10.0.0.8"),
+                       45680, {}, false, QStringLiteral("linux")),
+            DeviceInfo(QStringLiteral("r1"), QStringLiteral("Renamed"), QStringLiteral("10.0.0.8"),
+                       45680, {}, false, QStringLiteral("windows")),
+        };
+        for (const DeviceInfo &changed : changes) {
+            const int before = running.changed.count();
+            broadcast(Beacon::encode(changed));
+            QTRY_COMPARE(running.changed.count(), before + 1);
+            QCOMPARE(running.service.peers().first().toBeacon(), changed.toBeacon());
+        }
+    }
+
     void malformedDatagramsAreDroppedSilently_data()
     {
         QTest::addColumn<QByteArray>("datagram");
@@ -343,6 +376,27 @@ private Q_SLOTS:
             (QStringList {QStringLiteral("Alice"), QStringLiteral("Bob"), QStringLiteral("Bob"),
                           QStringLiteral("Zed"), QStringLiteral("alice"), QStringLiteral("bob"),
                           QString::fromUtf8("Émile")}));
+    }
+
+    // Peers of one name come by id, whatever the order they were heard in and however the
+    // table is laid out inside.
+    void peersOfOneNameComeByTheirIds()
+    {
+        RunningService running;
+        QVERIFY(running.start());
+        QStringList ids;
+        for (int i = 0; i < 40; ++i)
+            ids.append(QStringLiteral("%1").arg(i * 7 % 40, 16, 10, QLatin1Char('0')));
+        for (const QString &id : std::as_const(ids))
+            broadcast(
+                Beacon::encode(DeviceInfo(id, QStringLiteral("Twin"), QStringLiteral("10.0.0.7"),
+                                          45679, {}, true, QStringLiteral("linux"))));
+        QTRY_COMPARE(running.service.peers().size(), ids.size());
+        QStringList listed;
+        for (const DeviceInfo &peer : running.service.peers())
+            listed.append(peer.id());
+        ids.sort();
+        QCOMPARE(listed, ids);
     }
 
     void silentPeersAreDroppedAfterTheStaleAge()

@@ -1,6 +1,7 @@
 // A test-only instance of discovery for the multi-host tests, run inside a network namespace.
 // It runs a DiscoveryService and writes one JSON line to stdout at start and at every change of
-// its peer table; with --send-hex it instead sends one raw datagram and exits.
+// its peer table, the peers' lastSeen included; with --send-hex it instead sends one raw datagram
+// and exits.
 
 #include "core/services/discoveryservice.h"
 
@@ -8,6 +9,7 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include <cstdio>
@@ -73,8 +75,20 @@ int main(int argc, char *argv[])
     limits.cleanupInterval = milliseconds(parser, cleanupMs);
     limits.staleAge = milliseconds(parser, staleMs);
     DiscoveryService discovery(limits, systemNetworkInterfaces);
-    QObject::connect(&discovery, &DiscoveryService::changed,
-                     [&discovery] { writeLine(snapshot(discovery.peers())); });
+    QJsonArray written;
+    const auto report = [&discovery, &written] {
+        const QJsonObject line = snapshot(discovery.peers());
+        if (line.value(QStringLiteral("peers")).toArray() == written)
+            return;
+        written = line.value(QStringLiteral("peers")).toArray();
+        writeLine(line);
+    };
+    QObject::connect(&discovery, &DiscoveryService::changed, report);
+    // A beacon that repeats the one before renews its peer's lastSeen without a notification:
+    // the table is looked at again every 50 ms, so that the lines show lastSeen moving on.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, report);
+    poll.start(50);
     QObject::connect(&discovery, &DiscoveryService::started, [] {
         writeLine({{QStringLiteral("started"), true}});
     });
