@@ -1,6 +1,6 @@
 #include "app/models/keyedlistmodel.h"
 
-#include <QSet>
+#include <algorithm>
 
 KeyedListModel::KeyedListModel(QObject *parent)
     : QAbstractListModel(parent)
@@ -14,26 +14,30 @@ int KeyedListModel::rowCount(const QModelIndex &parent) const
 void KeyedListModel::setRows(const QStringList &keys, const QVariantList &values)
 {
     const int before = count();
+    QHash<QString, int> newRows;
+    newRows.reserve(keys.size());
+    for (int row = 0; row < keys.size(); ++row)
+        newRows.insert(keys.at(row), row);
     _removeRowsNotIn(QSet<QString>(keys.cbegin(), keys.cend()));
     const QSet<QString> present(m_keys.cbegin(), m_keys.cend());
+    const QSet<QString> inPlace = _keysInPlace(newRows);
     for (int row = 0; row < keys.size();) {
-        if (!present.contains(keys.at(row))) {
+        const QString &key = keys.at(row);
+        if (!present.contains(key)) {
             row = _insertRun(keys, values, row, present);
             continue;
         }
-        // Rows before this one already match, so the key sits here or further down.
-        const int found = int(m_keys.indexOf(keys.at(row), row));
-        if (found != row) {
-            beginMoveRows({}, found, found, {}, row);
-            m_keys.move(found, row);
-            m_values.move(found, row);
-            endMoveRows();
+        // Rows before this one already match. A key that keeps its place waits for the rows
+        // out of order above it to go to the end, from where each comes back to its own row.
+        while (m_keys.at(row) != key) {
+            if (inPlace.contains(key))
+                _moveRow(row, count());
+            else
+                _moveRow(int(m_keys.indexOf(key, row)), row);
         }
-        m_values[row] = values.at(row);
+        _updateRow(row, values.at(row));
         ++row;
     }
-    if (count() > 0)
-        Q_EMIT dataChanged(index(0), index(count() - 1));
     if (count() != before)
         Q_EMIT countChanged();
 }
@@ -58,6 +62,43 @@ void KeyedListModel::_removeRowsNotIn(const QSet<QString> &kept)
     }
 }
 
+// The most rows that can stay where they are: the longest run of rows, in their present order,
+// whose new rows ascend too. Every other row has to move. With a renamed peer that sorts
+// elsewhere, that is the renamed peer's row alone.
+QSet<QString> KeyedListModel::_keysInPlace(const QHash<QString, int> &newRows) const
+{
+    // tails[k]: the present row that ends the best ascending run of length k + 1 so far.
+    QList<int> tails;
+    QList<int> previous(count(), -1);
+    for (int row = 0; row < count(); ++row) {
+        const int target = newRows.value(m_keys.at(row));
+        const auto slot =
+            std::lower_bound(tails.begin(), tails.end(), target, [&](int tail, int wanted) {
+                return newRows.value(m_keys.at(tail)) < wanted;
+            });
+        if (slot != tails.begin())
+            previous[row] = *(slot - 1);
+        if (slot == tails.end())
+            tails.append(row);
+        else
+            *slot = row;
+    }
+    QSet<QString> kept;
+    for (int row = tails.isEmpty() ? -1 : tails.last(); row >= 0; row = previous.at(row))
+        kept.insert(m_keys.at(row));
+    return kept;
+}
+
+// Moves the row at from so that it sits at to, counted before the move (count() for the end).
+void KeyedListModel::_moveRow(int from, int to)
+{
+    beginMoveRows({}, from, from, {}, to);
+    const int landing = to > from ? to - 1 : to;
+    m_keys.move(from, landing);
+    m_values.move(from, landing);
+    endMoveRows();
+}
+
 // Inserts the run of new keys that starts at row, in one step; returns the row after it.
 int KeyedListModel::_insertRun(const QStringList &keys, const QVariantList &values, int row,
                                const QSet<QString> &present)
@@ -70,4 +111,12 @@ int KeyedListModel::_insertRun(const QStringList &keys, const QVariantList &valu
     m_values = m_values.first(row) + values.mid(row, end - row) + m_values.sliced(row);
     endInsertRows();
     return end;
+}
+
+void KeyedListModel::_updateRow(int row, const QVariant &value)
+{
+    const QList<int> roles = changedRoles(m_values.at(row), value);
+    m_values[row] = value;
+    if (!roles.isEmpty())
+        Q_EMIT dataChanged(index(row), index(row), roles);
 }

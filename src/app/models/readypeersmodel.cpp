@@ -89,13 +89,35 @@ void ReadyPeersModel::setPeers(const QList<DeviceInfo> &peers)
 {
     QStringList keys;
     QVariantList values;
+    QSet<QString> seen;
     for (const DeviceInfo &peer : peers) {
-        if (!peer.isReceiving() || keys.contains(peer.id()))
+        if (!peer.isReceiving() || seen.contains(peer.id()))
             continue;
+        seen.insert(peer.id());
         keys.append(peer.id());
         values.append(QVariant::fromValue(peer));
     }
     setRows(keys, values);
+}
+
+// The record itself changes with anything the peer announces (the send screen takes it whole),
+// and the mark with the name or the certificate it is told by; lastSeen alone changes nothing.
+QList<int> ReadyPeersModel::changedRoles(const QVariant &before, const QVariant &after) const
+{
+    const auto old = before.value<DeviceInfo>();
+    const auto now = after.value<DeviceInfo>();
+    if (old.announcesSameAs(now))
+        return {};
+    QList<int> roles {DeviceRole};
+    if (old.name() != now.name())
+        roles.append(NameRole);
+    if (old.ip() != now.ip())
+        roles.append(IpRole);
+    if (old.platform() != now.platform())
+        roles.append(PlatformRole);
+    if (old.name() != now.name() || old.tlsFingerprint() != now.tlsFingerprint())
+        roles.append({TrustMarkRole, TrustWarnsRole});
+    return roles;
 }
 
 void ReadyPeersModel::_refresh()

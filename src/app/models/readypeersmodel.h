@@ -14,9 +14,10 @@ class FileTransferService;
 
 // The peers that are ready to receive, in the discovery service's order (by name): the home
 // screen's Send tab. It follows the source, the discovery service or a PeerSource: however
-// often the source announces a change, the peers are read again at most once per frame. Who
-// each peer is (trustMark, trustWarns) comes from the transfer service's remembered devices;
-// without a transfer service the mark is empty.
+// often the source announces a change, the peers are read again at most once per frame, and
+// only a peer that comes, goes or announces something new changes its row. Who each peer is
+// (trustMark, trustWarns) comes from the transfer service's remembered devices; without a
+// transfer service the mark is empty.
 class ReadyPeersModel : public KeyedListModel
 {
     Q_OBJECT
@@ -55,6 +56,9 @@ public:
 Q_SIGNALS:
     void sourceChanged();
     void transferServiceChanged();
+
+protected:
+    QList<int> changedRoles(const QVariant &before, const QVariant &after) const override;
 
 private:
     void _refresh();

@@ -12,6 +12,51 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
+// Every signal a model emits about its rows, as text: "changed 2-2 device,ip", "moved 0 to 5",
+// "inserted 1-2", "removed 0-0", "reset".
+class ModelSignals
+{
+public:
+    explicit ModelSignals(QAbstractItemModel &model)
+        : m_model(model)
+    {
+        QObject::connect(
+            &model, &QAbstractItemModel::dataChanged, &m_context,
+            [this](const QModelIndex &first, const QModelIndex &last, const QList<int> &roles) {
+                QStringList names;
+                for (const int role : roles)
+                    names << QString::fromUtf8(m_model.roleNames().value(role));
+                m_seen << QStringLiteral("changed %1-%2 %3")
+                              .arg(first.row())
+                              .arg(last.row())
+                              .arg(names.join(QLatin1Char(',')));
+            });
+        QObject::connect(&model, &QAbstractItemModel::rowsMoved, &m_context,
+                         [this](const QModelIndex &, int first, int, const QModelIndex &, int to) {
+                             m_seen << QStringLiteral("moved %1 to %2").arg(first).arg(to);
+                         });
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &m_context,
+                         [this](const QModelIndex &, int first, int last) {
+                             m_seen << QStringLiteral("inserted %1-%2").arg(first).arg(last);
+                         });
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &m_context,
+                         [this](const QModelIndex &, int first, int last) {
+                             m_seen << QStringLiteral("removed %1-%2").arg(first).arg(last);
+                         });
+        QObject::connect(&model, &QAbstractItemModel::modelReset, &m_context,
+                         [this] { m_seen << QStringLiteral("reset"); });
+    }
+
+    QStringList all() const { return m_seen; }
+
+private:
+    QAbstractItemModel &m_model;
+    QObject m_context;
+    QStringList m_seen;
+};
+
 class TestTransferListModels : public QObject
 {
     Q_OBJECT
@@ -317,6 +362,81 @@ private Q_SLOTS:
         QCOMPARE(names,
                  (QStringList {QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("y"),
                                QStringLiteral("e"), QStringLiteral("z")}));
+    }
+
+    // The same peers heard again, only later, change no row: a view redraws nothing.
+    void peersHeardAgainChangeNoRow()
+    {
+        QList<DeviceInfo> peers;
+        for (const char *id : {"a", "b", "c", "d"})
+            peers.append(peer(QString::fromLatin1(id), QString::fromLatin1(id), true));
+        ReadyPeersModel model;
+        model.setPeers(peers);
+        ModelSignals spy(model);
+        for (DeviceInfo &again : peers)
+            again = again.copyWith({}, QDateTime::currentDateTime().addSecs(2));
+        model.setPeers(peers);
+        QCOMPARE(spy.all(), QStringList {});
+        QCOMPARE(
+            model.data(model.index(2), ReadyPeersModel::DeviceRole).value<DeviceInfo>().lastSeen(),
+            peers.at(2).lastSeen());
+    }
+
+    // A peer that announces something new changes its own row and no other: the roles that
+    // show what changed, and a move of that row alone when its name sorts it elsewhere.
+    void aChangedPeerChangesItsRowAlone_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("ips");
+        QTest::addColumn<QStringList>("signalsSeen");
+        const QStringList names {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                                 QStringLiteral("d"), QStringLiteral("e")};
+        const QStringList ips(5, QStringLiteral("10.0.0.9"));
+        const auto with = [](QStringList list, int row, const char *value) {
+            list[row] = QString::fromLatin1(value);
+            return list;
+        };
+        QTest::newRow("renamed in place")
+            << with(names, 2, "c2") << ips
+            << QStringList {QStringLiteral("changed 2-2 device,name,trustMark,trustWarns")};
+        QTest::newRow("new address") << names << with(ips, 1, "10.0.0.7")
+                                     << QStringList {QStringLiteral("changed 1-1 device,ip")};
+        QTest::newRow("renamed from first to last")
+            << with(names, 0, "z") << ips
+            << QStringList {QStringLiteral("moved 0 to 5"),
+                            QStringLiteral("changed 4-4 device,name,trustMark,trustWarns")};
+        QTest::newRow("renamed from last to first")
+            << with(names, 4, "0") << ips
+            << QStringList {QStringLiteral("moved 4 to 0"),
+                            QStringLiteral("changed 0-0 device,name,trustMark,trustWarns")};
+    }
+
+    void aChangedPeerChangesItsRowAlone()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, ips);
+        QFETCH(QStringList, signalsSeen);
+        const QStringList ids {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                               QStringLiteral("d"), QStringLiteral("e")};
+        const auto peers = [&ids](const QStringList &peerNames, const QStringList &peerIps) {
+            QList<DeviceInfo> list;
+            for (int i = 0; i < ids.size(); ++i)
+                list.append(DeviceInfo(ids.at(i), peerNames.at(i), peerIps.at(i), 45679, {}, true,
+                                       QStringLiteral("linux")));
+            std::sort(list.begin(), list.end(),
+                      [](const DeviceInfo &a, const DeviceInfo &b) { return a.name() < b.name(); });
+            return list;
+        };
+        ReadyPeersModel model;
+        model.setPeers(peers(ids, QStringList(5, QStringLiteral("10.0.0.9"))));
+        ModelSignals spy(model);
+        model.setPeers(peers(names, ips));
+        QCOMPARE(spy.all(), signalsSeen);
+        QStringList shown;
+        for (int row = 0; row < model.count(); ++row)
+            shown << model.data(model.index(row), ReadyPeersModel::NameRole).toString();
+        names.sort();
+        QCOMPARE(shown, names);
     }
 };
 
