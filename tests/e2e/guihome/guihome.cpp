@@ -2,7 +2,9 @@
 // application module in a window as wren_relay does (past the onboarding pages), waits for the
 // home screen, taps the tab named by the first argument ("receive", "send", or "peers": the Send
 // tab once it lists a ready peer), and prints "Ready" once that tab's page is in place. From then
-// on it does nothing of its own, so that the processor time the process uses is the window's alone.
+// on it does nothing of its own, so that the processor time the process uses is the window's alone,
+// except, when a second argument gives a number of seconds, printing "Listed N" that long after
+// "Ready", N being the count of devices that the Send tab lists then.
 // It runs until it is ended; it exits 1 when the home screen is not up within 60 s.
 
 #include "e2e/windowdriver.h"
@@ -23,6 +25,7 @@ int main(int argc, char *argv[])
     const QString tab = app.arguments().value(1);
     const bool sendTab = tab != QLatin1String("receive");
     const bool peers = tab == QLatin1String("peers");
+    const int listedAfterSeconds = app.arguments().value(2).toInt();
 
     QQmlEngine engine;
     QQuickWindow window;
@@ -55,6 +58,12 @@ int main(int argc, char *argv[])
             return;
         poll.stop();
         say(QStringLiteral("Ready"));
+        if (listedAfterSeconds > 0) {
+            QTimer::singleShot(listedAfterSeconds * 1000, &app, [&window] {
+                QQuickItem *list = findVisible(window.contentItem(), QStringLiteral("peerList"));
+                say(QStringLiteral("Listed %1").arg(list ? list->property("count").toInt() : 0));
+            });
+        }
     });
     poll.start(50);
     return app.exec();
