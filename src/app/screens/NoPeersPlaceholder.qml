@@ -1,8 +1,9 @@
 import Pebblecast
 
-// The Send tab with no peer ready to receive.
+// The Send tab with no peer ready to receive. Another device is listed only while it is ready
+// to receive, so the hint says where its user has to go.
 EmptyState {
     glyph: "wifi_find"
     title: "Scanning for devices…"
-    hint: "Open Pebblecast on another device on the same Wi-Fi."
+    hint: "Open Pebblecast on another device on the same Wi-Fi and choose Receive there."
 }

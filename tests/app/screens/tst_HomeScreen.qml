@@ -143,7 +143,7 @@ Item {
             verify(empty.visible)
             compare(findChild(empty, "emptyTitle").text, "Scanning for devices…")
             compare(findChild(empty, "emptyHint").text,
-                    "Open Pebblecast on another device on the same Wi-Fi.")
+                    "Open Pebblecast on another device on the same Wi-Fi and choose Receive there.")
 
             discovery.addPeer({ name: "Alder", ip: "10.0.0.2", platform: "WINDOWS", recv: true })
             tryCompare(list, "count", 1, 1000)
