@@ -7,8 +7,10 @@ import Pebblecast
 // The bottom of the navigation stack for the rest of the run: a Receive tab with the incoming
 // transfers and a Send tab with the files waiting to be sent and the peers ready to receive
 // them. The device announces itself as ready to receive exactly while the Receive tab is the
-// current one (ReceivingMode). Every incoming request is answered here, in a dialog that
-// IncomingRequestFlow asks for; an accept opens the receive screen with the batch's records.
+// current one (ReceivingMode), or, when the user chose to be visible while the window is open,
+// from the first frame on, under every screen. Every incoming request is answered here, in a
+// dialog that IncomingRequestFlow asks for, shown over whatever screen is on top; an accept
+// opens the receive screen with the batch's records.
 // The whole screen takes files and folders dropped on the window: they wait in the Send tab's
 // banner for the peer the user taps next.
 Item {
@@ -20,6 +22,7 @@ Item {
     property QtObject discovery: DiscoveryService
     property QtObject transferService: FileTransferService
     property QtObject shareIntent: ShareIntentService
+    property QtObject settings: SettingsService
 
     // 0: Receive, 1: Send.
     property int currentTab: 0
@@ -175,6 +178,7 @@ Item {
         id: receivingMode
         discovery: screen.discovery
         receiveTabCurrent: screen.currentTab === 0
+        visibleWhileOpen: screen.settings ? screen.settings.visibleWhileOpen : false
     }
 
     RequestAlert { id: requestAlert }

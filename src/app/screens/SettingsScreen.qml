@@ -4,8 +4,9 @@ import QtQuick.Layouts
 import QtQuick.Dialogs
 import Pebblecast
 
-// Where the user picks the theme, the folder received files go to and the device's name, reads
-// the device's address and transfer port, and reaches the history. Every change goes through
+// Where the user picks the theme, the folder received files go to, the device's name and
+// whether others see it while the window is open, reads the device's address and transfer
+// port, and reaches the history. Every change goes through
 // the settings store, and the screen shows what the store holds after its notifications.
 Item {
     id: screen
@@ -303,6 +304,14 @@ Item {
                         onClicked: screen._saveName()
                     }
                 }
+            }
+            SwitchOption {
+                objectName: "visibleWhileOpen"
+                Layout.fillWidth: true
+                text: "Visible to others while Pebblecast is open"
+                hint: "Others can send to this device from any screen, not only from the Receive tab."
+                on: screen.settings.visibleWhileOpen
+                onClicked: screen.settings.setVisibleWhileOpen(!screen.settings.visibleWhileOpen)
             }
             RowLayout {
                 Layout.fillWidth: true

@@ -4,8 +4,9 @@
 
 ReceivingMode::~ReceivingMode()
 {
+    m_started = false;
     if (m_told)
-        _apply(false);
+        _apply();
 }
 
 void ReceivingMode::setDiscovery(QObject *discovery)
@@ -16,7 +17,7 @@ void ReceivingMode::setDiscovery(QObject *discovery)
     m_told.reset();
     Q_EMIT changed();
     if (m_started)
-        _apply(m_receiveTabCurrent);
+        _apply();
 }
 
 void ReceivingMode::setStarted(bool started)
@@ -25,7 +26,7 @@ void ReceivingMode::setStarted(bool started)
         return;
     m_started = started;
     Q_EMIT changed();
-    _apply(m_started && m_receiveTabCurrent);
+    _apply();
 }
 
 void ReceivingMode::setReceiveTabCurrent(bool current)
@@ -35,11 +36,27 @@ void ReceivingMode::setReceiveTabCurrent(bool current)
     m_receiveTabCurrent = current;
     Q_EMIT changed();
     if (m_started)
-        _apply(m_receiveTabCurrent);
+        _apply();
 }
 
-void ReceivingMode::_apply(bool receiving)
+void ReceivingMode::setVisibleWhileOpen(bool visible)
 {
+    if (m_visibleWhileOpen == visible)
+        return;
+    m_visibleWhileOpen = visible;
+    Q_EMIT changed();
+    if (m_started)
+        _apply();
+}
+
+bool ReceivingMode::_receiving() const
+{
+    return m_started && (m_receiveTabCurrent || m_visibleWhileOpen);
+}
+
+void ReceivingMode::_apply()
+{
+    const bool receiving = _receiving();
     if (!m_discovery || m_told == receiving)
         return;
     m_told = receiving;

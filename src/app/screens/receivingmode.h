@@ -6,8 +6,10 @@
 #include <optional>
 
 // The rule for announcing this device as ready to receive: on exactly while the home screen is
-// on screen (started) with its Receive tab current, off otherwise and once the home screen is
-// gone. The discovery service (or a PeerSource) is told only when the answer changes.
+// on screen (started) with its Receive tab current, or, when the user wants to be visible while
+// the window is open, on from the home screen's start on, whatever screen is on top of it (the
+// home screen answers requests under every other screen); off otherwise and once the home screen
+// is gone. The discovery service (or a PeerSource) is told only when the answer changes.
 class ReceivingMode : public QObject
 {
     Q_OBJECT
@@ -16,6 +18,7 @@ class ReceivingMode : public QObject
     Q_PROPERTY(bool started READ started WRITE setStarted NOTIFY changed)
     Q_PROPERTY(
         bool receiveTabCurrent READ receiveTabCurrent WRITE setReceiveTabCurrent NOTIFY changed)
+    Q_PROPERTY(bool visibleWhileOpen READ visibleWhileOpen WRITE setVisibleWhileOpen NOTIFY changed)
 
 public:
     using QObject::QObject;
@@ -27,16 +30,20 @@ public:
     void setStarted(bool started);
     bool receiveTabCurrent() const { return m_receiveTabCurrent; }
     void setReceiveTabCurrent(bool current);
+    bool visibleWhileOpen() const { return m_visibleWhileOpen; }
+    void setVisibleWhileOpen(bool visible);
 
 Q_SIGNALS:
     void changed();
 
 private:
-    void _apply(bool receiving);
+    bool _receiving() const;
+    void _apply();
 
     QPointer<QObject> m_discovery;
     bool m_started = false;
     bool m_receiveTabCurrent = true;
+    bool m_visibleWhileOpen = false;
     // What the discovery service was last told; nothing until the home screen has started.
     std::optional<bool> m_told;
 };

@@ -51,6 +51,7 @@ void SettingsService::load()
     m_customName = m_store->text(SettingsKeys::DeviceName);
     m_funName = m_store->text(SettingsKeys::DeviceFunName);
     m_onboardingSeen = m_store->boolean(SettingsKeys::OnboardingSeen);
+    m_visibleWhileOpen = m_store->boolean(SettingsKeys::VisibleWhileOpen);
     Q_EMIT changed();
 }
 
@@ -87,6 +88,12 @@ bool SettingsService::markOnboardingSeen()
 {
     m_onboardingSeen = true;
     return notifyAfter(m_store->setBoolean(SettingsKeys::OnboardingSeen, true));
+}
+
+bool SettingsService::setVisibleWhileOpen(bool visible)
+{
+    m_visibleWhileOpen = visible;
+    return notifyAfter(m_store->setBoolean(SettingsKeys::VisibleWhileOpen, visible));
 }
 
 QString SettingsService::effectiveSaveDirectory() const

@@ -8,10 +8,10 @@
 #include <memory>
 #include <optional>
 
-// The user's settings: theme, save folder, device name and whether the onboarding pages were
-// seen. It is the one owner of these values in memory and keeps each under its own key in the
-// key-value store. changed() tells the observers; setters that report a failed write return
-// false.
+// The user's settings: theme, save folder, device name, whether the device is offered to
+// others whenever the window is open, and whether the onboarding pages were seen. It is the one
+// owner of these values in memory and keeps each under its own key in the key-value store.
+// changed() tells the observers; setters that report a failed write return false.
 class SettingsService : public QObject
 {
     Q_OBJECT
@@ -22,6 +22,7 @@ class SettingsService : public QObject
     Q_PROPERTY(QString funName READ funName NOTIFY changed)
     Q_PROPERTY(QString deviceName READ deviceName NOTIFY changed)
     Q_PROPERTY(bool onboardingSeen READ onboardingSeen NOTIFY changed)
+    Q_PROPERTY(bool visibleWhileOpen READ visibleWhileOpen NOTIFY changed)
 
 public:
     enum class ThemeMode { Light, Dark };
@@ -44,19 +45,23 @@ public:
     // The custom name when there is one, else the generated one.
     QString deviceName() const;
     bool onboardingSeen() const { return m_onboardingSeen; }
+    // Whether others may send to this device from any screen, and not only while the home
+    // screen shows its Receive tab. Off unless the user turned it on.
+    bool visibleWhileOpen() const { return m_visibleWhileOpen; }
 
     // Reads every setting from the store, then notifies.
     Q_INVOKABLE void load();
 
     // The setters return false when the store could not write. The new value is kept in
-    // memory either way. Device name, theme and onboarding notify only after a successful
-    // write; the save path setters notify before they write, so that the screen shows the
-    // new folder at once.
+    // memory either way. Device name, theme, visibility and onboarding notify only after a
+    // successful write; the save path setters notify before they write, so that the screen shows
+    // the new folder at once.
     Q_INVOKABLE bool setDeviceName(const QString &name);
     Q_INVOKABLE bool setSavePath(const QString &path);
     Q_INVOKABLE bool resetSavePath();
     Q_INVOKABLE bool setThemeMode(SettingsService::ThemeMode mode);
     Q_INVOKABLE bool markOnboardingSeen();
+    Q_INVOKABLE bool setVisibleWhileOpen(bool visible);
 
     // The folder received files go to, made if missing: the chosen folder when it can be
     // used, else the default one. Empty when not even the default folder can be made.
@@ -77,4 +82,5 @@ private:
     QString m_customName;
     QString m_funName;
     bool m_onboardingSeen = false;
+    bool m_visibleWhileOpen = false;
 };

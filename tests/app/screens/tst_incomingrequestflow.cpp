@@ -215,6 +215,29 @@ private Q_SLOTS:
         }
         QCOMPARE(discovery.calls, (QList<bool> {true, false, true, false}));
     }
+
+    // Visible while the window is open, the device receives on every tab and under every
+    // screen, from the home screen's first frame until it goes or the user turns it off.
+    void visibleWhileOpenReceivesOnEveryTab()
+    {
+        DiscoveryDouble discovery;
+        {
+            ReceivingMode mode;
+            mode.setDiscovery(&discovery);
+            mode.setVisibleWhileOpen(true);
+            mode.setReceiveTabCurrent(false);
+            QCOMPARE(discovery.calls, QList<bool> {});
+
+            mode.setStarted(true);
+            mode.setReceiveTabCurrent(true);
+            mode.setReceiveTabCurrent(false);
+            QCOMPARE(discovery.calls, QList<bool> {true});
+            mode.setVisibleWhileOpen(false);
+            QCOMPARE(discovery.calls, (QList<bool> {true, false}));
+            mode.setVisibleWhileOpen(true);
+        }
+        QCOMPARE(discovery.calls, (QList<bool> {true, false, true, false}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestIncomingRequestFlow)

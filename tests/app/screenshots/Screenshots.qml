@@ -362,6 +362,12 @@ Item {
                 keyClick(character)
             wait(500)
             shoot(root, "settings-editing-name-" + data.tag)
+            keyClick(Qt.Key_Escape)
+            SettingsService.setVisibleWhileOpen(true)
+            const list = findChild(screen, "list")
+            list.contentY = list.contentHeight - list.height
+            wait(500)
+            shoot(root, "settings-visible-while-open-" + data.tag)
             AppFixture.resetSettings()
         }
 

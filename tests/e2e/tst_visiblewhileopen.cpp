@@ -1,0 +1,168 @@
+// "Visible to others while Pebblecast is open" in a real run of the program (two network
+// namespaces joined by a veth pair), driven by the keyboard: on its Send tab the window is heard
+// as not receiving, and its empty Send tab says where the other user has to go; with the
+// setting on it is heard as receiving on the settings screen and on the Send tab, and a batch
+// sent to it from the other host is asked about over that screen, accepted and saved, twice in
+// one run; with the setting off again the Send tab is not receiving any more.
+
+#include "core/services/keyvaluestore.h"
+#include "core/services/settingskeys.h"
+#include "support/clirunner.h"
+#include "support/namespacepair.h"
+#include "support/networkguard.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestVisibleWhileOpen : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<NamespacePair> m_hosts;
+    CliRunner m_peer;
+    QTemporaryDir m_userHome;
+    QTemporaryDir m_files;
+    QProcess m_window;
+    QByteArray m_said;
+
+    // The window's next count lines, waiting up to 60 s for them.
+    QList<QByteArray> nextLines(int count)
+    {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (m_said.count('\n') < count && elapsed.elapsed() < 60000
+               && m_window.state() == QProcess::Running) {
+            m_window.waitForReadyRead(100);
+            m_said += m_window.readAllStandardOutput();
+        }
+        QList<QByteArray> lines;
+        for (int i = 0; i < count && m_said.contains('\n'); ++i) {
+            const qsizetype end = m_said.indexOf('\n');
+            lines.append(m_said.left(end));
+            m_said.remove(0, end + 1);
+        }
+        return lines;
+    }
+
+    // The receiving flag the other host hears the window announce.
+    bool heardReceiving()
+    {
+        const CliRunner::Ended peers =
+            m_peer.run({QStringLiteral("peers"), QStringLiteral("--json"), QStringLiteral("--wait"),
+                        QStringLiteral("3")},
+                       {}, m_hosts->wrapper(0));
+        const QList<QByteArray> heard = peers.out.trimmed().split('\n');
+        if (peers.exitCode != 0 || heard.size() != 1)
+            qFatal("the other host heard: %s", peers.out.constData());
+        return QJsonDocument::fromJson(heard.first()).object()[QStringLiteral("recv")].toBool();
+    }
+
+    // Lets the window go on; written at once, since what the test does next may block.
+    void goOn()
+    {
+        m_window.write("go\n");
+        m_window.waitForBytesWritten(5000);
+    }
+
+    // Sends a file named name from the other host to the window; returns what it printed when
+    // the send failed.
+    QByteArray send(const QString &name)
+    {
+        const QString path = m_files.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return "cannot write " + path.toUtf8();
+        file.write(QByteArray(4096, 'v'));
+        file.close();
+        const CliRunner::Ended sent = m_peer.run(
+            {QStringLiteral("send"), QStringLiteral("--to"), NamespacePair::address(1), path}, {},
+            m_hosts->wrapper(0));
+        return sent.exitCode == 0 ? QByteArray() : sent.err;
+    }
+
+    // Whether a file named name arrived anywhere under the window user's home.
+    bool arrived(const QString &name) const
+    {
+        QDirIterator it(m_userHome.path(), {name}, QDir::Files, QDirIterator::Subdirectories);
+        return it.hasNext() && QFileInfo(it.next()).size() == 4096;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!onlyLoopbackIsUp())
+            QSKIP("creates network namespaces: run inside `unshare -n` (scripts/test)");
+        QVERIFY(m_peer.isValid() && m_userHome.isValid() && m_files.isValid());
+        m_hosts = std::make_unique<NamespacePair>();
+        if (!m_hosts->isValid())
+            QSKIP(qPrintable(QStringLiteral("no network namespaces here: ") + m_hosts->error()));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_window.state() != QProcess::NotRunning) {
+            m_window.kill();
+            m_window.waitForFinished(5000);
+        }
+        m_hosts.reset();
+    }
+
+    void visibleFromEveryScreenWhileTheSettingIsOn()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), m_userHome.path());
+        const QString config = m_userHome.filePath(QStringLiteral("config"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_userHome.filePath(QStringLiteral("data")));
+        m_window.setProcessEnvironment(env);
+        m_window.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const QStringList command = m_hosts->wrapper(1)
+            + QStringList {QStringLiteral(GUI_VISIBLE_PATH), QStringLiteral("60000")};
+        m_window.start(command.first(), command.mid(1));
+        QVERIFY(m_window.waitForStarted());
+
+        QCOMPARE(nextLines(2), (QList<QByteArray> {"Home", "Tab Send"}));
+        QVERIFY(!heardReceiving());
+        goOn();
+        QCOMPARE(nextLines(3),
+                 (QList<QByteArray> {"Empty Open Pebblecast on another device on the same Wi-Fi "
+                                     "and choose Receive there.",
+                                     "Settings", "Visible on"}));
+
+        QVERIFY(heardReceiving());
+        goOn();
+        QCOMPARE(send(QStringLiteral("over-settings.bin")), QByteArray());
+        QCOMPARE(nextLines(2),
+                 (QList<QByteArray> {"Request over Settings", "Received over Settings"}));
+        QVERIFY(arrived(QStringLiteral("over-settings.bin")));
+
+        QCOMPARE(nextLines(1), QList<QByteArray> {"Tab Send"});
+        QVERIFY(heardReceiving());
+        goOn();
+        QCOMPARE(send(QStringLiteral("over-send.bin")), QByteArray());
+        QCOMPARE(nextLines(2), (QList<QByteArray> {"Request over Send", "Received over Send"}));
+        QVERIFY(arrived(QStringLiteral("over-send.bin")));
+
+        QCOMPARE(nextLines(4),
+                 (QList<QByteArray> {"Tab Send", "Settings", "Visible off", "Tab Send"}));
+        QVERIFY(!heardReceiving());
+        goOn();
+        QVERIFY(m_window.waitForFinished(30000));
+        QCOMPARE(m_window.exitCode(), 0);
+
+        const KeyValueStore stored(config + QStringLiteral("/Pebblecast/Pebblecast.conf"));
+        QVERIFY(stored.contains(SettingsKeys::VisibleWhileOpen));
+        QVERIFY(!stored.boolean(SettingsKeys::VisibleWhileOpen));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVisibleWhileOpen)
+#include "tst_visiblewhileopen.moc"
