@@ -6,8 +6,8 @@ import Pebblecast
 
 // Where the user picks the theme, the folder received files go to, the device's name and
 // whether others see it while the window is open, reads the device's address and transfer
-// port, and reaches the history. Every change goes through
-// the settings store, and the screen shows what the store holds after its notifications.
+// port, and reaches the history. Every change goes through the settings store, and the screen
+// shows what the store holds after its notifications.
 Item {
     id: screen
 
