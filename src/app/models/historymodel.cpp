@@ -137,3 +137,12 @@ void HistoryModel::refresh()
     m_open.intersect(QSet<QString>(keys.cbegin(), keys.cend()));
     setRows(keys, values);
 }
+
+// A batch is drawn from all of its fields at once: a row whose batch changed in any way is
+// redrawn whole, one that is the same is left alone.
+QList<int> HistoryModel::changedRoles(const QVariant &before, const QVariant &after) const
+{
+    if (before.value<HistoryBatch>() == after.value<HistoryBatch>())
+        return {};
+    return roleNames().keys();
+}

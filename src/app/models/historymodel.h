@@ -43,6 +43,7 @@ public:
 
     QHash<int, QByteArray> roleNames() const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    QList<int> changedRoles(const QVariant &before, const QVariant &after) const override;
 
     // The rows' batches, in order.
     QList<HistoryBatch> batches() const;

@@ -38,6 +38,7 @@ PressableBox {
                 font.pixelSize: 15
                 font.weight: 600
                 wrapMode: Text.Wrap
+                textFormat: Text.PlainText
             }
             Text {
                 Layout.fillWidth: true
@@ -46,6 +47,7 @@ PressableBox {
                 font.family: AppFonts.sans
                 font.pixelSize: 13
                 wrapMode: Text.Wrap
+                textFormat: Text.PlainText
             }
         }
         Rectangle {
