@@ -26,8 +26,6 @@ QtObject {
     readonly property color statusFailed: error
     readonly property color statusCancelled: warning
     readonly property color statusPending: dark.colors.mutedText
-    // The track under a transfer's progress bar, the same in both themes.
-    readonly property color progressTrack: dark.colors.border
     // The splash screen is dark in both themes, lit from the middle.
     readonly property color splashGlow: "#1A1830"
     // The dim under a modal dialog: deep enough in the dark theme that the dialog's outline
