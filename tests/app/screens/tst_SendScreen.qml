@@ -100,8 +100,12 @@ Item {
             compare(text("countText"), "5 files")
             const removeSelected = findChild(screen, "removeSelected")
             verify(!removeSelected.visible)
+            const top = row(0).mapToItem(screen, 0, 0).y
             mouseClick(row(1))
             compare(screen.files.selectedCount, 1)
+            // The selection's count and button show in the header without moving the rows.
+            tryCompare(removeSelected, "opacity", 1, 1000)
+            compare(row(0).mapToItem(screen, 0, 0).y, top)
             mouseClick(row(1))
             compare(screen.files.selectedCount, 0)
             mouseClick(row(1))
