@@ -74,7 +74,7 @@ Item {
             compare(title.font.pixelSize, 22)
             compare(title.font.weight, 800)
             const settings = findChild(screen, "settings")
-            compare(settings.ToolTip.text, "Settings")
+            compare(settings.tip, "Settings")
             compare(settings.contentItem.text, "settings")
             verify(settings.contentItem.outlined)
         }
@@ -225,7 +225,7 @@ Item {
             tapTab(1)
             const button = findChild(screen, "refreshButton")
             const scanning = findChild(screen, "scanningLabel")
-            compare(button.ToolTip.text, "Refresh device list")
+            compare(button.tip, "Refresh device list")
             verify(!scanning.visible)
             mouseClick(button)
             compare(discovery.refreshCalls, 1)

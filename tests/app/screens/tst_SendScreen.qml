@@ -245,7 +245,7 @@ Item {
             keyClick(Qt.Key_Backtab)
             verify(removeSelected.visualFocus)
             wait(200)
-            verify(!removeSelected.ToolTip.visible)
+            verify(!findChild(removeSelected, "toolTip").visible)
             keyClick(Qt.Key_Escape)
             tryCompare(stack, "depth", 1, 2000)
         }
