@@ -193,9 +193,10 @@ Item {
         PillButton {
             objectName: screen.allDone ? "doneButton" : "cancelButton"
             Layout.fillWidth: true
-            tint: screen.allDone ? AppTheme.statusCompleted : AppTheme.error
+            // Done wears the batch's outcome: green with a check only when every file arrived.
+            tint: screen.allDone ? screen.phaseColor : AppTheme.error
             fillAlpha: screen.allDone ? 0.12 : 0.10
-            glyph: screen.allDone ? "check_circle" : "cancel"
+            glyph: screen.allDone ? screen.phaseGlyph : "cancel"
             outlinedGlyph: !screen.allDone
             text: screen.allDone ? "Done" : "Cancel Transfer"
             onClicked: screen.goBack()

@@ -16,6 +16,9 @@ ColumnLayout {
     property bool sending: false
     readonly property bool interrupted: batch.phase === BatchModel.Interrupted
     property string title
+    // The look of the batch's outcome once every file has ended.
+    readonly property string outcomeGlyph: interrupted ? "cancel" : "check_circle"
+    readonly property color outcomeColor: batchLine.phaseColor
 
     spacing: 12
 
@@ -38,9 +41,9 @@ ColumnLayout {
         Glyph {
             objectName: "outcomeMark"
             visible: view.batch.allDone
-            name: view.interrupted ? "cancel" : "check_circle"
+            name: view.outcomeGlyph
             size: 18
-            color: batchLine.phaseColor
+            color: view.outcomeColor
         }
         Item { Layout.fillWidth: true }
     }

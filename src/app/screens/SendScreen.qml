@@ -220,6 +220,7 @@ FocusScope {
             }
 
             SendProgressView {
+                id: progressView
                 objectName: "progressView"
                 anchors.fill: parent
                 opacity: screen.showsProgress ? 1 : 0
@@ -291,8 +292,9 @@ FocusScope {
             objectName: "doneButton"
             Layout.fillWidth: true
             visible: flow.done && !flow.sending
-            tint: AppTheme.statusCompleted
-            glyph: "check_circle"
+            // The batch's outcome: green with a check only when every file arrived.
+            tint: progressView.outcomeColor
+            glyph: progressView.outcomeGlyph
             text: "Done"
             onClicked: screen.goBack()
             onVisibleChanged: if (visible) forceActiveFocus(screen._handOverReason)

@@ -104,6 +104,8 @@ Item {
             verify(!findChild(screen, "spinner").visible)
             const done = findChild(screen, "doneButton")
             compare(done.text, "Done")
+            compare(done.glyph, "check_circle")
+            compare(String(done.tint), "#00c48c")
             mouseClick(done)
             tryCompare(stack, "depth", 1, 1000)
         }
@@ -121,6 +123,10 @@ Item {
             compare(String(findChild(screen, "phaseGlyph").color), "#ff9800")
             compare(findChild(screen, "phaseGlyph").text, "cancel")
             compare(text("fileCount"), "2 / 3 files")
+            // Done wears the outcome's look, never the green check of a success.
+            const done = findChild(screen, "doneButton")
+            compare(done.glyph, "cancel")
+            compare(String(done.tint), "#ff9800")
 
             const cards = findChild(screen, "cards")
             const opened = []

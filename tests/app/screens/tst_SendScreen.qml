@@ -145,7 +145,8 @@ Item {
         }
 
         // Every file fails when nobody listens: the view ends on "Transfer Interrupted" with the
-        // orange mark (never on a success) and Done, and the back button works again.
+        // orange mark (never on a success) and Done in the same look, and the back button works
+        // again.
         function test_everyFileFailed() {
             open(3)
             mouseClick(findChild(screen, "sendButton"))
@@ -160,7 +161,10 @@ Item {
             verify(mark.visible)
             compare(mark.name, "cancel")
             verify(!findChild(screen, "progressSpinner").visible)
-            verify(findChild(screen, "doneButton").visible)
+            const done = findChild(screen, "doneButton")
+            verify(done.visible)
+            compare(done.glyph, "cancel")
+            compare(String(done.tint), "#ff9800")
             verify(findChild(screen, "backButton").enabled)
             mouseClick(findChild(screen, "doneButton"))
             tryCompare(stack, "depth", 1, 2000)
