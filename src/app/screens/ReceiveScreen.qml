@@ -31,7 +31,8 @@ Item {
     readonly property color phaseColor: batchLine.phaseColor
     readonly property string subtitle: phase === "receiving"
                                        ? "From " + senderName
-                                       : batch.completed + " of " + batch.total + " files received"
+                                       : CountFormat.format(batch.completed) + " of "
+                                         + CountFormat.format(batch.total) + " files received"
 
     function _confirmCancel() {
         const dialog = confirmCancel.createObject(Overlay.overlay)

@@ -182,7 +182,9 @@ Item {
                 { tag: "one shared two dropped", shared: 1, dropped: 2,
                   text: "1 shared file + 2 dropped files ready — tap a device to send" },
                 { tag: "two dropped", shared: 0, dropped: 2,
-                  text: "2 dropped files ready — tap a device to send" }
+                  text: "2 dropped files ready — tap a device to send" },
+                { tag: "thousands", shared: 1200, dropped: 10000,
+                  text: "1,200 shared files + 10,000 dropped files ready — tap a device to send" }
             ]
         }
 

@@ -151,6 +151,19 @@ Item {
             compare(notices.signalArguments[before][0], "No application found to open file2.txt.")
         }
 
+        // Counts of a thousand and more are grouped: 1,000 / 1,200 files.
+        function test_countsInThousands() {
+            open(1200, 10, 0)
+            for (let i = 0; i < 1000; ++i)
+                finish(records[i], "completed")
+            list.notify()
+            tryCompare(findChild(screen, "fileCount"), "text", "1,000 / 1,200 files", 2000)
+            for (let i = 1000; i < 1200; ++i)
+                finish(records[i], "failed")
+            list.notify()
+            tryCompare(findChild(screen, "subtitle"), "text", "1,000 of 1,200 files received", 2000)
+        }
+
         function test_emptyFilesShowNoProgress() {
             open(2, 0, 0)
             records.forEach(r => finish(r, "completed"))
