@@ -71,6 +71,12 @@ FocusScope {
         dialog.open()
     }
 
+    // The peer's name and address; a peer named by the address typed for it, once.
+    function _targetText() {
+        const name = target.name
+        return name === target.ip ? name : name + "  (" + target.ip + ")"
+    }
+
     function goBack() {
         if (!flow.sending)
             AppRoutes.pop(screen)
@@ -246,8 +252,7 @@ FocusScope {
                 objectName: "targetLine"
                 Layout.fillWidth: true
                 textFormat: Text.PlainText
-                text: screen.target ? "Sending to: " + screen.target.name + "  ("
-                                      + screen.target.ip + ")" : ""
+                text: screen.target ? "Sending to: " + screen._targetText() : ""
                 font.family: AppFonts.sans
                 font.pixelSize: 12
                 color: AppTheme.mutedOf(screen)

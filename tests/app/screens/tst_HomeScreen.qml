@@ -583,9 +583,9 @@ Item {
         function test_sendToAnAddress_data() {
             return [
                 { tag: "address", host: "127.0.0.1", port: "", ip: "127.0.0.1",
-                  expectedPort: TransferProtocol.port },
+                  expectedPort: TransferProtocol.port, line: "Sending to: 127.0.0.1" },
                 { tag: "host name and port", host: " localhost ", port: "5000", ip: "127.0.0.1",
-                  expectedPort: 5000 },
+                  expectedPort: 5000, line: "Sending to: localhost  (127.0.0.1)" },
                 { tag: "no port", host: "127.0.0.1", port: "70000",
                   error: "The port is a number from 1 to 65535." },
             ]
@@ -624,8 +624,7 @@ Item {
             const send = stack.currentItem
             compare(send.target.ip, data.ip)
             compare(send.target.port, data.expectedPort)
-            compare(findChild(send, "targetLine").text,
-                    "Sending to: " + data.host.trim() + "  (" + data.ip + ")")
+            compare(findChild(send, "targetLine").text, data.line)
             // Typed and confirmed with the keys: the keyboard starts on the send screen with
             // its ring, once the dialog has gone.
             tryVerify(() => !dialog.visible, 1000)

@@ -26,10 +26,10 @@ Item {
         property var screen
 
         // A send screen above another screen, for a peer on this host's transfer port (where
-        // nothing listens), with count files handed over.
-        function open(count) {
+        // nothing listens), or the peer given, with count files handed over.
+        function open(count, peer) {
             const discovery = createTemporaryObject(discoveryComponent, root)
-            discovery.addPeer({ name: "Quiet Otter", ip: "127.0.0.1", platform: "windows" })
+            discovery.addPeer(peer || { name: "Quiet Otter", ip: "127.0.0.1", platform: "windows" })
             const handed = createTemporaryObject(listComponent, root)
             handed.takePending(AppFixture.holderWith(count))
             stack = createTemporaryObject(stackComponent, root)
@@ -95,6 +95,23 @@ Item {
         }
 
         // Plain taps select one file at a time, Control-taps add and remove; the header counts.
+        function test_targetLine_data() {
+            return [
+                { tag: "device", name: "Quiet Otter", ip: "127.0.0.1",
+                  line: "Sending to: Quiet Otter  (127.0.0.1)" },
+                { tag: "typed host name", name: "nas.local", ip: "127.0.0.1",
+                  line: "Sending to: nas.local  (127.0.0.1)" },
+                { tag: "typed address", name: "10.241.0.99", ip: "10.241.0.99",
+                  line: "Sending to: 10.241.0.99" }
+            ]
+        }
+
+        // A device named by the address that was typed for it shows the address once.
+        function test_targetLine(data) {
+            open(1, { name: data.name, ip: data.ip, platform: "linux" })
+            compare(text("targetLine"), data.line)
+        }
+
         function test_selectionByTaps() {
             open(5)
             compare(text("countText"), "5 files")
