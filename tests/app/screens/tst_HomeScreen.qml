@@ -588,6 +588,9 @@ Item {
                   expectedPort: 5000, line: "Sending to: localhost  (127.0.0.1)" },
                 { tag: "no port", host: "127.0.0.1", port: "70000",
                   error: "The port is a number from 1 to 65535." },
+                // Never asked of a name server: no host could have such a name.
+                { tag: "not a host name", host: "not a host!", port: "",
+                  error: "“not a host!” is not an IP address or a host name." },
             ]
         }
 
