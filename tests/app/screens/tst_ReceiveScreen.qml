@@ -142,13 +142,27 @@ Item {
                 }
             }
             compare(opener.opened.sort(), ["/saved/file0.txt", "/saved/file2.txt"])
-            mouseClick(findChild(cards.itemAtIndex(2), "showButton"))
+            mouseClick(findChild(cards.itemAtIndex(0), "showButton"))
             compare(opener.shown, ["/saved/file2.txt"])
             // An opener that found no program for the file says so in a notice.
             const before = notices.count
             opener.failed("No application found to open file2.txt.")
             compare(notices.count, before + 1)
             compare(notices.signalArguments[before][0], "No application found to open file2.txt.")
+        }
+
+        // The cards are in the order of the transfer list, which the home screen's Receive tab
+        // shows too: newest first, the batch's last file on top.
+        function test_cardsInTheListsOrder() {
+            open(3, 100, 0)
+            const listed = list.transfers.filter(record => records.indexOf(record) >= 0)
+            compare(listed.map(record => record.fileName), ["file2.txt", "file1.txt", "file0.txt"])
+            const cards = findChild(screen, "cards")
+            tryCompare(cards, "count", 3, 1000)
+            for (let i = 0; i < 3; ++i) {
+                tryVerify(() => cards.itemAtIndex(i) !== null, 1000)
+                compare(cards.itemAtIndex(i).record, listed[i], "card " + i)
+            }
         }
 
         // Counts of a thousand and more are grouped: 1,000 / 1,200 files.
