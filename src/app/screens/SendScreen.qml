@@ -234,6 +234,8 @@ FocusScope {
                 batch: flow.batch
                 sending: flow.sending
                 title: flow.title
+                awaitingDecision: flow.awaitingDecision
+                decisionSecondsLeft: flow.decisionSecondsLeft
 
                 Behavior on opacity { NumberAnimation { duration: 300 } }
             }

@@ -26,12 +26,13 @@ Item {
         property var screen
 
         // A send screen above another screen, for a peer on this host's transfer port (where
-        // nothing listens), or the peer given, with count files handed over.
-        function open(count, peer) {
+        // nothing listens), or the peer given, with count files handed over, or those of the
+        // holder given.
+        function open(count, peer, holder) {
             const discovery = createTemporaryObject(discoveryComponent, root)
             discovery.addPeer(peer || { name: "Quiet Otter", ip: "127.0.0.1", platform: "windows" })
             const handed = createTemporaryObject(listComponent, root)
-            handed.takePending(AppFixture.holderWith(count))
+            handed.takePending(holder || AppFixture.holderWith(count))
             stack = createTemporaryObject(stackComponent, root)
             stack.push(bottomComponent)
             stack.push(sendComponent, { target: discovery.peers[0], handedOver: [handed] })
@@ -220,6 +221,35 @@ Item {
             compare(count.text, "2 / 4 files")
             compare(text("progressTitle"), "Cancelled by You")
             verify(!findChild(screen, "batchSpeed").visible)
+        }
+
+        // While the receiver's person decides, the screen says whom it waits for and how many
+        // of the sender's 60 seconds are left; once accepted, it is sending. Twice over.
+        function test_waitsForTheReceiverToAccept() {
+            const receiver = createTemporaryObject(receiverComponent, root)
+            for (let round = 0; round < 2; ++round) {
+                receiver.holdAnswer()
+                open(0, { name: "Quiet Otter", ip: "127.0.0.1", port: receiver.port,
+                          platform: "linux" },
+                     AppFixture.holderWithFiles([{ name: "a.bin", size: 10000000 }]))
+                mouseClick(findChild(screen, "sendButton"))
+                const title = findChild(screen, "progressTitle")
+                tryCompare(title, "text", "Waiting for Quiet Otter to accept…", 5000)
+                tryCompare(findChild(screen, "progressView"), "opacity", 1, 2000)
+                verify(findChild(screen, "progressSpinner").visible)
+                const countdown = findChild(screen, "decisionCountdown")
+                verify(countdown.visible)
+                const seconds = parseInt(countdown.text)
+                compare(countdown.text, seconds + " s left")
+                verify(seconds <= 60 && seconds >= 55, countdown.text)
+                tryCompare(countdown, "text", (seconds - 1) + " s left", 2000)
+
+                receiver.answer()
+                tryCompare(title, "text", "Sending Files", 2000)
+                verify(!countdown.visible)
+                screen.flow.cancel()
+                tryVerify(() => screen.flow.done, 5000)
+            }
         }
 
         // The keyboard alone. The screen opens with the keyboard on Send (on the zone that picks
