@@ -9,6 +9,7 @@
 #include "app/theme/appfonts.h"
 #include "core/services/droppeditemsindexer.h"
 #include "core/startup.h"
+#include "core/version.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,6 +85,8 @@ extern "C" Q_DECL_EXPORT bool pebblecastAppMain(QQmlEngine *engine, QQuickWindow
                                                 const QStringList &arguments)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // The About section shows it.
+    QCoreApplication::setApplicationVersion(QStringLiteral(PEBBLECAST_VERSION));
     AppFonts::install(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/assets/fonts")));
     QGuiApplication::setFont(QFont(AppFonts().sans()));

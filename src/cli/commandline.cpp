@@ -2,6 +2,7 @@
 
 #include "core/utils/fingerprint.h"
 #include "core/utils/portnumber.h"
+#include "core/version.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>

@@ -2,9 +2,12 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QIcon>
 #include <QLoggingCategory>
 #include <QScreen>
 #include <QtMath>
+
+#include <algorithm>
 
 namespace {
 Q_LOGGING_CATEGORY(lcHost, "pebblecast.host")
@@ -77,11 +80,20 @@ void HostWindow::revealFirstFrame()
                                        .arg(QDateTime::currentMSecsSinceEpoch());
     setOpacity(1);
     const qreal ratio = devicePixelRatio();
+    QList<int> widths;
+    for (const QSize &size : icon().availableSizes())
+        widths.append(size.width());
+    std::sort(widths.begin(), widths.end());
+    QStringList iconSizes;
+    for (int width : std::as_const(widths))
+        iconSizes.append(QString::number(width));
     qCDebug(lcHost).noquote()
-        << QStringLiteral("[Host] Window \"%1\" shown at %2 x %3, at least %4 x %5 pixels")
+        << QStringLiteral("[Host] Window \"%1\" shown at %2 x %3, at least %4 x %5 pixels, "
+                          "its icon at %6 pixels")
                .arg(title())
                .arg(width())
                .arg(height())
                .arg(qRound(minimumWidth() * ratio))
-               .arg(qRound(minimumHeight() * ratio));
+               .arg(qRound(minimumHeight() * ratio))
+               .arg(iconSizes.isEmpty() ? QStringLiteral("no") : iconSizes.join(u", "));
 }

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlEngine>
 #include <QQuickStyle>
 
@@ -25,6 +26,16 @@ int fail(const QString &message)
 {
     std::fprintf(stderr, "wren_relay: %s\n", qUtf8Printable(message));
     return 1;
+}
+
+// The pictures of the program's icon that the build rendered from its drawing, in every size.
+QIcon programIcon()
+{
+    QIcon icon;
+    const QDir pictures(QStringLiteral(":/icons"));
+    for (const QString &name : pictures.entryList(QDir::Files))
+        icon.addFile(pictures.filePath(name));
+    return icon;
 }
 
 } // namespace
@@ -43,6 +54,8 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     // Desktops match the window to its menu entry, pebblecast.desktop, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("pebblecast"));
+    // The title bar, the task bar and the window switcher show it.
+    QGuiApplication::setWindowIcon(programIcon());
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
     const QStringList files = QCoreApplication::arguments().mid(1);

@@ -9,7 +9,8 @@
 class QWindow;
 
 // What only Windows needs from the host; elsewhere Qt's own handling serves. Per-monitor DPI
-// awareness (version 2, non-client areas included) is what Qt 6 sets up by itself.
+// awareness (version 2, non-client areas included) is declared in the program's manifest
+// (wren_relay.manifest), the same that Qt 6 would set up by itself.
 class WindowsPlatform : public QAbstractNativeEventFilter
 {
 public:

@@ -10,6 +10,7 @@
 #include "app/services/servicesingleton.h"
 #include "app/services/shareintentserviceforeign.h"
 #include "app/theme/appfonts.h"
+#include "core/version.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -25,6 +26,8 @@ public Q_SLOTS:
     void applicationAvailable()
     {
         QQuickStyle::setStyle(QStringLiteral("Basic"));
+        // As the application module's entry point sets it.
+        QCoreApplication::setApplicationVersion(QStringLiteral(PEBBLECAST_VERSION));
         AppFonts::install(QStringLiteral(PEBBLECAST_FONT_DIR));
         QGuiApplication::setFont(QFont(AppFonts().sans()));
         m_fixture = new AppFixture(this);

@@ -104,12 +104,12 @@ private Q_SLOTS:
         QTest::newRow("template string")
             << file << QStringLiteral("IconButton { tip: `Remove ${name}` }") << QList<int> {1};
         QTest::newRow("allowed value in its file")
-            << QStringLiteral("theme/IconButton.qml")
-            << QStringLiteral("RoundButton {\n    ToolTip.text: tip\n    contentItem: Item {}\n}")
+            << QStringLiteral("screens/SendToAddressDialog.qml")
+            << QStringLiteral("TextField {\n    placeholderText: String(TransferProtocol.port)\n}")
             << QList<int> {};
         QTest::newRow("allowed value elsewhere")
             << file
-            << QStringLiteral("RoundButton {\n    ToolTip.text: tip\n    contentItem: Item {}\n}")
+            << QStringLiteral("TextField {\n    placeholderText: String(TransferProtocol.port)\n}")
             << QList<int> {2};
     }
 

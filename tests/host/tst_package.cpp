@@ -1,6 +1,8 @@
 // Builds the Debian package from the build folder with cpack and looks inside: its fields, its
 // files, its desktop entries and metadata, and the programs it installs.
 
+#include "core/version.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -141,6 +143,11 @@ private Q_SLOTS:
                      installed(QStringLiteral(
                          "usr/share/metainfo/io.github.pebblecast.Pebblecast.metainfo.xml"))},
                     &output));
+        // Its release is the package's version, which the programs show.
+        QFile metainfo(installed(
+            QStringLiteral("usr/share/metainfo/io.github.pebblecast.Pebblecast.metainfo.xml")));
+        QVERIFY(metainfo.open(QIODevice::ReadOnly));
+        QVERIFY(metainfo.readAll().contains("<release version=\"" PEBBLECAST_VERSION "\""));
 
         // desktop-file-validate knows no service menus: the lines Dolphin reads, as written.
         QFile menu(installed(QStringLiteral("usr/share/kio/servicemenus/pebblecast-send.desktop")));

@@ -55,7 +55,7 @@ private Q_SLOTS:
         // The host reports the window once the first frame is drawn into it.
         const QRegularExpression shown(
             QStringLiteral("\\[Host\\] Window \"(.*)\" shown at (\\d+) x (\\d+), at least "
-                           "(\\d+) x (\\d+) pixels"));
+                           "(\\d+) x (\\d+) pixels, its icon at (.*) pixels"));
         QString output;
         QRegularExpressionMatch match;
         const auto windowShown = [&] {
@@ -70,6 +70,8 @@ private Q_SLOTS:
         // The minimum size holds in physical pixels at every scaling.
         QCOMPARE(match.captured(4), QStringLiteral("380"));
         QCOMPARE(match.captured(5), QStringLiteral("680"));
+        // The icon that title bars, task bars and switchers show, in every size rendered.
+        QCOMPARE(match.captured(6), QStringLiteral("16, 32, 48, 64, 128, 256, 512"));
 
         // Asked to end, the program closes its window and leaves the ordinary way.
         program.terminate();

@@ -171,7 +171,7 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 4
                 radius: 2
-                color: AppTheme.progressTrack
+                color: AppTheme.borderOf(card)
 
                 Rectangle {
                     objectName: "progressFill"

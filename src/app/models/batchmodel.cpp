@@ -57,5 +57,7 @@ void BatchModel::_takeReported(const QList<TransferItem *> &records)
     // The receive ended before it made a record: the batch is over, nothing received.
     if (records.isEmpty())
         m_announced = BatchSummary::announced(m_announced->total, m_announced->bytesTotal, true);
-    setRecords(records);
+    // Newest first, as the transfer list holds a received batch and the home screen's Receive
+    // tab shows it: the batch's last file on top.
+    setRecords(QList<TransferItem *>(records.crbegin(), records.crend()));
 }

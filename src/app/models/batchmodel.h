@@ -54,10 +54,11 @@ public:
     QString speedLabel() const { return m_speedLabel; }
     QString remainingLabel() const { return m_remainingLabel; }
 
-    // The batch of request, accepted a moment ago. Until the receiving engine has made the
-    // records (for a batch of many files that takes a while) the batch counts the request's
-    // files and bytes, none of them received yet; a receive that ends before it made any record
-    // (the save folder could not be made) ends the batch with none received.
+    // The batch of request, accepted a moment ago, newest file first as the transfer list holds
+    // it. Until the receiving engine has made the records (for a batch of many files that takes
+    // a while) the batch counts the request's files and bytes, none of them received yet; a
+    // receive that ends before it made any record (the save folder could not be made) ends the
+    // batch with none received.
     Q_INVOKABLE void follow(IncomingRequest *request);
 
 Q_SIGNALS:

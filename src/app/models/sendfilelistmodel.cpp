@@ -2,6 +2,7 @@
 
 #include "core/services/droppeditemsindexer.h"
 #include "core/utils/formatbytes.h"
+#include "core/utils/formatcount.h"
 
 #include <QFileInfo>
 
@@ -9,8 +10,8 @@ namespace {
 
 QString plural(int count, const QString &noun)
 {
-    return QStringLiteral("%1 %2%3").arg(count).arg(noun,
-                                                    count >= 2 ? QStringLiteral("s") : QString());
+    return QStringLiteral("%1 %2%3").arg(formatCount(count), noun,
+                                         count >= 2 ? QStringLiteral("s") : QString());
 }
 
 } // namespace
@@ -26,7 +27,8 @@ QString SendFileListModel::countText() const
 
 QString SendFileListModel::selectionText() const
 {
-    return m_selected.isEmpty() ? QString() : QStringLiteral("· %1 selected").arg(selectedCount());
+    return m_selected.isEmpty() ? QString()
+                                : QStringLiteral("· %1 selected").arg(formatCount(selectedCount()));
 }
 
 QString SendFileListModel::sendLabel() const
@@ -34,7 +36,7 @@ QString SendFileListModel::sendLabel() const
     if (count() == 0)
         return QStringLiteral("Select files first");
     return count() == 1 ? QStringLiteral("Send File")
-                        : QStringLiteral("Send %1 Files").arg(count());
+                        : QStringLiteral("Send %1 Files").arg(formatCount(count()));
 }
 
 QString SendFileListModel::removedNotice(int count)

@@ -63,9 +63,10 @@ Rectangle {
 
             Text {
                 id: version
+                objectName: "version"
                 anchors.centerIn: parent
                 textFormat: Text.PlainText
-                text: "Version 1.0.0"
+                text: "Version " + Qt.application.version
                 color: AppTheme.primary
                 font.family: AppFonts.sans
                 font.pixelSize: 12

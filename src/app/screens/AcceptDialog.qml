@@ -19,14 +19,18 @@ ModalDialog {
     property string trustNote
     // The sender is not the remembered device its name says: trustNote warns.
     property bool trustWarning: false
+    // The first files of the batch, and a line for the others.
     readonly property var files: RequestFiles.of(request)
-    readonly property int fileCount: files.length
-    readonly property string title: fileCount === 1 ? "Incoming File"
-                                                    : "Incoming Files (" + fileCount + ")"
+    readonly property string moreFiles: RequestFiles.moreText(request)
+    readonly property int fileCount: request ? request.fileCount : 0
+    readonly property string title: fileCount === 1
+                                    ? "Incoming File"
+                                    : "Incoming Files (" + CountFormat.format(fileCount) + ")"
     readonly property int folderCount: request ? request.folderCount : 0
-    readonly property string summary: fileCount + " " + (fileCount === 1 ? "file" : "files")
+    readonly property string summary: CountFormat.format(fileCount) + " "
+                                      + (fileCount === 1 ? "file" : "files")
                                       + (folderCount === 0 ? ""
-                                         : " in " + folderCount
+                                         : " in " + CountFormat.format(folderCount)
                                            + (folderCount === 1 ? " folder" : " folders"))
                                       + "  ·  " + _fmtBytes(request ? request.totalSize : 0)
     readonly property string question: "Do you want to receive "
@@ -143,6 +147,20 @@ ModalDialog {
                     color: AppTheme.mutedOf(dialog)
                 }
             }
+        }
+
+        Text {
+            objectName: "moreFiles"
+            Layout.fillWidth: true
+            // Under the names, as far below the last one as the names are apart.
+            Layout.leftMargin: 22
+            Layout.topMargin: -8
+            visible: text.length > 0
+            textFormat: Text.PlainText
+            text: dialog.moreFiles
+            font.family: AppFonts.sans
+            font.pixelSize: 12
+            color: AppTheme.mutedOf(dialog)
         }
 
         InfoRow {

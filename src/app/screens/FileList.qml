@@ -33,6 +33,9 @@ ColumnLayout {
 
     RowLayout {
         Layout.fillWidth: true
+        // As tall with the remove-selected button hidden as with it shown, so that selecting a
+        // file never moves the rows.
+        Layout.minimumHeight: removeSelected.implicitHeight
         spacing: 6
 
         ThemedText {
@@ -90,6 +93,7 @@ ColumnLayout {
             }
         }
         IconButton {
+            id: removeSelected
             objectName: "removeSelected"
             glyph: "delete_outline"
             glyphColor: AppTheme.error

@@ -94,9 +94,9 @@ Item {
         const shared = sharedFiles.count
         const dropped = droppedFiles.count
         if (shared > 0)
-            parts.push(shared + " shared file" + (shared >= 2 ? "s" : ""))
+            parts.push(CountFormat.format(shared) + " shared file" + (shared >= 2 ? "s" : ""))
         if (dropped > 0)
-            parts.push(dropped + " dropped file" + (dropped >= 2 ? "s" : ""))
+            parts.push(CountFormat.format(dropped) + " dropped file" + (dropped >= 2 ? "s" : ""))
         return parts.length === 0 ? "" : parts.join(" + ") + " ready — tap a device to send"
     }
 

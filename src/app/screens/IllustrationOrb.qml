@@ -51,7 +51,7 @@ Item {
         width: 100
         height: 100
         radius: 50
-        color: AppTheme.isDark(orb) ? AppTheme.dark.colors.surface : AppTheme.light.colors.surface
+        color: AppTheme.surfaceOf(orb)
         border.width: 1.5
         border.color: AppTheme.withAlpha(orb.accent, 0.3)
 

@@ -11,6 +11,8 @@ Item {
     property bool last: false
     // 0 for the "Next" look, 1 for the "Get Started" look.
     property real look: last ? 1 : 0
+    readonly property font labelFont: Qt.font({ family: AppFonts.sans, pixelSize: 15, weight: 700,
+                                                letterSpacing: 0.3 })
 
     signal clicked
 
@@ -51,29 +53,38 @@ Item {
             }
         }
 
+        // The two labels cross-fade with the fill.
         Row {
+            objectName: "nextLabel"
             anchors.centerIn: parent
             spacing: 8
+            opacity: 1 - button.look
+            visible: opacity > 0
 
             Text {
-                objectName: "label"
                 anchors.verticalCenter: parent.verticalCenter
                 textFormat: Text.PlainText
-                text: button.last ? "Get Started" : "Next"
+                text: "Next"
                 color: AppTheme.white
-                font.family: AppFonts.sans
-                font.pixelSize: 15
-                font.weight: 700
-                font.letterSpacing: 0.3
+                font: button.labelFont
             }
             Glyph {
                 objectName: "arrow"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: !button.last
                 name: "arrow_forward"
                 size: 18
                 color: AppTheme.white
             }
+        }
+        Text {
+            objectName: "getStartedLabel"
+            anchors.centerIn: parent
+            opacity: button.look
+            visible: opacity > 0
+            textFormat: Text.PlainText
+            text: "Get Started"
+            color: AppTheme.white
+            font: button.labelFont
         }
     }
 

@@ -31,7 +31,8 @@ Item {
     readonly property color phaseColor: batchLine.phaseColor
     readonly property string subtitle: phase === "receiving"
                                        ? "From " + senderName
-                                       : batch.completed + " of " + batch.total + " files received"
+                                       : CountFormat.format(batch.completed) + " of "
+                                         + CountFormat.format(batch.total) + " files received"
 
     function _confirmCancel() {
         const dialog = confirmCancel.createObject(Overlay.overlay)
@@ -193,9 +194,10 @@ Item {
         PillButton {
             objectName: screen.allDone ? "doneButton" : "cancelButton"
             Layout.fillWidth: true
-            tint: screen.allDone ? AppTheme.statusCompleted : AppTheme.error
+            // Done wears the batch's outcome: green with a check only when every file arrived.
+            tint: screen.allDone ? screen.phaseColor : AppTheme.error
             fillAlpha: screen.allDone ? 0.12 : 0.10
-            glyph: screen.allDone ? "check_circle" : "cancel"
+            glyph: screen.allDone ? screen.phaseGlyph : "cancel"
             outlinedGlyph: !screen.allDone
             text: screen.allDone ? "Done" : "Cancel Transfer"
             onClicked: screen.goBack()

@@ -2,12 +2,13 @@ import QtQuick
 import QtQuick.Layouts
 import Pebblecast
 
-// The batch on its way: "Sending Files" with a spinner while it runs; once every file has ended,
-// a title that says what became of it (SendFlow's), with a green check if every file arrived,
-// else an orange mark, so that a failed send never reads as a success. Below it the batch line:
-// files and bytes arrived of all, with the batch's speed and time left while it moves. One card
-// per file shows each file's own outcome. Each card follows its own record; the list only grows
-// or shrinks when records come or go.
+// The batch on its way: while the receiver decides, "Waiting for NAME to accept…" with a spinner
+// and the seconds left; then "Sending Files" with a spinner while it runs; once every file has
+// ended, a title that says what became of it (SendFlow's), with a green check if every file
+// arrived, else an orange mark, so that a failed send never reads as a success. Below it the
+// batch line: files and bytes arrived of all, with the batch's speed and time left while it
+// moves. One card per file shows each file's own outcome. Each card follows its own record; the
+// list only grows or shrinks when records come or go.
 ColumnLayout {
     id: view
 
@@ -16,6 +17,12 @@ ColumnLayout {
     property bool sending: false
     readonly property bool interrupted: batch.phase === BatchModel.Interrupted
     property string title
+    // Whether the receiver's person is still deciding, for how many seconds more.
+    property bool awaitingDecision: false
+    property int decisionSecondsLeft: 0
+    // The look of the batch's outcome once every file has ended.
+    readonly property string outcomeGlyph: interrupted ? "cancel" : "check_circle"
+    readonly property color outcomeColor: batchLine.phaseColor
 
     spacing: 12
 
@@ -27,6 +34,8 @@ ColumnLayout {
             objectName: "progressTitle"
             role: "titleMedium"
             text: view.title
+            elide: Text.ElideRight
+            maximumLineCount: 1
         }
         Spinner {
             objectName: "progressSpinner"
@@ -38,11 +47,17 @@ ColumnLayout {
         Glyph {
             objectName: "outcomeMark"
             visible: view.batch.allDone
-            name: view.interrupted ? "cancel" : "check_circle"
+            name: view.outcomeGlyph
             size: 18
-            color: batchLine.phaseColor
+            color: view.outcomeColor
         }
         Item { Layout.fillWidth: true }
+        ThemedText {
+            objectName: "decisionCountdown"
+            visible: view.awaitingDecision
+            role: "bodySmall"
+            text: view.decisionSecondsLeft + " s left"
+        }
     }
 
     BatchLine {

@@ -71,6 +71,12 @@ FocusScope {
         dialog.open()
     }
 
+    // The peer's name and address; a peer named by the address typed for it, once.
+    function _targetText() {
+        const name = target.name
+        return name === target.ip ? name : name + "  (" + target.ip + ")"
+    }
+
     function goBack() {
         if (!flow.sending)
             AppRoutes.pop(screen)
@@ -220,6 +226,7 @@ FocusScope {
             }
 
             SendProgressView {
+                id: progressView
                 objectName: "progressView"
                 anchors.fill: parent
                 opacity: screen.showsProgress ? 1 : 0
@@ -227,6 +234,8 @@ FocusScope {
                 batch: flow.batch
                 sending: flow.sending
                 title: flow.title
+                awaitingDecision: flow.awaitingDecision
+                decisionSecondsLeft: flow.decisionSecondsLeft
 
                 Behavior on opacity { NumberAnimation { duration: 300 } }
             }
@@ -245,8 +254,7 @@ FocusScope {
                 objectName: "targetLine"
                 Layout.fillWidth: true
                 textFormat: Text.PlainText
-                text: screen.target ? "Sending to: " + screen.target.name + "  ("
-                                      + screen.target.ip + ")" : ""
+                text: screen.target ? "Sending to: " + screen._targetText() : ""
                 font.family: AppFonts.sans
                 font.pixelSize: 12
                 color: AppTheme.mutedOf(screen)
@@ -291,8 +299,9 @@ FocusScope {
             objectName: "doneButton"
             Layout.fillWidth: true
             visible: flow.done && !flow.sending
-            tint: AppTheme.statusCompleted
-            glyph: "check_circle"
+            // The batch's outcome: green with a check only when every file arrived.
+            tint: progressView.outcomeColor
+            glyph: progressView.outcomeGlyph
             text: "Done"
             onClicked: screen.goBack()
             onVisibleChanged: if (visible) forceActiveFocus(screen._handOverReason)

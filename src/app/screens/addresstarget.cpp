@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QHostAddress>
 #include <QHostInfo>
+#include <QUrl>
 
 #include <optional>
 
@@ -47,6 +48,11 @@ void AddressTarget::find(const QString &host, const QString &port)
         _finish(name, *portNumber, {address});
         return;
     }
+    // What no host can be named is not looked up: it would only be said to have no address.
+    if (QUrl::toAce(name).isEmpty()) {
+        Q_EMIT failed(QStringLiteral("“%1” is not an IP address or a host name.").arg(name));
+        return;
+    }
     m_lookup = QHostInfo::lookupHost(name, this, [this, name, portNumber](const QHostInfo &info) {
         m_lookup = -1;
         Q_EMIT lookingChanged();
@@ -68,7 +74,7 @@ void AddressTarget::_finish(const QString &host, quint16 port, const QList<QHost
 {
     const QHostAddress address = preferredAddress(addresses);
     if (address.isNull()) {
-        Q_EMIT failed(QStringLiteral("No address found for %1.").arg(host));
+        Q_EMIT failed(QStringLiteral("No address found for “%1”.").arg(host));
         return;
     }
     const QString ip = address.toString();

@@ -1,6 +1,7 @@
 #include "app/screens/requestalert.h"
 
 #include "core/utils/formatbytes.h"
+#include "core/utils/formatcount.h"
 #include "core/utils/printable.h"
 
 #include <QDBusMessage>
@@ -39,7 +40,7 @@ QString RequestAlert::body(const IncomingRequest &request)
     const qsizetype count = request.fileCount();
     // One arg() for all parts: a chained one would fill a "%2" inside the sender's name.
     return QStringLiteral("%1 wants to send you %2 %3 (%4).")
-        .arg(request.senderName().toHtmlEscaped(), QString::number(count),
+        .arg(request.senderName().toHtmlEscaped(), formatCount(count),
              count == 1 ? QStringLiteral("file") : QStringLiteral("files"),
              formatBytes(request.totalSize()));
 }

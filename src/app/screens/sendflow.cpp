@@ -5,7 +5,11 @@
 SendFlow::SendFlow(QObject *parent)
     : QObject(parent)
     , m_batch(new BatchModel(this))
-{ }
+{
+    m_decisionTick.setSingleShot(true);
+    m_decisionTick.setTimerType(Qt::PreciseTimer);
+    connect(&m_decisionTick, &QTimer::timeout, this, &SendFlow::_nextDecisionTick);
+}
 
 QObject *SendFlow::transferService() const
 {
@@ -23,6 +27,9 @@ void SendFlow::setTransferService(QObject *object)
     }
     m_service = service;
     if (m_service) {
+        connect(m_service, &FileTransferService::sendAwaitingDecision, this,
+                &SendFlow::_onAwaitingDecision);
+        connect(m_service, &FileTransferService::sendAccepted, this, &SendFlow::_onAccepted);
         connect(m_service, &FileTransferService::sendFinished, this, &SendFlow::_onSendFinished);
         connect(m_service->trustStore(), &TrustStore::changed, this, &SendFlow::trustChanged);
     }
@@ -71,8 +78,18 @@ void SendFlow::cancel()
         m_service->cancelCurrentSend();
 }
 
+int SendFlow::decisionSecondsLeft() const
+{
+    if (!awaitingDecision())
+        return 0;
+    // Whole seconds, rounded up: "1" until the very end of the wait.
+    return int((m_decisionDeadline.remainingTime() + 999) / 1000);
+}
+
 QString SendFlow::title() const
 {
+    if (awaitingDecision())
+        return QStringLiteral("Waiting for %1 to accept…").arg(m_target.name());
     if (!m_done)
         return QStringLiteral("Sending Files");
     switch (m_outcome) {
@@ -90,11 +107,48 @@ QString SendFlow::title() const
     return QStringLiteral("Transfer Interrupted");
 }
 
-// The service reports every send's end; this flow's is the one with its records.
+// The service reports every send's steps; this flow's are the ones with its records.
+void SendFlow::_onAwaitingDecision(const QList<TransferItem *> &items)
+{
+    if (!m_sending || items != m_batch->records())
+        return;
+    m_decisionDeadline.setRemainingTime(m_service->limits().send.decision);
+    _nextDecisionTick();
+    Q_EMIT stateChanged();
+}
+
+void SendFlow::_onAccepted(const QList<TransferItem *> &items)
+{
+    if (items == m_batch->records())
+        _stopAwaitingDecision();
+}
+
+// Tells the seconds left, and wakes again when the next whole second has passed; once no time
+// is left it does not wake again, and the wait is over.
+void SendFlow::_nextDecisionTick()
+{
+    const qint64 remaining = m_decisionDeadline.remainingTime();
+    if (remaining > 0)
+        m_decisionTick.start(int((remaining - 1) % 1000 + 1));
+    Q_EMIT decisionSecondsLeftChanged();
+    if (remaining <= 0)
+        Q_EMIT stateChanged();
+}
+
+void SendFlow::_stopAwaitingDecision()
+{
+    if (!m_decisionTick.isActive())
+        return;
+    m_decisionTick.stop();
+    Q_EMIT decisionSecondsLeftChanged();
+    Q_EMIT stateChanged();
+}
+
 void SendFlow::_onSendFinished(const QList<TransferItem *> &items, SendOutcome outcome)
 {
     if (!m_sending || items != m_batch->records())
         return;
+    _stopAwaitingDecision();
     m_sending = false;
     m_done = true;
     m_outcome = outcome;

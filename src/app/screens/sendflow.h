@@ -6,8 +6,10 @@
 #include "core/models/deviceinfo.h"
 #include "core/models/sendoutcome.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -29,6 +31,10 @@ class SendFlow : public QObject
     Q_PROPERTY(DeviceInfo target READ target WRITE setTarget NOTIFY targetChanged)
     Q_PROPERTY(bool sending READ sending NOTIFY stateChanged)
     Q_PROPERTY(bool done READ done NOTIFY stateChanged)
+    // From the moment the receiver is asked until it answers, or the send ends without an
+    // answer: the receiver's person decides, for at most the seconds left.
+    Q_PROPERTY(bool awaitingDecision READ awaitingDecision NOTIFY stateChanged)
+    Q_PROPERTY(int decisionSecondsLeft READ decisionSecondsLeft NOTIFY decisionSecondsLeftChanged)
     Q_PROPERTY(QString title READ title NOTIFY stateChanged)
     Q_PROPERTY(BatchModel *batch READ batch CONSTANT)
     // "Verified", "New device · code 123 456", "Not encrypted" or the warning for a target that
@@ -46,9 +52,12 @@ public:
     void setTarget(const DeviceInfo &target);
     bool sending() const { return m_sending; }
     bool done() const { return m_done; }
-    // The progress view's heading: "Sending Files" until the batch is over, then what became of
-    // it: complete, declined, not answered in time, cancelled by this side's user, or
-    // interrupted by a failure, which the files' cards tell.
+    bool awaitingDecision() const { return m_decisionTick.isActive(); }
+    int decisionSecondsLeft() const;
+    // The progress view's heading: "Waiting for NAME to accept…" while the receiver decides,
+    // "Sending Files" until the batch is over, then what became of it: complete, declined, not
+    // answered in time, cancelled by this side's user, or interrupted by a failure, which the
+    // files' cards tell.
     QString title() const;
     BatchModel *batch() const { return m_batch; }
     QString trustMark() const;
@@ -63,10 +72,15 @@ Q_SIGNALS:
     void transferServiceChanged();
     void targetChanged();
     void stateChanged();
+    void decisionSecondsLeftChanged();
     // The target, the service or the remembered devices changed.
     void trustChanged();
 
 private:
+    void _onAwaitingDecision(const QList<TransferItem *> &items);
+    void _onAccepted(const QList<TransferItem *> &items);
+    void _nextDecisionTick();
+    void _stopAwaitingDecision();
     void _onSendFinished(const QList<TransferItem *> &items, SendOutcome outcome);
     std::optional<PeerTrust> _targetTrust() const;
 
@@ -76,4 +90,7 @@ private:
     bool m_sending = false;
     bool m_done = false;
     SendOutcome m_outcome = SendOutcome::failed;
+    // When the sender stops waiting for the answer; the tick comes as each second passes.
+    QDeadlineTimer m_decisionDeadline;
+    QTimer m_decisionTick;
 };

@@ -26,15 +26,14 @@ QtObject {
     readonly property color statusFailed: error
     readonly property color statusCancelled: warning
     readonly property color statusPending: dark.colors.mutedText
-    // The track under a transfer's progress bar, the same in both themes.
-    readonly property color progressTrack: dark.colors.border
     // The splash screen is dark in both themes, lit from the middle.
     readonly property color splashGlow: "#1A1830"
     // The dim under a modal dialog: deep enough in the dark theme that the dialog's outline
     // stands out, and a shade of the text colour in the light theme so that the white dialog
-    // does.
-    readonly property color modalDim: isDark(theme) ? withAlpha(black, 0.6)
-                                                    : withAlpha(Qt.color(light.colors.text), 0.4)
+    // does. It passes to the new theme with the palette.
+    property color modalDim: isDark(theme) ? withAlpha(black, 0.6)
+                                           : withAlpha(Qt.color(light.colors.text), 0.4)
+    Behavior on modalDim { ColorAnimation { duration: theme.themeChangeDuration } }
 
     readonly property var light: _build("#F4F5FF", "#DDDFF0", "light", "#FFFFFF", "#EEEFF8",
                                         "#A0A3BE", "#1A1B2E", "#5A5C75")
@@ -75,15 +74,14 @@ QtObject {
     }
 
     // The lookups take the asking item, its place in the window; every screen shares the one
-    // theme in force. The background and surface answer with the palette in force, which passes
-    // to a new theme over 200 ms; the secondary, muted and border lookups answer with the fixed
-    // colours of the theme in force, also while a change of theme is under way.
+    // theme in force. The colours answer with the palette in force, so that whatever is drawn
+    // in them passes to a new theme over the same 200 ms as the rest.
     function bgOf(item) { return background }
     function surfaceOf(item) { return surface }
     function isDark(item) { return current.brightness === "dark" }
-    function secondaryOf(item) { return Qt.color(current.colors.secondaryText) }
-    function mutedOf(item) { return Qt.color(current.colors.mutedText) }
-    function borderOf(item) { return Qt.color(current.colors.border) }
+    function secondaryOf(item) { return secondaryText }
+    function mutedOf(item) { return mutedText }
+    function borderOf(item) { return border }
 
     function withAlpha(color, alpha) { return Qt.rgba(color.r, color.g, color.b, alpha) }
 

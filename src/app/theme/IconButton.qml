@@ -20,8 +20,6 @@ RoundButton {
     focusPolicy: Qt.StrongFocus
     Keys.onReturnPressed: button.clicked()
     Keys.onEnterPressed: button.clicked()
-    ToolTip.visible: tip.length > 0 && hovered
-    ToolTip.text: tip
     Accessible.name: tip
 
     contentItem: Glyph {
@@ -30,6 +28,12 @@ RoundButton {
         size: button.glyphSize
         color: button.glyphColor
         rotation: button.glyphRotation
+    }
+
+    ThemedToolTip {
+        objectName: "toolTip"
+        visible: button.tip.length > 0 && button.hovered
+        text: button.tip
     }
 
     FocusRing { cornerRadius: button.width / 2 }

@@ -23,6 +23,7 @@ class IncomingRequest : public QObject
     Q_OBJECT
     Q_PROPERTY(QString senderName READ senderName CONSTANT)
     Q_PROPERTY(QString peerFingerprint READ peerFingerprint CONSTANT)
+    Q_PROPERTY(qsizetype fileCount READ fileCount CONSTANT)
     Q_PROPERTY(qint64 totalSize READ totalSize CONSTANT)
     Q_PROPERTY(qsizetype folderCount READ folderCount CONSTANT)
     Q_PROPERTY(Decision decision READ decision NOTIFY decided)
@@ -47,9 +48,10 @@ public:
     // the clear.
     QString peerFingerprint() const { return m_peerFingerprint; }
     void setPeerFingerprint(const QString &fingerprint) { m_peerFingerprint = fingerprint; }
-    // Makes a text of every name: for a batch of many files, ask for fileCount() alone.
+    // Makes a text of every name: for a batch of many files, ask for fileCount() and file(i).
     QList<FileEntry> files() const { return m_files.toList(); }
     qsizetype fileCount() const { return m_files.size(); }
+    FileEntry file(qsizetype index) const { return m_files.at(index); }
     qint64 totalSize() const;
     // How many folders the names make below the save folder ("photos/2024/a.jpg" makes two);
     // 0 for a batch of bare names.

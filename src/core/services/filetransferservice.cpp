@@ -125,7 +125,9 @@ void FileTransferService::sendFiles(
         onItemsCreated(session->items());
     connect(session, &SendSession::itemsChanged, this, &FileTransferService::changed);
     connect(session, &SendSession::awaitingDecision, this,
-            &FileTransferService::sendAwaitingDecision);
+            [this, session] { Q_EMIT sendAwaitingDecision(session->items()); });
+    connect(session, &SendSession::accepted, this,
+            [this, session] { Q_EMIT sendAccepted(session->items()); });
     connect(session, &SendSession::finished, this, [this, session] { _onSendFinished(session); });
     session->start();
 }

@@ -53,6 +53,7 @@ public:
 
     // Takes effect for what starts afterwards; call it before initialize.
     void setLimits(const TransferServiceLimits &limits);
+    const TransferServiceLimits &limits() const { return m_limits; }
     // Encrypts with identity: the listener takes TLS batches besides plain ones, and a send to a
     // device that announced a certificate goes over TLS to exactly that certificate. Without
     // it every batch goes in the clear. Call before initialize.
@@ -108,8 +109,11 @@ Q_SIGNALS:
     // A peer offers a batch: answer it with accept() or reject(). A request published while
     // nothing listens is declined at once.
     void incomingRequest(IncomingRequest *request);
-    // The running send has connected and waits for the receiver to accept.
-    void sendAwaitingDecision();
+    // The send of these items has connected and waits for the receiver to accept, at most
+    // limits().send.decision.
+    void sendAwaitingDecision(const QList<TransferItem *> &items);
+    // The receiver accepted the send of these items.
+    void sendAccepted(const QList<TransferItem *> &items);
     void sendFinished(const QList<TransferItem *> &items, SendOutcome outcome);
     void receiveFinished(const QList<TransferItem *> &items);
 

@@ -120,7 +120,10 @@ void SendSession::_onConnected()
     m_protocol = new SendProtocol(
         m_socket, m_senderName, std::move(m_files), [this] { return m_token.isCancelled(); },
         m_limits, this);
-    connect(m_protocol, &SendProtocol::accepted, this, [this] { m_accepted = true; });
+    connect(m_protocol, &SendProtocol::accepted, this, [this] {
+        m_accepted = true;
+        Q_EMIT accepted();
+    });
     connect(m_protocol, &SendProtocol::fileStarted, this, &SendSession::_onFileStart);
     connect(m_protocol, &SendProtocol::progress, this, &SendSession::_onProgress);
     connect(m_protocol, &SendProtocol::finished, this, &SendSession::_onProtocolFinished);

@@ -54,6 +54,8 @@ Q_SIGNALS:
     void itemsChanged();
     // Connected: the header is on its way and the receiver's person is being asked.
     void awaitingDecision();
+    // The receiver accepted: the files go out.
+    void accepted();
     void finished();
 
 private:

@@ -18,6 +18,7 @@ Item {
         property var list
 
         function init() { list = createTemporaryObject(listComponent, root) }
+        function cleanup() { AppFixture.resetSettings() }
 
         function makeCard(fields, extra) {
             const record = list.add(fields)
@@ -189,6 +190,23 @@ Item {
             verify(!card.refreshing)
             compare(findChild(card, "percent").text, "100%")
             compare(String(card.statusColor), "#00c48c")
+        }
+
+        function test_progressTrackIsOfTheTheme_data() {
+            return [
+                { tag: "dark", mode: SettingsService.Dark, track: "#2a2d45", card: "#161826" },
+                { tag: "light", mode: SettingsService.Light, track: "#dddff0", card: "#ffffff" }
+            ]
+        }
+
+        // The track under the bar is a shade of the card it lies on, in either theme: never
+        // the dark theme's outline on the light theme's white card.
+        function test_progressTrackIsOfTheTheme(data) {
+            SettingsService.setThemeMode(data.mode)
+            const card = makeCard({ fileName: "a.bin", fileSize: 100, status: "inProgress",
+                                    bytesTransferred: 40 })
+            tryCompare(card, "color", Qt.color(data.card), 1000)
+            compare(String(findChild(card, "progressTrack").color), data.track)
         }
 
         function test_aCardMadeForARunningTransferRefreshes() {

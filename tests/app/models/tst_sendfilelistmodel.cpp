@@ -61,6 +61,8 @@ private Q_SLOTS:
         QTest::newRow("three") << 3 << 0 << u"3 files"_s << QString() << u"Send 3 Files"_s;
         QTest::newRow("two of five")
             << 5 << 2 << u"5 files"_s << u"· 2 selected"_s << u"Send 5 Files"_s;
+        QTest::newRow("thousands") << 10000 << 1000 << u"10,000 files"_s << u"· 1,000 selected"_s
+                                   << u"Send 10,000 Files"_s;
     }
 
     void texts()
@@ -68,8 +70,10 @@ private Q_SLOTS:
         QFETCH(int, files);
         QFETCH(int, selected);
         SendFileListModel model;
+        QStringList listed;
         for (int i = 0; i < files; ++i)
-            model.mergeFiles(sources({u"/d/f%1"_s.arg(i)}));
+            listed.append(u"/d/f%1"_s.arg(i));
+        model.mergeFiles(sources(listed));
         for (int row = 0; row < selected; ++row)
             model.tap(row, true);
         QTEST(model.countText(), "countText");
@@ -116,6 +120,7 @@ private Q_SLOTS:
         QCOMPARE(model.selectedCount(), 0);
         QCOMPARE(SendFileListModel::removedNotice(3), u"3 files removed"_s);
         QCOMPARE(SendFileListModel::removedNotice(1), u"1 file removed"_s);
+        QCOMPARE(SendFileListModel::removedNotice(1000), u"1,000 files removed"_s);
     }
 
     // One file removed with its own control leaves the rest of the selection alone.

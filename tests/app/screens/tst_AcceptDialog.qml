@@ -3,7 +3,8 @@ import QtTest
 import Pebblecast
 import PebblecastTest
 
-// The request dialog's row that says who the sender is, for each thing the flow can say.
+// The request dialog: the row that says who the sender is, for each thing the flow can say, and
+// the names and counts of a batch of any size.
 Item {
     id: root
     width: 480
@@ -15,6 +16,58 @@ Item {
     TestCase {
         name: "AcceptDialog"
         when: windowShown
+
+        property var dialog
+
+        function cleanup() {
+            if (dialog)
+                dialog.close()
+            dialog = null
+        }
+
+        // The dialog for a request of count files named f0.txt, f1.txt, ... of one byte each.
+        function open(count) {
+            const files = []
+            for (let i = 0; i < count; ++i)
+                files.push({ name: "f" + i + ".txt", size: 1 })
+            const list = createTemporaryObject(listComponent, root)
+            dialog = dialogComponent.createObject(root, { request: list.request("Alder", files) })
+            dialog.open()
+            tryCompare(dialog, "opened", true, 1000)
+            return dialog
+        }
+
+        function test_namesAFewAndCountsTheRest_data() {
+            return [
+                { tag: "one", count: 1, listed: 1, more: "", title: "Incoming File",
+                  total: "1 file  ·  1 B" },
+                { tag: "all listed", count: 7, listed: 7, more: "", title: "Incoming Files (7)",
+                  total: "7 files  ·  7 B" },
+                { tag: "one more", count: 8, listed: 7, more: "and 1 more",
+                  title: "Incoming Files (8)", total: "8 files  ·  8 B" },
+                { tag: "ten thousand", count: 10000, listed: 7, more: "and 9,993 more",
+                  title: "Incoming Files (10,000)", total: "10,000 files  ·  9.8 KB" }
+            ]
+        }
+
+        // A large batch names its first files in header order and says how many more there
+        // are; counts are grouped by thousands.
+        function test_namesAFewAndCountsTheRest(data) {
+            open(data.count)
+            compare(findChild(dialog, "dialogTitle").text, data.title)
+            compare(findChild(dialog, "totalRow").value, data.total)
+            const names = findChild(dialog, "fileList")
+            compare(names.count, data.listed)
+            // Every listed name is in view at once.
+            tryVerify(() => names.itemAtIndex(data.listed - 1) !== null, 1000)
+            verify(!names.interactive)
+            compare(findChild(names.itemAtIndex(0), "fileName").text, "f0.txt")
+            compare(findChild(names.itemAtIndex(data.listed - 1), "fileName").text,
+                    "f" + (data.listed - 1) + ".txt")
+            const more = findChild(dialog, "moreFiles")
+            compare(more.visible, data.more !== "")
+            compare(more.text, data.more)
+        }
 
         function test_trustRow_data() {
             return [

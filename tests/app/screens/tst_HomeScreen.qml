@@ -74,7 +74,7 @@ Item {
             compare(title.font.pixelSize, 22)
             compare(title.font.weight, 800)
             const settings = findChild(screen, "settings")
-            compare(settings.ToolTip.text, "Settings")
+            compare(settings.tip, "Settings")
             compare(settings.contentItem.text, "settings")
             verify(settings.contentItem.outlined)
         }
@@ -182,7 +182,9 @@ Item {
                 { tag: "one shared two dropped", shared: 1, dropped: 2,
                   text: "1 shared file + 2 dropped files ready — tap a device to send" },
                 { tag: "two dropped", shared: 0, dropped: 2,
-                  text: "2 dropped files ready — tap a device to send" }
+                  text: "2 dropped files ready — tap a device to send" },
+                { tag: "thousands", shared: 1200, dropped: 10000,
+                  text: "1,200 shared files + 10,000 dropped files ready — tap a device to send" }
             ]
         }
 
@@ -225,7 +227,7 @@ Item {
             tapTab(1)
             const button = findChild(screen, "refreshButton")
             const scanning = findChild(screen, "scanningLabel")
-            compare(button.ToolTip.text, "Refresh device list")
+            compare(button.tip, "Refresh device list")
             verify(!scanning.visible)
             mouseClick(button)
             compare(discovery.refreshCalls, 1)
@@ -581,11 +583,14 @@ Item {
         function test_sendToAnAddress_data() {
             return [
                 { tag: "address", host: "127.0.0.1", port: "", ip: "127.0.0.1",
-                  expectedPort: TransferProtocol.port },
+                  expectedPort: TransferProtocol.port, line: "Sending to: 127.0.0.1" },
                 { tag: "host name and port", host: " localhost ", port: "5000", ip: "127.0.0.1",
-                  expectedPort: 5000 },
+                  expectedPort: 5000, line: "Sending to: localhost  (127.0.0.1)" },
                 { tag: "no port", host: "127.0.0.1", port: "70000",
                   error: "The port is a number from 1 to 65535." },
+                // Never asked of a name server: no host could have such a name.
+                { tag: "not a host name", host: "not a host!", port: "",
+                  error: "“not a host!” is not an IP address or a host name." },
             ]
         }
 
@@ -622,8 +627,7 @@ Item {
             const send = stack.currentItem
             compare(send.target.ip, data.ip)
             compare(send.target.port, data.expectedPort)
-            compare(findChild(send, "targetLine").text,
-                    "Sending to: " + data.host.trim() + "  (" + data.ip + ")")
+            compare(findChild(send, "targetLine").text, data.line)
             // Typed and confirmed with the keys: the keyboard starts on the send screen with
             // its ring, once the dialog has gone.
             tryVerify(() => !dialog.visible, 1000)

@@ -71,11 +71,24 @@ Item {
         function test_lastPageLooksFinal() {
             const next = findChild(screen, "next")
             const skip = findChild(screen, "skip")
-            compare(findChild(next, "label").text, "Next")
+            const nextLabel = findChild(next, "nextLabel")
+            const getStarted = findChild(next, "getStartedLabel")
+            compare(nextLabel.opacity, 1)
             verify(findChild(next, "arrow").visible)
+            verify(!getStarted.visible)
             findChild(screen, "pager").currentIndex = 2
-            compare(findChild(next, "label").text, "Get Started")
+            // The label and the arrow pass to the last page's look with the fill, over 280 ms,
+            // rather than at once.
+            verify(next.last)
+            compare(nextLabel.opacity, 1)
+            verify(!getStarted.visible)
+            wait(100)
+            compare(nextLabel.opacity, 1 - next.look)
+            compare(getStarted.opacity, next.look)
+            tryCompare(next, "look", 1, 1000)
+            verify(!nextLabel.visible)
             verify(!findChild(next, "arrow").visible)
+            compare(getStarted.opacity, 1)
             verify(!skip.enabled)
             tryCompare(skip, "visible", false, 1000)
             mouseClick(skip)

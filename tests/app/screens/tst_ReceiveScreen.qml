@@ -104,6 +104,8 @@ Item {
             verify(!findChild(screen, "spinner").visible)
             const done = findChild(screen, "doneButton")
             compare(done.text, "Done")
+            compare(done.glyph, "check_circle")
+            compare(String(done.tint), "#00c48c")
             mouseClick(done)
             tryCompare(stack, "depth", 1, 1000)
         }
@@ -121,6 +123,10 @@ Item {
             compare(String(findChild(screen, "phaseGlyph").color), "#ff9800")
             compare(findChild(screen, "phaseGlyph").text, "cancel")
             compare(text("fileCount"), "2 / 3 files")
+            // Done wears the outcome's look, never the green check of a success.
+            const done = findChild(screen, "doneButton")
+            compare(done.glyph, "cancel")
+            compare(String(done.tint), "#ff9800")
 
             const cards = findChild(screen, "cards")
             const opened = []
@@ -136,13 +142,40 @@ Item {
                 }
             }
             compare(opener.opened.sort(), ["/saved/file0.txt", "/saved/file2.txt"])
-            mouseClick(findChild(cards.itemAtIndex(2), "showButton"))
+            mouseClick(findChild(cards.itemAtIndex(0), "showButton"))
             compare(opener.shown, ["/saved/file2.txt"])
             // An opener that found no program for the file says so in a notice.
             const before = notices.count
             opener.failed("No application found to open file2.txt.")
             compare(notices.count, before + 1)
             compare(notices.signalArguments[before][0], "No application found to open file2.txt.")
+        }
+
+        // The cards are in the order of the transfer list, which the home screen's Receive tab
+        // shows too: newest first, the batch's last file on top.
+        function test_cardsInTheListsOrder() {
+            open(3, 100, 0)
+            const listed = list.transfers.filter(record => records.indexOf(record) >= 0)
+            compare(listed.map(record => record.fileName), ["file2.txt", "file1.txt", "file0.txt"])
+            const cards = findChild(screen, "cards")
+            tryCompare(cards, "count", 3, 1000)
+            for (let i = 0; i < 3; ++i) {
+                tryVerify(() => cards.itemAtIndex(i) !== null, 1000)
+                compare(cards.itemAtIndex(i).record, listed[i], "card " + i)
+            }
+        }
+
+        // Counts of a thousand and more are grouped: 1,000 / 1,200 files.
+        function test_countsInThousands() {
+            open(1200, 10, 0)
+            for (let i = 0; i < 1000; ++i)
+                finish(records[i], "completed")
+            list.notify()
+            tryCompare(findChild(screen, "fileCount"), "text", "1,000 / 1,200 files", 2000)
+            for (let i = 1000; i < 1200; ++i)
+                finish(records[i], "failed")
+            list.notify()
+            tryCompare(findChild(screen, "subtitle"), "text", "1,000 of 1,200 files received", 2000)
         }
 
         function test_emptyFilesShowNoProgress() {

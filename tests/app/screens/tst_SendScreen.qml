@@ -26,12 +26,13 @@ Item {
         property var screen
 
         // A send screen above another screen, for a peer on this host's transfer port (where
-        // nothing listens), with count files handed over.
-        function open(count) {
+        // nothing listens), or the peer given, with count files handed over, or those of the
+        // holder given.
+        function open(count, peer, holder) {
             const discovery = createTemporaryObject(discoveryComponent, root)
-            discovery.addPeer({ name: "Quiet Otter", ip: "127.0.0.1", platform: "windows" })
+            discovery.addPeer(peer || { name: "Quiet Otter", ip: "127.0.0.1", platform: "windows" })
             const handed = createTemporaryObject(listComponent, root)
-            handed.takePending(AppFixture.holderWith(count))
+            handed.takePending(holder || AppFixture.holderWith(count))
             stack = createTemporaryObject(stackComponent, root)
             stack.push(bottomComponent)
             stack.push(sendComponent, { target: discovery.peers[0], handedOver: [handed] })
@@ -95,13 +96,34 @@ Item {
         }
 
         // Plain taps select one file at a time, Control-taps add and remove; the header counts.
+        function test_targetLine_data() {
+            return [
+                { tag: "device", name: "Quiet Otter", ip: "127.0.0.1",
+                  line: "Sending to: Quiet Otter  (127.0.0.1)" },
+                { tag: "typed host name", name: "nas.local", ip: "127.0.0.1",
+                  line: "Sending to: nas.local  (127.0.0.1)" },
+                { tag: "typed address", name: "10.241.0.99", ip: "10.241.0.99",
+                  line: "Sending to: 10.241.0.99" }
+            ]
+        }
+
+        // A device named by the address that was typed for it shows the address once.
+        function test_targetLine(data) {
+            open(1, { name: data.name, ip: data.ip, platform: "linux" })
+            compare(text("targetLine"), data.line)
+        }
+
         function test_selectionByTaps() {
             open(5)
             compare(text("countText"), "5 files")
             const removeSelected = findChild(screen, "removeSelected")
             verify(!removeSelected.visible)
+            const top = row(0).mapToItem(screen, 0, 0).y
             mouseClick(row(1))
             compare(screen.files.selectedCount, 1)
+            // The selection's count and button show in the header without moving the rows.
+            tryCompare(removeSelected, "opacity", 1, 1000)
+            compare(row(0).mapToItem(screen, 0, 0).y, top)
             mouseClick(row(1))
             compare(screen.files.selectedCount, 0)
             mouseClick(row(1))
@@ -141,7 +163,8 @@ Item {
         }
 
         // Every file fails when nobody listens: the view ends on "Transfer Interrupted" with the
-        // orange mark (never on a success) and Done, and the back button works again.
+        // orange mark (never on a success) and Done in the same look, and the back button works
+        // again.
         function test_everyFileFailed() {
             open(3)
             mouseClick(findChild(screen, "sendButton"))
@@ -156,7 +179,10 @@ Item {
             verify(mark.visible)
             compare(mark.name, "cancel")
             verify(!findChild(screen, "progressSpinner").visible)
-            verify(findChild(screen, "doneButton").visible)
+            const done = findChild(screen, "doneButton")
+            verify(done.visible)
+            compare(done.glyph, "cancel")
+            compare(String(done.tint), "#ff9800")
             verify(findChild(screen, "backButton").enabled)
             mouseClick(findChild(screen, "doneButton"))
             tryCompare(stack, "depth", 1, 2000)
@@ -195,6 +221,35 @@ Item {
             compare(count.text, "2 / 4 files")
             compare(text("progressTitle"), "Cancelled by You")
             verify(!findChild(screen, "batchSpeed").visible)
+        }
+
+        // While the receiver's person decides, the screen says whom it waits for and how many
+        // of the sender's 60 seconds are left; once accepted, it is sending. Twice over.
+        function test_waitsForTheReceiverToAccept() {
+            const receiver = createTemporaryObject(receiverComponent, root)
+            for (let round = 0; round < 2; ++round) {
+                receiver.holdAnswer()
+                open(0, { name: "Quiet Otter", ip: "127.0.0.1", port: receiver.port,
+                          platform: "linux" },
+                     AppFixture.holderWithFiles([{ name: "a.bin", size: 10000000 }]))
+                mouseClick(findChild(screen, "sendButton"))
+                const title = findChild(screen, "progressTitle")
+                tryCompare(title, "text", "Waiting for Quiet Otter to accept…", 5000)
+                tryCompare(findChild(screen, "progressView"), "opacity", 1, 2000)
+                verify(findChild(screen, "progressSpinner").visible)
+                const countdown = findChild(screen, "decisionCountdown")
+                verify(countdown.visible)
+                const seconds = parseInt(countdown.text)
+                compare(countdown.text, seconds + " s left")
+                verify(seconds <= 60 && seconds >= 55, countdown.text)
+                tryCompare(countdown, "text", (seconds - 1) + " s left", 2000)
+
+                receiver.answer()
+                tryCompare(title, "text", "Sending Files", 2000)
+                verify(!countdown.visible)
+                screen.flow.cancel()
+                tryVerify(() => screen.flow.done, 5000)
+            }
         }
 
         // The keyboard alone. The screen opens with the keyboard on Send (on the zone that picks
@@ -241,7 +296,7 @@ Item {
             keyClick(Qt.Key_Backtab)
             verify(removeSelected.visualFocus)
             wait(200)
-            verify(!removeSelected.ToolTip.visible)
+            verify(!findChild(removeSelected, "toolTip").visible)
             keyClick(Qt.Key_Escape)
             tryCompare(stack, "depth", 1, 2000)
         }

@@ -196,6 +196,14 @@ Item {
         }
 
         // History opens on top, and its back button and Escape each bring the settings back.
+        // About names the version the build gave the program, the one `pebblecast --version`
+        // prints, rather than one of its own.
+        function test_aboutShowsTheBuildsVersion() {
+            open()
+            verify(/^\d+\.\d+\.\d+$/.test(Qt.application.version), Qt.application.version)
+            compare(child("version").text, "Version " + Qt.application.version)
+        }
+
         function test_historyAndBack() {
             open()
             mouseClick(child("historyButton"))

@@ -122,6 +122,15 @@ private Q_SLOTS:
         QCOMPARE(RequestAlert::body(request), body);
     }
 
+    void bodyGroupsTheCount()
+    {
+        QList<FileEntry> files;
+        for (int i = 0; i < 10000; ++i)
+            files.append({QStringLiteral("f%1").arg(i), 0});
+        QCOMPARE(RequestAlert::body(IncomingRequest(QStringLiteral("Alder"), files)),
+                 QStringLiteral("Alder wants to send you 10,000 files (0 B)."));
+    }
+
     // Without a service on the bus the call fails quietly.
     void noServiceIsNoFault()
     {

@@ -190,6 +190,52 @@ private Q_SLOTS:
         QCOMPARE(flow.title(), title);
     }
 
+    // While the receiver decides, the flow counts down the sender's decision limit in whole
+    // seconds; an answer ends the wait, and so does a receiver that never answers, twice over.
+    void countsDownWhileTheReceiverDecides()
+    {
+        TransferServiceLimits limits;
+        limits.send.decision = std::chrono::milliseconds(2500);
+        m_service->setLimits(limits);
+        QTcpServer peer;
+        QVERIFY(peer.listen(QHostAddress::LocalHost));
+        SendFlow flow;
+        flow.setTransferService(m_service.get());
+        flow.setTarget(peerAt(peer.serverPort()));
+        SendFileListModel files;
+        fill(files);
+
+        for (int round = 0; round < 2; ++round) {
+            QList<int> seconds;
+            connect(&flow, &SendFlow::decisionSecondsLeftChanged, &flow, [&] {
+                if (flow.awaitingDecision())
+                    seconds.append(flow.decisionSecondsLeft());
+            });
+            flow.send(&files);
+            QVERIFY(!flow.awaitingDecision());
+            QTRY_VERIFY(flow.awaitingDecision());
+            QCOMPARE(flow.decisionSecondsLeft(), 3);
+            QCOMPARE(flow.title(), u"Waiting for Quiet Otter to accept…"_s);
+            // Nobody answers: the wait ends with the send, which times out.
+            QTRY_VERIFY_WITH_TIMEOUT(flow.done(), 5000);
+            QVERIFY(!flow.awaitingDecision());
+            QCOMPARE(seconds, (QList<int> {3, 2, 1}));
+            disconnect(&flow, &SendFlow::decisionSecondsLeftChanged, &flow, nullptr);
+            while (peer.hasPendingConnections())
+                delete peer.nextPendingConnection();
+        }
+
+        // An answer ends the wait at once, before the limit.
+        flow.send(&files);
+        QTRY_VERIFY(flow.awaitingDecision());
+        QTRY_VERIFY(peer.hasPendingConnections());
+        QTcpSocket *receiver = peer.nextPendingConnection();
+        receiver->write(QByteArray(1, TransferProtocol::acceptByte));
+        QTRY_VERIFY_WITH_TIMEOUT(!flow.awaitingDecision(), 1000);
+        QCOMPARE(flow.decisionSecondsLeft(), 0);
+        QTRY_VERIFY(flow.done());
+    }
+
     // Another send's end (here a send started by someone else) leaves this flow sending.
     void onlyItsOwnBatchEndsIt()
     {

@@ -187,6 +187,12 @@ Item {
             const dark = themes().find(theme => theme.tag === "dark")
             rows.push(Object.assign({}, dark, { tag: "no space", shot: "accept-dialog-no-space-dark",
                 files: [{ name: "disk-image.iso", size: Math.pow(2, 41) }], tabs: 2 }))
+            const many = []
+            for (let i = 0; i < 10000; ++i)
+                many.push({ name: "photo-" + String(i).padStart(5, "0") + ".jpg", size: 2400000 })
+            for (const theme of themes())
+                rows.push(Object.assign({}, theme, { tag: "10,000 files " + theme.tag, files: many,
+                    shot: "accept-dialog-10000-files-" + theme.tag }))
             return rows
         }
 
@@ -467,6 +473,52 @@ Item {
             tryVerify(() => screen._allDone, 10000)
             wait(400)
             shoot(root, "send-done-failed-" + data.tag)
+        }
+
+        function test_sendWaiting_data() { return themes() }
+
+        // The send screen while the receiver's person decides, with the seconds left.
+        function test_sendWaiting(data) {
+            SettingsService.setThemeMode(data.mode)
+            const receiver = createTemporaryObject(receiverComponent, root)
+            receiver.holdAnswer()
+            const discovery = createTemporaryObject(discoveryComponent, root)
+            discovery.addPeer({ name: "Quiet Otter", ip: "127.0.0.1", port: receiver.port,
+                                platform: "linux" })
+            const handed = createTemporaryObject(fileListComponent, root)
+            handed.takePending(AppFixture.holderWithFiles([
+                { name: "holiday-photos.zip", size: 73400320 },
+                { name: "Quarterly Report.pdf", size: 5242880 }]))
+            const screen = pushed(sendComponent, { target: discovery.peers[0],
+                                                   handedOver: [handed] })
+            mouseClick(findChild(screen, "sendButton"))
+            tryVerify(() => screen.flow.awaitingDecision, 10000)
+            wait(1500)
+            shoot(root, "send-waiting-for-accept-" + data.tag)
+            screen.flow.cancel()
+            tryVerify(() => !screen.flow.sending, 10000)
+        }
+
+        // The settings screen a moment into a change of theme, every colour on its way, and a
+        // tooltip in each theme.
+        function test_themeChange() {
+            AppFixture.resetSettings()
+            wait(300)
+            const screen = pushed(settingsComponent, { ip: "192.168.1.23", name: "Desk Lamp" })
+            wait(300)
+            SettingsService.setThemeMode(SettingsService.Light)
+            wait(90)
+            shoot(root, "settings-theme-change-mid-fade")
+            for (const theme of themes()) {
+                SettingsService.setThemeMode(theme.mode)
+                wait(400)
+                const history = findChild(screen, "historyButton")
+                mouseMove(history, history.width / 2, history.height / 2)
+                wait(900)
+                shoot(root, "settings-tooltip-" + theme.tag)
+                mouseMove(root, 240, 600)
+                wait(300)
+            }
         }
 
         function test_sendToReceiver_data() { return themes() }

@@ -9,6 +9,7 @@ Item {
     height: 860
 
     Component { id: onboardingComponent; OnboardingScreen {} }
+    Component { id: settingsComponent; SettingsScreen {} }
 
     TestCase {
         name: "AppTheme"
@@ -44,13 +45,81 @@ Item {
             verify(!Qt.colorEqual(AppTheme.secondaryOf(root), AppTheme.accent))
         }
 
-        function test_lookupsDuringThemeChangeAnswerTheNewTheme() {
+        // Every colour that the visible items draw in, by item and property: a text's colour,
+        // a rectangle's fill and outline.
+        function drawnColours(item, into) {
+            const colours = into || []
+            if (item.visible) {
+                if (item.color !== undefined)
+                    colours.push({ item: item, property: "color", value: String(item.color) })
+                if (item.border !== undefined && item.border.width > 0)
+                    colours.push({ item: item, property: "border.color",
+                                   value: String(item.border.color) })
+                for (let i = 0; i < item.children.length; ++i)
+                    drawnColours(item.children[i], colours)
+            }
+            return colours
+        }
+
+        function colourOf(entry) {
+            return String(entry.property === "border.color" ? entry.item.border.color
+                                                            : entry.item.color)
+        }
+
+        function test_everyColourPassesToTheNewTheme_data() {
+            return [
+                { tag: "settings", component: settingsComponent, properties: { ip: "10.0.0.2", name: "Desk" } },
+                { tag: "onboarding", component: onboardingComponent, properties: {} }
+            ]
+        }
+
+        // A change of theme moves every colour a screen draws, outlines, icons, secondary and
+        // muted texts as much as backgrounds, from the old theme to the new one over the same
+        // 200 ms: none of them takes its new colour at once, and all of them arrive.
+        function test_everyColourPassesToTheNewTheme(data) {
+            const properties = Object.assign({ width: 480, height: 860 }, data.properties)
+            const screen = createTemporaryObject(data.component, root, properties)
+            waitForRendering(screen)
+            const before = drawnColours(screen)
             SettingsService.setThemeMode(SettingsService.Light)
-            // The animated palette is still on its way; the lookups already answer the light theme.
-            verify(!Qt.colorEqual(AppTheme.secondaryText, "#5a5c75"))
-            compare(String(AppTheme.secondaryOf(root)), "#5a5c75")
-            compare(String(AppTheme.mutedOf(root)), "#a0a3be")
-            compare(String(AppTheme.borderOf(root)), "#dddff0")
+            const at = drawnColours(screen).map((entry, i) => {
+                verify(entry.item === before[i].item)
+                return entry.value
+            })
+            waitForThemeChange()
+            let changed = 0
+            for (let i = 0; i < before.length; ++i) {
+                const entry = before[i]
+                const after = colourOf(entry)
+                if (after === entry.value)
+                    continue
+                ++changed
+                const name = entry.item + " " + (entry.item.objectName || entry.item.text || "")
+                             + " " + entry.property
+                compare(at[i], entry.value, name + " switched at once to " + after)
+            }
+            verify(changed >= 10, changed + " colours changed")
+            // Back again, everything returns to the dark theme's colours.
+            SettingsService.setThemeMode(SettingsService.Dark)
+            waitForThemeChange()
+            for (const entry of before)
+                tryVerify(() => colourOf(entry) === entry.value, 1000,
+                          entry.item + " " + entry.property)
+        }
+
+        function test_lookupsFollowThePalette() {
+            SettingsService.setThemeMode(SettingsService.Light)
+            // Halfway through the change the lookups answer what is drawn: the palette in force.
+            wait(AppTheme.themeChangeDuration / 2)
+            for (const [lookup, role, from, to] of [
+                     [AppTheme.secondaryOf, "secondaryText", "#8b8fa8", "#5a5c75"],
+                     [AppTheme.mutedOf, "mutedText", "#4a4d6a", "#a0a3be"],
+                     [AppTheme.borderOf, "border", "#2a2d45", "#dddff0"]]) {
+                const colour = lookup(root)
+                verify(Qt.colorEqual(colour, AppTheme[role]), role)
+                verify(!Qt.colorEqual(colour, from) && !Qt.colorEqual(colour, to),
+                       role + " " + colour)
+            }
         }
 
         // Contrast ratio of two opaque colours by their relative luminance.

@@ -167,13 +167,18 @@ void TestSendSession::sendsAndCompletes()
         {writeFile(QStringLiteral("a.txt"), a), writeFile(QStringLiteral("b.txt"), b)},
         receiver.device(), QStringLiteral("Sender"), shortLimits());
     QSignalSpy finished(&session, &SendSession::finished);
+    QSignalSpy awaiting(&session, &SendSession::awaitingDecision);
+    QSignalSpy accepted(&session, &SendSession::accepted);
     session.start();
 
     QVERIFY(receiver.waitForHeader());
     QCOMPARE(receiver.header().senderName(), QStringLiteral("Sender"));
     QCOMPARE(receiver.header().files(),
              (QList<FileEntry> {{QStringLiteral("a.txt"), 1000}, {QStringLiteral("b.txt"), 3000}}));
+    QCOMPARE(awaiting.size(), 1);
+    QCOMPARE(accepted.size(), 0);
     receiver.send(QByteArray(1, TransferProtocol::acceptByte));
+    QTRY_COMPARE(accepted.size(), 1);
     QVERIFY(receiver.waitForData(4000));
     QCOMPARE(receiver.data(), a + b);
     receiver.record(0, 1000, TransferProtocol::RecordStatus::Completed);
@@ -240,6 +245,7 @@ void TestSendSession::failureMessages()
     SendSession session({file, writeFile(QStringLiteral("g.bin"), QByteArray(10, 'g'))},
                         receiver.device(), QStringLiteral("Sender"), shortLimits());
     QSignalSpy finished(&session, &SendSession::finished);
+    QSignalSpy accepted(&session, &SendSession::accepted);
     session.start();
 
     if (script != Script::NothingListening) {
@@ -274,8 +280,10 @@ void TestSendSession::failureMessages()
         QCOMPARE(item->errorMessage(), std::optional(message));
     }
     QCOMPARE(session.outcome(), outcome);
-    if (script == Script::Decline)
+    if (script == Script::Decline) {
         QVERIFY(receiver.data().isEmpty());
+        QVERIFY(accepted.isEmpty());
+    }
 }
 
 void TestSendSession::cancelMidBatch()
