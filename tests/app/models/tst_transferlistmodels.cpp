@@ -299,7 +299,8 @@ private Q_SLOTS:
             QCOMPARE(batch.phase(), BatchModel::Phase::Interrupted);
             return;
         }
-        QCOMPARE(batch.records(), records);
+        // Newest first, as the transfer list holds a received batch.
+        QCOMPARE(batch.records(), QList<TransferItem *>(records.crbegin(), records.crend()));
         QVERIFY(!batch.allDone());
         list.setBytes(records.at(0), 10);
         list.setStatus(records.at(0), QStringLiteral("completed"));
