@@ -14,7 +14,11 @@ Item {
     // The accepted IncomingRequest: the screen opens with it and takes the batch's records from
     // it once the receiving engine has made them.
     property QtObject request
-    readonly property string senderName: request ? request.senderName : ""
+    // Kept from the request: the engine lets the request go once the batch is over, and the
+    // finished screen still names its sender.
+    property string senderName
+    onRequestChanged: _keepSenderName()
+    Component.onCompleted: _keepSenderName()
     // What opens a received file; tests hand in their own.
     property QtObject opener: FileOpener
 
@@ -33,6 +37,11 @@ Item {
                                        ? "From " + senderName
                                        : CountFormat.format(batch.completed) + " of "
                                          + CountFormat.format(batch.total) + " files received"
+
+    function _keepSenderName() {
+        if (request)
+            senderName = request.senderName
+    }
 
     function _confirmCancel() {
         const dialog = confirmCancel.createObject(Overlay.overlay)

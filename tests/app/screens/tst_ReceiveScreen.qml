@@ -106,6 +106,10 @@ Item {
             compare(done.text, "Done")
             compare(done.glyph, "check_circle")
             compare(String(done.tint), "#00c48c")
+            // The engine lets the request go once the batch is over; the sender stays named.
+            list.release(screen.request)
+            compare(screen.request, null)
+            compare(text("senderLine"), "From: Alder")
             mouseClick(done)
             tryCompare(stack, "depth", 1, 1000)
         }
