@@ -53,6 +53,12 @@ void TransferListModel::refresh()
     setRecords(TransferSource::transfers(m_source));
 }
 
+void TransferListModel::flush()
+{
+    m_rowThrottle.stop();
+    _flushChangedRows();
+}
+
 void TransferListModel::setRecords(const QList<TransferItem *> &records)
 {
     QList<TransferItem *> chosen;

@@ -42,6 +42,8 @@ public:
     Q_INVOKABLE void setRecords(const QList<TransferItem *> &records);
     // Reads the source's list now.
     Q_INVOKABLE void refresh();
+    // Applies now the record changes that wait for the next frame.
+    void flush();
 
 Q_SIGNALS:
     void sourceChanged();

@@ -149,6 +149,8 @@ void SendFlow::_onSendFinished(const QList<TransferItem *> &items, SendOutcome o
     if (!m_sending || items != m_batch->records())
         return;
     _stopAwaitingDecision();
+    // The batch line shows the records' last state by the time the title says how it ended.
+    m_batch->flush();
     m_sending = false;
     m_done = true;
     m_outcome = outcome;

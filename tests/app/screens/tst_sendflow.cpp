@@ -93,7 +93,8 @@ private Q_SLOTS:
         }
     }
 
-    // A peer that cannot be reached fails every file; the batch still ends, all done.
+    // A peer that cannot be reached fails every file; the batch still ends, all done, and its
+    // line shows every file ended by the time the title says so.
     void everyFileFailed()
     {
         quint16 closedPort = 0;
@@ -108,6 +109,11 @@ private Q_SLOTS:
         SendFileListModel files;
         fill(files);
 
+        bool endedBeforeItsLine = false;
+        connect(&flow, &SendFlow::stateChanged, this, [&] {
+            endedBeforeItsLine = endedBeforeItsLine || (flow.done() && !flow.batch()->allDone());
+        });
+
         flow.send(&files);
         QVERIFY(flow.sending());
         QCOMPARE(flow.batch()->count(), 3);
@@ -116,7 +122,8 @@ private Q_SLOTS:
 
         QTRY_VERIFY(flow.done());
         QVERIFY(!flow.sending());
-        QTRY_VERIFY(flow.batch()->allDone());
+        QVERIFY(!endedBeforeItsLine);
+        QVERIFY(flow.batch()->allDone());
         for (const TransferItem *record : flow.batch()->records())
             QCOMPARE(record->status(), TransferStatus::failed);
     }
