@@ -333,15 +333,16 @@ SaveTree::Outcome SaveTree::nameFile(const QString &relativePath, SaveFile &file
     return created();
 }
 
-// Looked up from the root's descriptor, without following a link at the end: a dangling link
-// is taken as well.
+// Looked up in its folder, opened as the other steps open it, and without following a link at
+// the end either: a dangling link is taken as well. Where a folder on the way is missing or
+// cannot be entered, a link included, the name is free: creating the file there makes the
+// folder, or fails.
 bool SaveTree::isTaken(const QString &relativePath) const
 {
+    QByteArray name;
+    const std::shared_ptr<const FileDescriptor> parent = openParent(relativePath, nullptr, name);
     struct stat status;
-    return m_rootFolder->get() >= 0
-        && ::fstatat(m_rootFolder->get(), QFile::encodeName(relativePath).constData(), &status,
-                     AT_SYMLINK_NOFOLLOW)
-        == 0;
+    return parent && ::fstatat(parent->get(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 // A folder is entered by its name from its parent's descriptor, never through a link, and left

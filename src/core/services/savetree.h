@@ -62,7 +62,8 @@ public:
     // openFile created under its name has it already (created).
     Outcome nameFile(const QString &relativePath, SaveFile &file) const;
 
-    // Whether anything is at the relative path, a link (even a dangling one) included.
+    // Whether anything is at the relative path, a link (even a dangling one) included. Its
+    // folders are entered as the other steps enter them, never through a link.
     bool isTaken(const QString &relativePath) const;
 
     // Removes the folders that this tree made (makeFolder, and on the way to a file) and that

@@ -316,6 +316,26 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(save + QStringLiteral("/top/mid")).isSymLink());
     }
 
+    // A link below the top folder decides no reserved name: what lies where it points is never
+    // looked at, so a name taken there is still given here (and its creation then fails).
+    void linkBelowTheTopFolderDecidesNoName()
+    {
+        QTemporaryDir parent;
+        const QString save = parent.filePath(QStringLiteral("save"));
+        const QString outside = parent.filePath(QStringLiteral("outside"));
+        QVERIFY(QDir().mkpath(save) && QDir().mkpath(outside));
+        touch(outside + QStringLiteral("/a.txt"));
+        ConflictResolver resolver(save);
+        QVERIFY(resolver.reserve(QStringLiteral("top/first.txt")).errorString.isEmpty());
+        QVERIFY(QFile::link(outside, save + QStringLiteral("/top/mid")));
+
+        const ConflictResolver::Resolved reserved =
+            resolver.reserve(QStringLiteral("top/mid/a.txt"));
+
+        QVERIFY(reserved.errorString.isEmpty());
+        QCOMPARE(reserved.relative, QStringLiteral("top/mid/a.txt"));
+    }
+
     // The save folder is the one the batch was accepted into: replaced meanwhile by a link to
     // somewhere else, it still receives the batch's files, and nothing lands at the link's
     // target.
