@@ -3,9 +3,9 @@
 #include "app/models/peernames.h"
 #include "core/models/transferitem.h"
 #include "core/utils/formatbytes.h"
+#include "core/utils/formatcount.h"
 
 #include <QHash>
-#include <QLocale>
 
 namespace {
 
@@ -31,18 +31,17 @@ QString HistoryBatch::outcomeLabel() const
         return QStringLiteral("Failed");
     if (cancelled == files)
         return QStringLiteral("Cancelled");
-    const QLocale english(QLocale::English);
     if (failed > 0)
-        return QStringLiteral("%1 failed").arg(english.toString(failed));
-    return QStringLiteral("%1 cancelled").arg(english.toString(cancelled));
+        return QStringLiteral("%1 failed").arg(formatCount(failed));
+    return QStringLiteral("%1 cancelled").arg(formatCount(cancelled));
 }
 
 QString HistoryBatch::summary() const
 {
     if (records.size() == 1)
         return records.first()->savedName() + s_separator + records.first()->fileSizeLabel();
-    return QStringLiteral("%1 files").arg(QLocale(QLocale::English).toString(records.size()))
-        + s_separator + formatBytes(totalBytes);
+    return QStringLiteral("%1 files").arg(formatCount(records.size())) + s_separator
+        + formatBytes(totalBytes);
 }
 
 QString HistoryBatch::whenLabel() const

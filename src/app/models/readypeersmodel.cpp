@@ -1,6 +1,6 @@
 #include "app/models/readypeersmodel.h"
-#include "app/models/peersource.h"
-#include "core/services/discoveryservice.h"
+
+#include "app/models/peerlist.h"
 #include "core/services/filetransferservice.h"
 
 ReadyPeersModel::ReadyPeersModel(QObject *parent)
@@ -16,20 +16,7 @@ void ReadyPeersModel::setSource(QObject *source)
         return;
     disconnect(m_sourceConnection);
     m_source = source;
-    m_readSource = nullptr;
-    if (auto *service = qobject_cast<DiscoveryService *>(source)) {
-        m_readSource = [service] {
-            return service->peers();
-        };
-        m_sourceConnection =
-            connect(service, &DiscoveryService::changed, &m_throttle, &FrameThrottle::poke);
-    } else if (auto *peers = qobject_cast<PeerSource *>(source)) {
-        m_readSource = [peers] {
-            return peers->peers();
-        };
-        m_sourceConnection =
-            connect(peers, &PeerSource::changed, &m_throttle, &FrameThrottle::poke);
-    }
+    m_sourceConnection = PeerList::follow(source, &m_throttle);
     Q_EMIT sourceChanged();
     _refresh();
 }
@@ -123,7 +110,7 @@ QList<int> ReadyPeersModel::changedRoles(const QVariant &before, const QVariant 
 void ReadyPeersModel::_refresh()
 {
     m_throttle.stop();
-    setPeers(m_source && m_readSource ? m_readSource() : QList<DeviceInfo> {});
+    setPeers(PeerList::peers(m_source));
 }
 
 PeerTrust ReadyPeersModel::_trustOf(const DeviceInfo &device) const

@@ -8,8 +8,6 @@
 #include <QList>
 #include <QPointer>
 
-#include <functional>
-
 class FileTransferService;
 
 // The peers that are ready to receive, in the discovery service's order (by name): the home
@@ -69,7 +67,6 @@ private:
     QPointer<QObject> m_source;
     QPointer<FileTransferService> m_service;
     QMetaObject::Connection m_trustConnection;
-    std::function<QList<DeviceInfo>()> m_readSource;
     QMetaObject::Connection m_sourceConnection;
     FrameThrottle m_throttle;
 };
