@@ -24,14 +24,11 @@ private:
 
     std::unique_ptr<QProcess> startReceiver(quint16 port, const QStringList &extra = {})
     {
-        auto process = m_receiver.start(
-            QStringList {QStringLiteral("receive"), QStringLiteral("--port"), QString::number(port),
-                         QStringLiteral("--name"), QStringLiteral("Receiver"),
-                         QStringLiteral("--yes"), QStringLiteral("--once"), QStringLiteral("--dir"),
-                         savedFolder()}
+        return m_receiver.startReceiving(
+            QStringList {QStringLiteral("--port"), QString::number(port), QStringLiteral("--name"),
+                         QStringLiteral("Receiver"), QStringLiteral("--yes"),
+                         QStringLiteral("--once"), QStringLiteral("--dir"), savedFolder()}
             + extra);
-        return CliRunner::waitForError(*process, "Waiting for files") ? std::move(process)
-                                                                      : nullptr;
     }
 
     QString savedFolder() const { return m_dir.filePath(QStringLiteral("saved")); }

@@ -24,11 +24,8 @@ private:
 
     std::unique_ptr<QProcess> startReceiver(const QStringList &extra, quint16 port)
     {
-        auto process = m_receiver.start(
-            QStringList {QStringLiteral("receive"), QStringLiteral("--port"), QString::number(port)}
-            + extra);
-        return CliRunner::waitForError(*process, "Waiting for files") ? std::move(process)
-                                                                      : nullptr;
+        return m_receiver.startReceiving(
+            QStringList {QStringLiteral("--port"), QString::number(port)} + extra);
     }
 
     std::unique_ptr<QProcess> startSender(quint16 port, const QString &path)

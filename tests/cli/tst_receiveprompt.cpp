@@ -26,16 +26,11 @@ private:
     std::unique_ptr<QProcess> startReceiver(const QStringList &extra, quint16 port,
                                             const QStringList &wrapper = {})
     {
-        auto process = m_receiver.start(
-            QStringList {QStringLiteral("receive"), QStringLiteral("--port"), QString::number(port),
-                         QStringLiteral("--name"), QStringLiteral("Receiver")}
+        return m_receiver.startReceiving(
+            QStringList {QStringLiteral("--port"), QString::number(port), QStringLiteral("--name"),
+                         QStringLiteral("Receiver")}
                 + extra,
             wrapper);
-        if (!CliRunner::waitForError(*process, "Waiting for files")) {
-            qWarning() << process->readAllStandardError();
-            return nullptr;
-        }
-        return process;
     }
 
     QStringList sendArguments(quint16 port) const

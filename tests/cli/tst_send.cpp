@@ -31,12 +31,10 @@ private:
 
     std::unique_ptr<QProcess> startReceiver(const QStringList &extra, quint16 port)
     {
-        auto process = m_receiver.start(
-            QStringList {QStringLiteral("receive"), QStringLiteral("--port"), QString::number(port),
-                         QStringLiteral("--name"), QStringLiteral("Receiver")}
+        return m_receiver.startReceiving(
+            QStringList {QStringLiteral("--port"), QString::number(port), QStringLiteral("--name"),
+                         QStringLiteral("Receiver")}
             + extra);
-        return CliRunner::waitForError(*process, "Waiting for files") ? std::move(process)
-                                                                      : nullptr;
     }
 
     QString writeFile(const QString &name, const QByteArray &contents)

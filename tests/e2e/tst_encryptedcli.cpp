@@ -113,17 +113,12 @@ private:
 
     std::unique_ptr<QProcess> startReceiver(const CliRunner &user, const QStringList &extra = {})
     {
-        auto process = user.start(QStringList {QStringLiteral("receive"), QStringLiteral("--name"),
-                                               QStringLiteral("Far Receiver"),
-                                               QStringLiteral("--yes"), QStringLiteral("--once"),
-                                               QStringLiteral("--dir"), savedFolder()}
-                                      + extra,
-                                  m_hosts->wrapper(1));
-        if (!CliRunner::waitForError(*process, "Waiting for files")) {
-            qWarning() << process->readAllStandardError();
-            return nullptr;
-        }
-        return process;
+        return user.startReceiving(QStringList {QStringLiteral("--name"),
+                                                QStringLiteral("Far Receiver"),
+                                                QStringLiteral("--yes"), QStringLiteral("--once"),
+                                                QStringLiteral("--dir"), savedFolder()}
+                                       + extra,
+                                   m_hosts->wrapper(1));
     }
 
     CliRunner::Ended send(const QStringList &options = {})

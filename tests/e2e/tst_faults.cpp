@@ -51,15 +51,10 @@ private:
 
     std::unique_ptr<QProcess> startReceiver(const QString &folder, bool ask)
     {
-        QStringList arguments {QStringLiteral("receive"), QStringLiteral("--dir"), folder};
+        QStringList options {QStringLiteral("--dir"), folder};
         if (!ask)
-            arguments << QStringLiteral("--yes") << QStringLiteral("--once");
-        auto process = m_receiverUser.start(arguments, m_hosts->wrapper(1));
-        if (!CliRunner::waitForError(*process, "Waiting for files")) {
-            qWarning() << process->readAllStandardError();
-            return nullptr;
-        }
-        return process;
+            options << QStringLiteral("--yes") << QStringLiteral("--once");
+        return m_receiverUser.startReceiving(options, m_hosts->wrapper(1));
     }
 
     std::unique_ptr<QProcess> startSender(const QString &path)

@@ -27,16 +27,9 @@ private:
 
     std::unique_ptr<QProcess> startReceiver(const QStringList &extra)
     {
-        auto process =
-            m_receiverUser.start(QStringList {QStringLiteral("receive"), QStringLiteral("--name"),
-                                              QStringLiteral("Far Receiver")}
-                                     + extra,
-                                 m_hosts->wrapper(1));
-        if (!CliRunner::waitForError(*process, "Waiting for files")) {
-            qWarning() << process->readAllStandardError();
-            return nullptr;
-        }
-        return process;
+        return m_receiverUser.startReceiving(
+            QStringList {QStringLiteral("--name"), QStringLiteral("Far Receiver")} + extra,
+            m_hosts->wrapper(1));
     }
 
     void writeFile(const QString &relative, qint64 size)

@@ -1,6 +1,7 @@
 #include "support/clirunner.h"
 
 #include <QDeadlineTimer>
+#include <QDebug>
 #include <QDir>
 #include <QProcessEnvironment>
 #include <QTcpServer>
@@ -41,6 +42,17 @@ std::unique_ptr<QProcess> CliRunner::start(const QStringList &arguments,
     process->setProcessChannelMode(QProcess::SeparateChannels);
     const QStringList command = wrapper + QStringList {program()} + arguments;
     process->start(command.first(), command.mid(1));
+    return process;
+}
+
+std::unique_ptr<QProcess> CliRunner::startReceiving(const QStringList &options,
+                                                    const QStringList &wrapper) const
+{
+    auto process = start(QStringList {QStringLiteral("receive")} + options, wrapper);
+    if (!waitForError(*process, "Waiting for files")) {
+        qWarning() << process->readAllStandardError();
+        return nullptr;
+    }
     return process;
 }
 

@@ -31,6 +31,10 @@ public:
     // (for example "ip netns exec NAME"). Its standard input stays open until closed.
     std::unique_ptr<QProcess> start(const QStringList &arguments,
                                     const QStringList &wrapper = {}) const;
+    // Starts pebblecast receive with options and waits until it says that it waits for files;
+    // null, with what it printed on standard error as a warning, when it does not.
+    std::unique_ptr<QProcess> startReceiving(const QStringList &options,
+                                             const QStringList &wrapper = {}) const;
     // Runs it to the end with input on its standard input (then closed).
     Ended run(const QStringList &arguments, const QByteArray &input = {},
               const QStringList &wrapper = {}, int timeoutMs = 60000) const;

@@ -245,15 +245,16 @@ bool DiscoveryService::_keepPeer(const DeviceInfo &peer)
     if (name.size() > maxPeerNameLength)
         name.truncate(name.at(maxPeerNameLength - 1).isHighSurrogate() ? maxPeerNameLength - 1
                                                                        : maxPeerNameLength);
-    if (!m_peers.contains(peer.id()) && m_peers.size() >= m_limits.maxPeers) {
+    const DeviceInfo kept = peer.copyWith(name, {}, {});
+    const auto known = m_peers.constFind(peer.id());
+    const bool isNew = known == m_peers.cend();
+    const bool news = isNew || !known->announcesSameAs(kept);
+    if (isNew && m_peers.size() >= m_limits.maxPeers) {
         const auto oldest = std::min_element(
             m_peers.cbegin(), m_peers.cend(),
             [](const DeviceInfo &a, const DeviceInfo &b) { return a.lastSeen() < b.lastSeen(); });
         m_peers.erase(oldest);
     }
-    const DeviceInfo kept = peer.copyWith(name, {}, {});
-    const auto known = m_peers.constFind(peer.id());
-    const bool news = known == m_peers.cend() || !known->announcesSameAs(kept);
     m_peers.insert(peer.id(), kept);
     return news;
 }

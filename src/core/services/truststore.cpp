@@ -9,6 +9,18 @@
 
 #include <algorithm>
 
+namespace {
+
+// Picks the remembered device that goes by name.
+auto named(const QString &name)
+{
+    return [&name](const RememberedDevice &device) {
+        return device.name == name;
+    };
+}
+
+} // namespace
+
 TrustStore::TrustStore(KeyValueStore &store, QObject *parent)
     : QObject(parent)
     , m_store(store)
@@ -28,13 +40,15 @@ QList<RememberedDevice> TrustStore::devices() const
 
 TrustStore::TrustState TrustStore::stateOf(const QString &name, const QString &fingerprint) const
 {
+    // One reading of the remembered devices for both questions: the window asks this of every
+    // listed peer whenever it draws its mark.
     const QList<RememberedDevice> known = devices();
     const auto byFingerprint = [&fingerprint](const RememberedDevice &device) {
         return device.fingerprint == fingerprint;
     };
     if (!fingerprint.isEmpty() && std::any_of(known.cbegin(), known.cend(), byFingerprint))
         return TrustState::verified;
-    if (deviceNamed(name))
+    if (std::any_of(known.cbegin(), known.cend(), named(name)))
         return TrustState::impostor;
     return fingerprint.isEmpty() ? TrustState::notEncrypted : TrustState::newDevice;
 }
@@ -42,9 +56,7 @@ TrustStore::TrustState TrustStore::stateOf(const QString &name, const QString &f
 std::optional<RememberedDevice> TrustStore::deviceNamed(const QString &name) const
 {
     const QList<RememberedDevice> known = devices();
-    const auto found =
-        std::find_if(known.cbegin(), known.cend(),
-                     [&name](const RememberedDevice &device) { return device.name == name; });
+    const auto found = std::find_if(known.cbegin(), known.cend(), named(name));
     return found == known.cend() ? std::nullopt : std::optional(*found);
 }
 
@@ -61,8 +73,7 @@ void TrustStore::remember(const QString &name, const QString &fingerprint)
 bool TrustStore::forget(const QString &name)
 {
     QList<RememberedDevice> known = devices();
-    if (known.removeIf([&name](const RememberedDevice &device) { return device.name == name; })
-        == 0)
+    if (known.removeIf(named(name)) == 0)
         return false;
     _store(known);
     return true;
