@@ -19,14 +19,19 @@ Rectangle {
 
     Rectangle {
         objectName: "highlight"
-        x: 4 + bar.currentTab * (bar.width / 2)
+
+        // The half it stands on, 0 or 1, and fractions while it slides: a resize of the bar
+        // moves it at once, never through the slide.
+        property real half: bar.currentTab
+
+        x: 4 + half * (bar.width / 2)
         y: 4
         width: bar.width / 2 - 8
         height: bar.height - 8
         radius: height / 2
         color: AppTheme.text
 
-        Behavior on x {
+        Behavior on half {
             NumberAnimation { duration: 300; easing.type: Easing.OutBack }
         }
     }

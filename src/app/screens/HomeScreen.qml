@@ -40,18 +40,14 @@ Item {
     readonly property int pageMoveDuration: 300
     property int refreshHold: 1500
 
+    // The pager follows the current tab, and receiving mode with it.
     function _switchTab(index) {
-        if (index === currentTab)
-            return
         currentTab = index
-        pageMove.to = index * pager.width
-        pageMove.restart()
     }
 
+    // The user swiped to the page index: a swipe ends as a tap on that tab does.
     function _onPageChanged(index) {
-        if (index === currentTab)
-            return
-        currentTab = index
+        _switchTab(index)
     }
 
     function _consumeShareIntent() {
@@ -290,7 +286,7 @@ Item {
             }
         }
 
-        ListView {
+        Pager {
             id: pager
             objectName: "pager"
             anchors.top: header.bottom
@@ -299,37 +295,17 @@ Item {
             anchors.right: parent.right
             anchors.topMargin: 8
             anchors.bottomMargin: 12
-            orientation: ListView.Horizontal
-            snapMode: ListView.SnapOneItem
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
-            // The screen's own Left and Right switch the tabs, with the tab bar.
-            keyNavigationEnabled: false
-            // A resize, also in the middle of a slide, leaves the pager on the current tab.
-            onWidthChanged: {
-                if (moving)
-                    return
-                pageMove.stop()
-                contentX = screen.currentTab * width
-            }
-            onMovementEnded: screen._onPageChanged(Math.round(contentX / width))
+            currentIndex: screen.currentTab
+            duration: screen.pageMoveDuration
+            onSwiped: index => screen._onPageChanged(index)
 
             model: ObjectModel {
                 ReceiveTab {
                     objectName: "receiveTab"
-                    // Tab skips the page that is out of sight, and what moves on it stops.
-                    enabled: screen.currentTab === 0 || pager.moving || pageMove.running
-                    visible: enabled
-                    width: pager.width
-                    height: pager.height
                     transfers: incomingTransfers
                 }
                 SendTab {
                     objectName: "sendTab"
-                    enabled: screen.currentTab === 1 || pager.moving || pageMove.running
-                    visible: enabled
-                    width: pager.width
-                    height: pager.height
                     peers: readyPeers
                     bannerShown: sharedFiles.count > 0 || droppedFiles.count > 0 || screen.scanning
                     bannerText: screen._bannerText()
@@ -343,14 +319,6 @@ Item {
                         droppedFiles.clear()
                     }
                 }
-            }
-
-            NumberAnimation {
-                id: pageMove
-                target: pager
-                property: "contentX"
-                duration: screen.pageMoveDuration
-                easing.type: Easing.OutCubic
             }
         }
 

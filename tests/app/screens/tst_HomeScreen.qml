@@ -29,6 +29,8 @@ Item {
         property var screen
 
         function init() {
+            root.width = 480
+            root.height = 860
             discovery = createTemporaryObject(discoveryComponent, root)
             list = createTemporaryObject(listComponent, root)
             stack = createTemporaryObject(stackComponent, root)
@@ -52,7 +54,7 @@ Item {
 
         function settle() {
             const pager = findChild(screen, "pager")
-            tryCompare(pager, "contentX", screen.currentTab * pager.width, 1000)
+            tryVerify(() => !pager.moving && pager.position === screen.currentTab, 1000)
         }
 
         function openDialogs() {
@@ -106,7 +108,7 @@ Item {
             tapTab(1)
             compare(screen.currentTab, 1)
             compare(discovery.receivingCalls, [true, false])
-            tryCompare(findChild(screen, "pager"), "contentX", findChild(screen, "pager").width, 1000)
+            settle()
 
             tapTab(1)
             compare(discovery.receivingCalls, [true, false])
@@ -131,6 +133,53 @@ Item {
             mouseDrag(pager, pager.width * 0.8, pager.height / 2, -pager.width * 0.6, 0)
             tryCompare(screen, "currentTab", 1, 2000)
             compare(discovery.receivingCalls, [true, false])
+        }
+
+        // Swipes a fifth of the pager's width to the left, with pauses of pause ms.
+        function shortSwipe(pause) {
+            const pager = findChild(screen, "pager")
+            const x = pager.width * 0.6
+            mousePress(pager, x, 300)
+            for (let step = 1; step <= 4; ++step)
+                mouseMove(pager, x - step * pager.width / 20, 300, pause, Qt.LeftButton)
+            mouseRelease(pager, x - pager.width / 5, 300, Qt.LeftButton, Qt.NoModifier, 5)
+        }
+
+        // Besides a tap on the bar: a swipe, also one that starts on a device tile (the tile
+        // is not opened), a short quick flick and a sideways turn of the wheel switch the
+        // tabs; a short slow swipe goes back, and an up-down turn over the device list
+        // scrolls the list and leaves the tab as it is.
+        function test_swipesAndWheelSwitchTheTabs() {
+            for (let i = 0; i < 12; ++i)
+                discovery.addPeer({ name: "Peer " + i, ip: "10.0.0." + i, platform: "linux" })
+            open()
+            shortSwipe(150)
+            settle()
+            compare(screen.currentTab, 0)
+            shortSwipe(5)
+            compare(screen.currentTab, 1)
+            settle()
+            const list = findChild(screen, "peerList")
+            const start = list.itemAtIndex(0).mapToItem(screen, 40, 20)
+            mousePress(screen, start.x, start.y)
+            for (let step = 1; step <= 6; ++step)
+                mouseMove(screen, start.x + 50 * step, start.y, 10, Qt.LeftButton)
+            mouseRelease(screen, start.x + 300, start.y)
+            compare(screen.currentTab, 0)
+            settle()
+            compare(stack.depth, 1)
+
+            const pager = findChild(screen, "pager")
+            mouseWheel(pager, pager.width / 2, pager.height / 2, -120, 0)
+            compare(screen.currentTab, 1)
+            settle()
+            mouseWheel(list, list.width / 2, list.height / 2, 0, -240)
+            tryVerify(() => list.contentY > 0, 1000)
+            compare(screen.currentTab, 1)
+            wait(300)
+            mouseWheel(pager, pager.width / 2, pager.height / 2, 120, 0)
+            compare(screen.currentTab, 0)
+            compare(discovery.receivingCalls, [true, false, true, false, true])
         }
 
         function test_onlyPeersThatReceiveAreListed() {
@@ -518,28 +567,152 @@ Item {
             }
         }
 
-        // However the window is resized, also while the page slides, the pager shows the tab the
-        // bar shows.
-        function test_resizeKeepsThePagerOnTheTab() {
-            open()
-            tapTab(1)
-            for (const width of [700, 360, 520]) {
-                root.width = width
-                settle()
-            }
-            keyClick(Qt.Key_Left)
-            root.width = 480
-            settle()
-            compare(screen.currentTab, 0)
-            keyClick(Qt.Key_Right)
+        // What a person sees of the home screen after a resize: the current tab's page fills the
+        // pager exactly, the other page is out of sight, the page's heading sits on the title's
+        // grid and the tab bar's highlight is under the current tab.
+        function pagerInPlace() {
             const pager = findChild(screen, "pager")
-            tryVerify(() => pager.contentX > 0, 1000)
-            verify(pager.contentX < pager.width)
-            root.width = 640
-            settle()
-            compare(screen.currentTab, 1)
+            const pages = [findChild(screen, "receiveTab"), findChild(screen, "sendTab")]
+            const shown = pages[screen.currentTab]
+            const place = shown.mapToItem(pager, 0, 0)
+            const heading = findChild(shown, screen.currentTab === 0 ? "incomingHeading"
+                                                                     : "nearbyHeading")
+            const bar = findChild(screen, "tabBar")
+            const left = item => item.mapToItem(screen, 0, 0).x
+            return shown.visible && !pages[1 - screen.currentTab].visible
+                && place.x === 0 && place.y === 0
+                && shown.width === pager.width && shown.height === pager.height
+                && left(heading) === left(findChild(screen, "title"))
+                && findChild(bar, "highlight").x === 4 + screen.currentTab * bar.width / 2
+        }
+
+        function describePager() {
+            const pager = findChild(screen, "pager")
+            const place = name => findChild(screen, name).mapToItem(pager, 0, 0).x
+            return "tab " + screen.currentTab + ", pager " + pager.width + "x" + pager.height
+                + ", Receive at " + place("receiveTab") + ", Send at " + place("sendTab")
+                + ", shown " + findChild(screen, "receiveTab").visible + "/"
+                + findChild(screen, "sendTab").visible + ", highlight at "
+                + findChild(findChild(screen, "tabBar"), "highlight").x
+        }
+
+        function verifyPagerInPlace(tag) {
+            for (let waited = 0; waited < 1000 && !pagerInPlace(); waited += 20)
+                wait(20)
+            verify(pagerInPlace(), tag + ": " + describePager())
+        }
+
+        // Runs one resize sequence. Steps: "receive" and "send" tap a tab; "WxH" resizes the
+        // window; "drag" presses on the page and swipes part of the way to the other tab,
+        // "release" swipes on and lets go. A step that ends in "~" leaves the slide running
+        // for the next one (the next step comes 40 to 80 ms later); after any other step the
+        // pages must be in place.
+        function runResizeSequence(steps) {
+            const pager = findChild(screen, "pager")
+            let pressed = null
+            const swipe = share => {
+                const direction = screen.currentTab === 0 ? -1 : 1
+                for (let i = 1; i <= 4; ++i) {
+                    pressed.x += direction * share * pager.width / 4
+                    mouseMove(pager, pressed.x, pressed.y, 10, Qt.LeftButton)
+                }
+            }
+            for (let index = 0; index < steps.length; ++index) {
+                const step = steps[index]
+                const running = step.endsWith("~")
+                const name = running ? step.slice(0, -1) : step
+                const size = name.match(/^(\d+)x(\d+)$/)
+                if (size) {
+                    root.width = Number(size[1])
+                    root.height = Number(size[2])
+                } else if (name === "drag") {
+                    pressed = { x: pager.width / 2, y: pager.height / 2 }
+                    mousePress(pager, pressed.x, pressed.y)
+                    swipe(0.3)
+                } else if (name === "release") {
+                    swipe(0.3)
+                    mouseRelease(pager, pressed.x, pressed.y)
+                    pressed = null
+                } else {
+                    const bar = findChild(screen, "tabBar")
+                    mouseClick(bar, bar.width * (name === "receive" ? 0.25 : 0.75), bar.height / 2)
+                }
+                const tag = steps.slice(0, index + 1).join(" ")
+                if (running || pressed)
+                    wait(running ? 40 + 10 * (index % 5) : 20)
+                else
+                    verifyPagerInPlace(tag)
+            }
+        }
+
+        // The same series of pseudo-random numbers in [0, 1) on every run.
+        function seededRandom(seed) {
+            let state = seed
+            return () => {
+                state = (state + 0x6d2b79f5) | 0
+                let t = Math.imul(state ^ (state >>> 15), 1 | state)
+                t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t
+                return ((t ^ (t >>> 14)) >>> 0) / 4294967296
+            }
+        }
+
+        function randomResizeSequence(random) {
+            const steps = []
+            let dragging = false
+            while (steps.length < 7) {
+                const choice = random()
+                const size = () => (380 + 10 * Math.floor(random() * 103)) + "x"
+                    + (680 + 10 * Math.floor(random() * 43)) + (random() < 0.4 ? "~" : "")
+                if (dragging && choice < 0.3) {
+                    steps.push("release")
+                    dragging = false
+                } else if (!dragging && choice < 0.15) {
+                    steps.push("drag")
+                    dragging = true
+                } else if (!dragging && choice < 0.45) {
+                    steps.push((random() < 0.5 ? "receive" : "send") + (random() < 0.5 ? "~" : ""))
+                } else {
+                    steps.push(size())
+                }
+            }
+            if (dragging)
+                steps.push("release")
+            return steps
+        }
+
+        // However the window is resized, at rest, while a tab slides in or while the user
+        // swipes, the pager shows the tab the bar shows, on both tabs: the sequences that
+        // broke it, then random ones from a fixed seed.
+        function test_resizeKeepsThePagesInPlace_data() {
+            const rows = [
+                { tag: "Send tab shrinking", steps: ["send", "1200x1000", "480x860", "380x680", "480x860"] },
+                { tag: "Send tab growing", steps: ["send", "1400x1000", "700x860", "1200x860"] },
+                { tag: "Receive tab both ways", steps: ["1200x1000", "380x680", "900x860", "480x860"] },
+                { tag: "slide to Send while growing", steps: ["send~", "1200x1000"] },
+                { tag: "slide to Receive while shrinking", steps: ["send", "1200x1000", "receive~", "380x680"] },
+                { tag: "several sizes in one slide", steps: ["send~", "700x860~", "1100x900~", "380x680"] },
+                { tag: "back and forth while growing", steps: ["send~", "receive~", "1300x1000~", "send"] },
+                { tag: "swipe while growing", steps: ["drag", "1200x1000", "release"] },
+                { tag: "swipe back while shrinking", steps: ["send", "1200x1000", "drag", "380x680", "release"] },
+                { tag: "swipe cut short", steps: ["drag", "900x860", "380x680", "release", "1200x1000"] },
+            ]
+            const random = seededRandom(26)
+            for (let i = 0; i < 16; ++i) {
+                const steps = randomResizeSequence(random)
+                rows.push({ tag: "random " + i + ": " + steps.join(" "), steps: steps })
+            }
+            return rows
+        }
+
+        function test_resizeKeepsThePagesInPlace(data) {
+            discovery.addPeer({ name: "Quiet Otter", ip: "192.168.1.20", platform: "linux" })
+            open()
+            runResizeSequence(data.steps)
+            verifyPagerInPlace("at the end")
+            // At rest, a resize moves nothing through an animation: all is in place at once.
             root.width = 480
-            settle()
+            root.height = 860
+            verify(pagerInPlace(), "back at 480x860: " + describePager())
         }
 
         // The request dialog with the keyboard: it opens with Accept reached; Enter accepts,

@@ -45,11 +45,10 @@ int main(int argc, char *argv[])
         QQuickItem *pager = findVisible(window.contentItem(), QStringLiteral("pager"));
         if (!bar || !pager)
             return;
-        const qreal wanted = sendTab ? pager->width() : 0;
         if (pager->property("moving").toBool())
             return;
         // A tap while the home screen still fades in may go unanswered: tap until it moves.
-        if (pager->property("contentX").toReal() != wanted) {
+        if (pager->property("position").toReal() != (sendTab ? 1 : 0)) {
             if (sendTab)
                 click(&window, findVisible(bar, QStringLiteral("tabSend")));
             return;

@@ -129,7 +129,8 @@ void switchTab(Qt::Key switchKey, Qt::KeyboardModifiers modifiers, int expected)
             [&] { return homeScreen()->property("currentTab").toInt() == expected; });
     const QQuickItem *pager = find(QStringLiteral("pager"));
     waitFor(QStringLiteral("the pager on tab %1").arg(expected), [&] {
-        return qAbs(pager->property("contentX").toReal() - expected * pager->width()) < 1;
+        return !pager->property("moving").toBool()
+            && pager->property("position").toReal() == expected;
     });
     say(expected == 1 ? QStringLiteral("Tab Send") : QStringLiteral("Tab Receive"));
 }
