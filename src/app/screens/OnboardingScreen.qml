@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Pebblecast
 
 // Three pages that introduce the program on a first run. Finishing them, or skipping them,
@@ -35,8 +34,7 @@ Item {
             _finish()
             return
         }
-        pageMove.to = (currentPage + 1) * pager.width
-        pageMove.restart()
+        currentPage += 1
     }
 
     function _finish() {
@@ -69,7 +67,7 @@ Item {
         }
     }
 
-    SwipeView {
+    Pager {
         id: pager
         objectName: "pager"
         anchors.top: skip.bottom
@@ -77,26 +75,18 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottomMargin: 24
-        clip: true
-        onCurrentIndexChanged: screen.currentPage = currentIndex
-
-        Repeater {
-            model: screen.pages
-
-            OnboardingPageView {
-                required property var modelData
-                record: modelData
-                current: SwipeView.isCurrentItem || pager.contentItem.moving || pageMove.running
-            }
-        }
-    }
-
-    NumberAnimation {
-        id: pageMove
-        target: pager.contentItem
-        property: "contentX"
+        currentIndex: screen.currentPage
         duration: 420
-        easing.type: Easing.InOutCubic
+        easingType: Easing.InOutCubic
+        model: screen.pages
+        onSwiped: index => screen.currentPage = index
+
+        delegate: OnboardingPageView {
+            required property var modelData
+            required property int index
+            record: modelData
+            current: index === screen.currentPage || pager.moving
+        }
     }
 
     Row {

@@ -22,6 +22,7 @@ Item {
         property var screen
 
         function init() {
+            root.width = 480
             AppFixture.resetSettings()
             stack = createTemporaryObject(stackComponent, root)
             stack.push(onboardingComponent, { own: own })
@@ -61,11 +62,35 @@ Item {
             clickNext()
             tryCompare(screen, "currentPage", 1, 2000)
             compare(pager.currentIndex, 1)
-            tryVerify(() => Math.abs(pager.contentItem.contentX - pager.width) < 1, 2000)
+            tryVerify(() => !pager.moving && pager.position === 1, 2000)
             clickNext()
             tryCompare(screen, "currentPage", 2, 2000)
             verify(String(stack.currentItem).startsWith("OnboardingScreen"), "Next finished early")
             verify(!SettingsService.onboardingSeen)
+        }
+
+        // A resize while the next page slides in, or at rest, ends with the current page
+        // filling the pager and the others out of sight.
+        function test_resizeKeepsThePageInPlace_data() {
+            return [
+                { tag: "growing mid-slide", width: 1200, after: 150 },
+                { tag: "shrinking mid-slide", width: 380, after: 150 },
+                { tag: "growing at rest", width: 1200, after: 800 },
+            ]
+        }
+
+        function test_resizeKeepsThePageInPlace(data) {
+            const pager = findChild(screen, "pager")
+            const place = page => pager.itemAt(page).mapToItem(pager, 0, 0).x
+            const outOfSight = page => !pager.itemAt(page).visible || place(page) >= pager.width
+                || place(page) + pager.itemAt(page).width <= 0
+            clickNext()
+            wait(data.after)
+            root.width = data.width
+            tryVerify(() => place(1) === 0 && pager.itemAt(1).width === pager.width, 2000,
+                      "page 1 in place")
+            compare(screen.currentPage, 1)
+            verify(outOfSight(0) && outOfSight(2))
         }
 
         function test_lastPageLooksFinal() {
@@ -76,7 +101,7 @@ Item {
             compare(nextLabel.opacity, 1)
             verify(findChild(next, "arrow").visible)
             verify(!getStarted.visible)
-            findChild(screen, "pager").currentIndex = 2
+            screen.currentPage = 2
             // The label and the arrow pass to the last page's look with the fill, over 280 ms,
             // rather than at once.
             verify(next.last)
@@ -94,7 +119,7 @@ Item {
             mouseClick(skip)
             verify(String(stack.currentItem).startsWith("OnboardingScreen"), "invisible Skip pressed")
             // Swiping back brings Skip back.
-            findChild(screen, "pager").currentIndex = 1
+            screen.currentPage = 1
             verify(skip.enabled)
             tryCompare(skip, "opacity", 1, 1000)
         }
@@ -106,7 +131,7 @@ Item {
         }
 
         function test_getStartedFinishes() {
-            findChild(screen, "pager").currentIndex = 2
+            screen.currentPage = 2
             wait(300)
             clickNext()
             verify(SettingsService.onboardingSeen)
@@ -114,7 +139,7 @@ Item {
         }
 
         function test_pageDotsFollowThePage() {
-            findChild(screen, "pager").currentIndex = 1
+            screen.currentPage = 1
             const dots = [0, 1, 2].map(i => findChild(screen, "dot" + i))
             tryCompare(dots[1], "width", 22, 1000)
             tryCompare(dots[0], "width", 7, 1000)

@@ -105,7 +105,7 @@ Item {
             stack.push(onboardingComponent)
             const screen = stack.currentItem
             for (let page = 0; page < 3; ++page) {
-                findChild(screen, "pager").currentIndex = page
+                screen.currentPage = page
                 wait(700)
                 shoot(root, "onboarding-" + data.tag + "-" + page)
             }
