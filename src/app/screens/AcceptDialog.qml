@@ -15,6 +15,8 @@ ModalDialog {
     property QtObject request
     // Says that the batch does not fit in the save folder; empty when it fits.
     property string spaceNote
+    // The folder an accepted batch goes to.
+    property string saveFolder
     // Who the sender is, as IncomingRequestFlow.trustNote says; empty when it cannot be told.
     property string trustNote
     // The sender is not the remembered device its name says: trustNote warns.
@@ -103,6 +105,14 @@ ModalDialog {
             glyph: "data_usage"
             label: "Total"
             value: dialog.summary
+        }
+        InfoRow {
+            objectName: "saveFolderRow"
+            Layout.fillWidth: true
+            visible: dialog.saveFolder.length > 0
+            glyph: "folder"
+            label: "Save to"
+            value: LocalPaths.shortened(dialog.saveFolder)
         }
 
         ListView {

@@ -106,7 +106,8 @@ Item {
             request: request,
             spaceNote: spaceNote,
             trustNote: requestFlow.trustNote(request),
-            trustWarning: requestFlow.trustWarns(request)
+            trustWarning: requestFlow.trustWarns(request),
+            saveFolder: screen.transferService.saveDirectory()
         })
         requestAlert.alert(screen.Window.window, request)
         dialog.decided.connect(screen, accepted => requestFlow.answer(request, accepted))

@@ -52,13 +52,8 @@ Item {
         folderDialog.open()
     }
 
-    // The tail of a long path: "…/" and its last two parts. Backslashes count as slashes; a
-    // path of at most three parts is shown as it is.
     function _shortenPath(path) {
-        const parts = path.replace(/\\/g, "/").split("/")
-        if (parts.length <= 3)
-            return path
-        return "…/" + parts.slice(-2).join("/")
+        return LocalPaths.shortened(path)
     }
 
     function goBack() {
@@ -203,6 +198,19 @@ Item {
                             text: screen.settings.hasSavePath
                                   ? screen._shortenPath(screen.settings.savePath)
                                   : "Default downloads folder"
+                            color: AppTheme.mutedOf(screen)
+                            font.family: AppFonts.sans
+                            font.pixelSize: 13
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                        }
+                        // Where the default folder is, so that the files can be found.
+                        Text {
+                            objectName: "defaultFolder"
+                            Layout.fillWidth: true
+                            visible: !screen.settings.hasSavePath && text.length > 0
+                            textFormat: Text.PlainText
+                            text: screen._shortenPath(screen.settings.defaultSaveDirectory)
                             color: AppTheme.mutedOf(screen)
                             font.family: AppFonts.sans
                             font.pixelSize: 13

@@ -19,4 +19,7 @@ public:
     // The local path of url with the platform's separators; empty for a URL that names no
     // local file.
     Q_INVOKABLE static QString fromUrl(const QUrl &url);
+    // The tail of a long path, to show where a folder is in little room: "…/" and its last two
+    // parts. Backslashes count as slashes; a path of at most three parts is kept as it is.
+    Q_INVOKABLE static QString shortened(const QString &path);
 };

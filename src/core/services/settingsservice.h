@@ -18,6 +18,7 @@ class SettingsService : public QObject
     Q_PROPERTY(ThemeMode themeMode READ themeMode NOTIFY changed)
     Q_PROPERTY(QString savePath READ savePath NOTIFY changed)
     Q_PROPERTY(bool hasSavePath READ hasSavePath NOTIFY changed)
+    Q_PROPERTY(QString defaultSaveDirectory READ defaultSaveDirectory CONSTANT)
     Q_PROPERTY(QString customName READ customName NOTIFY changed)
     Q_PROPERTY(QString funName READ funName NOTIFY changed)
     Q_PROPERTY(QString deviceName READ deviceName NOTIFY changed)

@@ -319,6 +319,11 @@ Item {
             tryVerify(() => openDialogs().length === 1, 1000)
             const dialog = openDialogs()[0]
             compare(findChild(dialog, "dialogTitle").text, "Incoming Files (2)")
+            // Where the files will go: the folder the service saves in.
+            const saveTo = findChild(dialog, "saveFolderRow")
+            compare(saveTo.label, "Save to")
+            compare(saveTo.value, "…/WrenRelay/received")
+            verify(list.saveDirectory().endsWith("/Documents/WrenRelay/received"))
             mouseClick(findChild(dialog, "acceptButton"))
             compare(request.decision, 1)
             compare(stack.depth, 2)

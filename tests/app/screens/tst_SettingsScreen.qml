@@ -59,21 +59,26 @@ Item {
             compare(screen._shortenPath(data.path), data.shown)
         }
 
-        // The card follows the store: default, a long folder shortened with a way back, a
-        // reset, and a short folder shown as chosen.
+        // The card follows the store: default, named with where it is, a long folder shortened
+        // with a way back, a reset, and a short folder shown as chosen.
         function test_saveLocation() {
             open()
             compare(child("savePath").text, "Default downloads folder")
+            verify(child("defaultFolder").visible)
+            compare(child("defaultFolder").text, "…/WrenRelay/received")
+            verify(SettingsService.defaultSaveDirectory.endsWith("/Documents/WrenRelay/received"))
             verify(!child("resetLocation").visible)
 
             SettingsService.setSavePath("D:\\Transfers\\Incoming\\Today")
             compare(child("savePath").text, "…/Incoming/Today")
+            verify(!child("defaultFolder").visible)
             verify(child("resetLocation").visible)
 
             waitForRendering(screen)
             mouseClick(child("resetLocation"))
             compare(SettingsService.hasSavePath, false)
             compare(child("savePath").text, "Default downloads folder")
+            verify(child("defaultFolder").visible)
             verify(!child("resetLocation").visible)
 
             SettingsService.setSavePath("D:\\Shared\\Inbox")
