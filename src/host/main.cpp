@@ -46,9 +46,6 @@ int main(int argc, char *argv[])
     WindowsPlatform::attachConsole();
     WindowsPlatform platform;
 #endif
-    // Dialogs are drawn inside the window and controls in one pinned style, so the program
-    // looks the same on every desktop.
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     // Log lines carry their own "[Area]" tag; the category's name is not printed before them.
     qSetMessagePattern(QStringLiteral("%{message}"));
     QGuiApplication app(argc, argv);
@@ -56,6 +53,9 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("pebblecast"));
     // The title bar, the task bar and the window switcher show it.
     QGuiApplication::setWindowIcon(programIcon());
+    // Controls in one pinned style, so the window looks the same on every desktop. Files and
+    // folders are chosen with the desktop's own chooser where there is one (the application
+    // module's FileChooser), so Qt's native dialogs stay allowed.
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
     const QStringList files = QCoreApplication::arguments().mid(1);

@@ -17,11 +17,6 @@ extern "C" bool pebblecastAppMain(QQmlEngine *engine, QQuickWindow *window,
 
 namespace WindowDriver {
 
-void beforeApplication()
-{
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-}
-
 bool openApplication(QQmlEngine *engine, QQuickWindow *window, const QStringList &files)
 {
     QQuickStyle::setStyle(QStringLiteral("Basic"));

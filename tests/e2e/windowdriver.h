@@ -11,8 +11,6 @@ class QQuickWindow;
 // gui_settings) share: finding what is on screen, pressing it, and telling the test.
 namespace WindowDriver {
 
-// What is set before the application object exists: Qt's own dialogs, not the platform's.
-void beforeApplication();
 // Opens the application module in window as wren_relay does, in the Basic style, for a user who
 // has seen the onboarding pages (the home screen follows the splash), with files on its command
 // line, and shows it; a window without a size of its own gets 480 x 860. False when the module

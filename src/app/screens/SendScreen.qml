@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Pebblecast
 
@@ -32,8 +31,13 @@ FocusScope {
     property bool _keyboardPlaced: false
 
     function _pickFiles(append) {
-        fileDialog.append = append === true
-        fileDialog.open()
+        fileChooser.append = append === true
+        fileChooser.open()
+    }
+
+    // The files of a folder's tree join the list as a dropped folder's do.
+    function _addFolder() {
+        folderChooser.open()
     }
 
     function _onTap(row, modifiers) {
@@ -112,13 +116,22 @@ FocusScope {
         target: files
     }
 
-    FileDialog {
-        id: fileDialog
+    FileChooser {
+        id: fileChooser
 
         property bool append: false
 
-        fileMode: FileDialog.OpenFiles
-        onAccepted: files.pickFiles(selectedFiles, append)
+        host: screen
+        title: "Select Files"
+        onChosen: urls => files.pickFiles(urls, append)
+    }
+
+    FileChooser {
+        id: folderChooser
+        host: screen
+        title: "Add Folder"
+        folders: true
+        onChosen: urls => intake.drop(urls)
     }
 
     Component {
@@ -139,13 +152,24 @@ FocusScope {
         anchors.bottomMargin: 16
         spacing: 16
 
-        IconButton {
-            objectName: "backButton"
-            Layout.leftMargin: -8
-            glyph: "arrow_back"
-            glyphColor: enabled ? AppTheme.text : AppTheme.mutedOf(screen)
-            enabled: !flow.sending
-            onClicked: screen.goBack()
+        RowLayout {
+            Layout.fillWidth: true
+
+            IconButton {
+                objectName: "backButton"
+                Layout.leftMargin: -8
+                glyph: "arrow_back"
+                glyphColor: enabled ? AppTheme.text : AppTheme.mutedOf(screen)
+                enabled: !flow.sending
+                onClicked: screen.goBack()
+            }
+            Item { Layout.fillWidth: true }
+            TextLinkButton {
+                objectName: "addFolder"
+                visible: !screen.showsProgress
+                text: "Add Folder"
+                onClicked: screen._addFolder()
+            }
         }
 
         Item {

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QtQuick.Dialogs
 import Pebblecast
 
 // Where the user picks the theme, the folder received files go to, the device's name and
@@ -23,7 +22,6 @@ Item {
     property bool editing: false
     // The name editor: filled once, when the screen is made, and keeps what the user types.
     readonly property alias _nameCtrl: nameField
-    readonly property alias folderDialog: folderDialog
 
     // The store's custom name, else its generated name, else the name given to the screen.
     function _initialName() {
@@ -48,8 +46,8 @@ Item {
     }
 
     function _pickFolder(store) {
-        folderDialog.store = store
-        folderDialog.open()
+        folderChooser.store = store
+        folderChooser.open()
     }
 
     function _shortenPath(path) {
@@ -88,15 +86,18 @@ Item {
         }
     }
 
-    FolderDialog {
-        id: folderDialog
+    FileChooser {
+        id: folderChooser
 
         // The store the chosen folder goes to.
         property QtObject store
 
-        onAccepted: store.setSavePath(LocalPaths.fromUrl(selectedFolder))
-        // The keyboard goes back to the button that opened the dialog.
-        onVisibleChanged: if (!visible) changeLocation.forceActiveFocus()
+        host: screen
+        title: "Change Location"
+        folders: true
+        onChosen: urls => store.setSavePath(LocalPaths.fromUrl(urls[0]))
+        // The keyboard goes back to the button that opened the picker.
+        onPickerClosed: changeLocation.forceActiveFocus()
     }
 
     Component {

@@ -68,6 +68,57 @@ Item {
             verify(mark.visible)
             verify(mark.text.startsWith(data.mark), mark.text)
             compare(mark.textFormat, Text.PlainText)
+
+        // The picker open over the screen, or null.
+        function picker() {
+            const overlay = screen.Overlay.overlay
+            for (let i = 0; i < overlay.children.length; ++i) {
+                const item = overlay.children[i]
+                if (item.visible && item.opacity === 1 && findChild(item, "pickerList"))
+                    return item
+            }
+            return null
+        }
+
+        function pickerRow(name) {
+            const list = findChild(picker(), "pickerList")
+            for (let i = 0; i < list.count; ++i) {
+                if (list.itemAtIndex(i).name === name)
+                    return list.itemAtIndex(i)
+            }
+            fail("no row " + name)
+        }
+
+        // Several files in one trip of the picker, from the folder of the last one; "Add
+        // Folder" adds every file of a folder's tree, as a dropped folder does, and each of them
+        // once.
+        function test_pickingFilesAndAFolder() {
+            const folder = AppFixture.folderWith(["a.txt", "b.txt", "album/x.jpg", "album/2024/y.jpg"])
+            LocalPaths.remember([LocalPaths.toUrl(folder + "/a.txt")])
+            open(0)
+            mouseClick(findChild(screen, "zoneTap"))
+            tryVerify(() => picker() !== null, 2000)
+            mouseClick(pickerRow("a.txt"))
+            mouseClick(pickerRow("b.txt"), 5, 5, Qt.LeftButton, Qt.ControlModifier)
+            mouseClick(findChild(picker(), "pickerOpen"))
+            tryCompare(screen.files, "count", 2, 2000)
+
+            compare(findChild(screen, "addFolder").text, "Add Folder")
+            for (let trip = 0; trip < 2; ++trip) {
+                mouseClick(findChild(screen, "addFolder"))
+                tryVerify(() => picker() !== null, 2000)
+                compare(findChild(picker(), "pickerFolder").text, folder)
+                mouseClick(pickerRow("album"))
+                mouseClick(findChild(picker(), "pickerOpen"))
+                tryCompare(screen.files, "count", 4, 2000)
+                tryVerify(() => picker() === null, 2000)
+            }
+            tryVerify(() => row(3) !== null, 1000)
+            const names = []
+            for (let i = 0; i < screen.files.count; ++i)
+                names.push(findChild(row(i), "fileName").text)
+            compare(names.slice(0, 2), ["a.txt", "b.txt"])
+            compare(names.slice(2).sort(), ["album/2024/y.jpg", "album/x.jpg"])
         }
 
         function test_sendButton_data() {

@@ -85,35 +85,43 @@ Item {
             compare(child("savePath").text, "D:\\Shared\\Inbox")
         }
 
-        // The folder dialog with the keyboard alone: Escape changes nothing; Tab reaches its
-        // Open button and Space takes the folder chosen in it.
-        function test_folderDialogByKeyboard() {
+        // The picker that asks for the folder, open over the screen, or null.
+        function picker() {
+            const overlay = screen.Overlay.overlay
+            for (let i = 0; i < overlay.children.length; ++i) {
+                const item = overlay.children[i]
+                if (item.visible && findChild(item, "pickerList"))
+                    return item
+            }
+            return null
+        }
+
+        // The folder picker with the keyboard alone: Escape changes nothing and gives the
+        // keyboard back; in the list, the arrows reach a folder, Space highlights it, Tab
+        // reaches Select Folder and Space takes that folder, not the one shown.
+        function test_folderPickerByKeyboard() {
             open()
-            const dialog = screen.folderDialog
-            // The build folder, which holds folders of its own.
-            const folder = AppFixture.screenshotPath("x").replace(/\/screenshots\/x\.png$/, "")
+            const folder = AppFixture.folderWith(["Inbox/", "Photos/"])
+            LocalPaths.remember([LocalPaths.toUrl(folder + "/x")])
             child("changeLocation").forceActiveFocus()
-            verify(child("changeLocation").activeFocus)
             keyClick(Qt.Key_Space)
-            tryCompare(dialog, "visible", true, 2000)
+            tryVerify(() => picker() !== null && picker().opacity === 1, 2000)
             keyClick(Qt.Key_Escape)
-            tryCompare(dialog, "visible", false, 2000)
+            tryVerify(() => picker() === null, 2000)
             compare(SettingsService.hasSavePath, false)
-            compare(child("savePath").text, "Default downloads folder")
             verify(child("changeLocation").activeFocus)
 
             keyClick(Qt.Key_Return)
-            tryCompare(dialog, "visible", true, 2000)
-            dialog.currentFolder = "file://" + folder
-            tryVerify(() => String(dialog.selectedFolder).startsWith("file://" + folder + "/"), 2000)
-            const chosen = LocalPaths.fromUrl(dialog.selectedFolder)
-            // The folder list has the keyboard first; Tab reaches the dialog's Open button.
-            for (let tabs = 0; tabs < 3 && root.Window.activeFocusItem.text !== "Open"; ++tabs)
-                keyClick(Qt.Key_Tab)
-            compare(root.Window.activeFocusItem.text, "Open")
+            tryVerify(() => picker() !== null && findChild(picker(), "pickerList").activeFocus, 2000)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Down)
             keyClick(Qt.Key_Space)
-            tryCompare(dialog, "visible", false, 2000)
-            compare(SettingsService.savePath, chosen)
+            compare(findChild(picker(), "pickerChoice").text, "Folder: " + LocalPaths.shortened(folder + "/Photos"))
+            while (root.Window.activeFocusItem.objectName !== "pickerOpen")
+                keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => picker() === null, 2000)
+            compare(SettingsService.savePath, folder + "/Photos")
             verify(child("resetLocation").visible)
         }
 

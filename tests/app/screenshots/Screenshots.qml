@@ -560,5 +560,47 @@ Item {
                 tryVerify(() => !screen.flow.sending, 10000)
             }
         }
+
+        function test_filePicker_data() { return themes() }
+
+        // The send screen's picker over a folder with two files selected, at the window's
+        // size and at the smallest, and the folder picker with a folder highlighted.
+        function test_filePicker(data) {
+            SettingsService.setThemeMode(data.mode)
+            const folder = AppFixture.folderWith([
+                "Holiday photos/", "Receipts/", "a rather long name of a photo taken in the summer.jpg",
+                "concert.mp4", "notes.txt", "Quarterly Report.pdf"], 5242880)
+            LocalPaths.remember([LocalPaths.toUrl(folder + "/notes.txt")])
+            const discovery = createTemporaryObject(discoveryComponent, root)
+            discovery.addPeer({ name: "Amber Otter", ip: "192.168.1.23", platform: "windows" })
+            const sizes = [[480, 860, "files"], [380, 680, "files-small"], [480, 860, "folder"]]
+            for (const [width, height, kind] of sizes) {
+                root.width = width
+                root.height = height
+                const screen = pushed(sendComponent, { target: discovery.peers[0] })
+                mouseClick(findChild(screen, kind === "folder" ? "addFolder" : "zoneTap"))
+                let picker = null
+                const overlay = root.Overlay.overlay
+                tryVerify(() => {
+                    for (let i = 0; i < overlay.children.length; ++i) {
+                        if (overlay.children[i].visible && findChild(overlay.children[i], "pickerList"))
+                            picker = overlay.children[i]
+                    }
+                    return picker !== null
+                }, 2000)
+                const list = findChild(picker, "pickerList")
+                wait(400)
+                for (const index of kind === "folder" ? [1] : [3, 5]) {
+                    const row = list.itemAtIndex(index)
+                    mouseClick(row, 5, 5, Qt.LeftButton, Qt.ControlModifier)
+                }
+                wait(300)
+                shoot(root, "file-picker-" + kind + "-" + data.tag)
+                mouseClick(findChild(picker, "pickerCancel"))
+                tryVerify(() => !picker.visible, 2000)
+            }
+            root.width = 480
+            root.height = 860
+        }
     }
 }

@@ -67,7 +67,6 @@ QString bannerText()
 
 int main(int argc, char *argv[])
 {
-    beforeApplication();
     QGuiApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     s_limitMs = arguments.value(1, u"60000"_s).toInt();

@@ -20,7 +20,6 @@ using namespace WindowDriver;
 
 int main(int argc, char *argv[])
 {
-    beforeApplication();
     QGuiApplication app(argc, argv);
     const QString tab = app.arguments().value(1);
     const bool sendTab = tab != QLatin1String("receive");

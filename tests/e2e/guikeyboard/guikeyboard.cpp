@@ -232,7 +232,6 @@ void sendBatch(const QStringList &files, const QString &address)
 
 int main(int argc, char *argv[])
 {
-    beforeApplication();
     QGuiApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     s_limitMs = arguments.value(1, QStringLiteral("30000")).toInt();

@@ -32,7 +32,6 @@ using namespace WindowDriver;
 
 int main(int argc, char *argv[])
 {
-    beforeApplication();
     QGuiApplication app(argc, argv);
     const int limitMs = app.arguments().value(1, QStringLiteral("60000")).toInt();
     const int batches = app.arguments().value(2, QStringLiteral("1")).toInt();

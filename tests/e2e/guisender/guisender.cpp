@@ -57,7 +57,6 @@ void stamp(const char *what)
 
 int main(int argc, char *argv[])
 {
-    beforeApplication();
     QGuiApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     const int limitMs = arguments.value(1).toInt();

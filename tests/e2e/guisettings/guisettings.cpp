@@ -131,7 +131,6 @@ void reviewHistory()
 
 int main(int argc, char *argv[])
 {
-    beforeApplication();
     QGuiApplication app(argc, argv);
     s_limitMs = app.arguments().value(1, QStringLiteral("60000")).toInt();
     const QString newName = app.arguments().value(2, QStringLiteral("Renamed Device"));
