@@ -68,6 +68,7 @@ Item {
             verify(mark.visible)
             verify(mark.text.startsWith(data.mark), mark.text)
             compare(mark.textFormat, Text.PlainText)
+        }
 
         // The picker open over the screen, or null.
         function picker() {
@@ -315,12 +316,12 @@ Item {
             tryVerify(() => send.activeFocus, 1000)
             verify(!send.visualFocus)
             const stops = []
-            for (let i = 0; i < 8; ++i) {
+            for (let i = 0; i < 10; ++i) {
                 keyClick(Qt.Key_Tab)
                 stops.push(stopName())
             }
-            compare(stops, ["backButton", "addMore", "fileRows", "sendButton",
-                            "backButton", "addMore", "fileRows", "sendButton"])
+            compare(stops, ["backButton", "addFolder", "addMore", "fileRows", "sendButton",
+                            "backButton", "addFolder", "addMore", "fileRows", "sendButton"])
             verify(send.visualFocus)
             keyClick(Qt.Key_Backtab)
             const rows = findChild(screen, "fileRows")

@@ -68,8 +68,10 @@ Item {
 
         function test_everyColourPassesToTheNewTheme_data() {
             return [
-                { tag: "settings", component: settingsComponent, properties: { ip: "10.0.0.2", name: "Desk" } },
-                { tag: "onboarding", component: onboardingComponent, properties: {} }
+                { tag: "settings", component: settingsComponent, properties: { ip: "10.0.0.2", name: "Desk" },
+                  colours: 10 },
+                // Only the page in sight draws.
+                { tag: "onboarding", component: onboardingComponent, properties: {}, colours: 5 }
             ]
         }
 
@@ -98,7 +100,7 @@ Item {
                              + " " + entry.property
                 compare(at[i], entry.value, name + " switched at once to " + after)
             }
-            verify(changed >= 10, changed + " colours changed")
+            verify(changed >= data.colours, changed + " colours changed")
             // Back again, everything returns to the dark theme's colours.
             SettingsService.setThemeMode(SettingsService.Dark)
             waitForThemeChange()

@@ -58,7 +58,6 @@ QQuickItem *findNamed(QQuickItem *parent, const QString &name)
 
 int main(int argc, char *argv[])
 {
-    beforeApplication();
     QGuiApplication app(argc, argv);
     const int limitMs = app.arguments().value(1, QStringLiteral("60000")).toInt();
     const QDir saveFolder(app.arguments().value(2));

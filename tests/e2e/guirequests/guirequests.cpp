@@ -194,7 +194,6 @@ void round(int number)
 
 int main(int argc, char *argv[])
 {
-    beforeApplication();
     QGuiApplication app(argc, argv);
     s_limitMs = app.arguments().value(1, QStringLiteral("30000")).toInt();
     const int rounds = app.arguments().value(2, QStringLiteral("1")).toInt();

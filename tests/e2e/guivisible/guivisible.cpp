@@ -104,7 +104,7 @@ void toSendTab()
     const QQuickItem *pager = find(QStringLiteral("pager"));
     waitFor(QStringLiteral("the Send tab"), [&] {
         return homeScreen()->property("currentTab").toInt() == 1
-            && qAbs(pager->property("contentX").toReal() - pager->width()) < 1;
+            && !pager->property("moving").toBool() && pager->property("position").toReal() == 1;
     });
     say(QStringLiteral("Tab Send"));
 }
@@ -147,7 +147,6 @@ void receiveOver(const QString &screen, const QString &under)
 
 int main(int argc, char *argv[])
 {
-    beforeApplication();
     QGuiApplication app(argc, argv);
     s_limitMs = app.arguments().value(1, QStringLiteral("30000")).toInt();
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
