@@ -9,6 +9,7 @@
 
 #include "core/models/beacon.h"
 #include "core/utils/funnames.h"
+#include "support/valueoption.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -39,16 +40,11 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    const auto option = [&parser](const char *name, const char *fallback = "") {
-        parser.addOption({QString::fromLatin1(name), QString::fromLatin1(name),
-                          QStringLiteral("value"), QString::fromLatin1(fallback)});
-        return QString::fromLatin1(name);
-    };
-    const QString count = option("count", "1000");
-    const QString first = option("first", "1");
-    const QString to = option("to");
-    const QString ip = option("ip");
-    const QString intervalMs = option("interval-ms", "2000");
+    const QString count = addValueOption(parser, "count", "1000");
+    const QString first = addValueOption(parser, "first", "1");
+    const QString to = addValueOption(parser, "to");
+    const QString ip = addValueOption(parser, "ip");
+    const QString intervalMs = addValueOption(parser, "interval-ms", "2000");
     parser.process(app);
 
     const QList<QByteArray> crowd =
