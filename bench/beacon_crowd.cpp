@@ -8,6 +8,8 @@
 // share one. It runs until it is ended.
 
 #include "core/models/beacon.h"
+#include "core/services/discoverylimits.h"
+#include "core/services/transferprotocol.h"
 #include "core/utils/funnames.h"
 #include "support/valueoption.h"
 
@@ -20,7 +22,6 @@
 
 namespace {
 
-constexpr quint16 discoveryPort = 45678;
 constexpr int tickMs = 10;
 
 QList<QByteArray> beacons(qint64 first, int count, const QString &ip)
@@ -28,8 +29,8 @@ QList<QByteArray> beacons(qint64 first, int count, const QString &ip)
     QList<QByteArray> list;
     for (qint64 number = first; number < first + count; ++number) {
         const QString id = QStringLiteral("%1").arg(number, 16, 16, QLatin1Char('0'));
-        list.append(Beacon::encode(
-            DeviceInfo(id, pickFunName(id), ip, 45679, {}, true, QStringLiteral("linux"))));
+        list.append(Beacon::encode(DeviceInfo(id, pickFunName(id), ip, TransferProtocol::port, {},
+                                              true, QStringLiteral("linux"))));
     }
     return list;
 }
@@ -54,6 +55,7 @@ int main(int argc, char *argv[])
     if (crowd.isEmpty() || destination.isNull() || interval <= 0)
         return 2;
 
+    const quint16 port = DiscoveryLimits().port;
     QUdpSocket socket;
     socket.bind(QHostAddress(parser.value(ip)));
     QElapsedTimer clock;
@@ -65,7 +67,7 @@ int main(int argc, char *argv[])
     QObject::connect(&tick, &QTimer::timeout, &app, [&] {
         const qint64 due = clock.elapsed() * crowd.size() / interval;
         for (; sent <= due; ++sent)
-            socket.writeDatagram(crowd.at(sent % crowd.size()), destination, discoveryPort);
+            socket.writeDatagram(crowd.at(sent % crowd.size()), destination, port);
     });
     tick.start(tickMs);
     return app.exec();
