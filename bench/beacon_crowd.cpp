@@ -8,7 +8,10 @@
 // share one. It runs until it is ended.
 
 #include "core/models/beacon.h"
+#include "core/services/discoverylimits.h"
+#include "core/services/transferprotocol.h"
 #include "core/utils/funnames.h"
+#include "support/valueoption.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -19,7 +22,6 @@
 
 namespace {
 
-constexpr quint16 discoveryPort = 45678;
 constexpr int tickMs = 10;
 
 QList<QByteArray> beacons(qint64 first, int count, const QString &ip)
@@ -27,8 +29,8 @@ QList<QByteArray> beacons(qint64 first, int count, const QString &ip)
     QList<QByteArray> list;
     for (qint64 number = first; number < first + count; ++number) {
         const QString id = QStringLiteral("%1").arg(number, 16, 16, QLatin1Char('0'));
-        list.append(Beacon::encode(
-            DeviceInfo(id, pickFunName(id), ip, 45679, {}, true, QStringLiteral("linux"))));
+        list.append(Beacon::encode(DeviceInfo(id, pickFunName(id), ip, TransferProtocol::port, {},
+                                              true, QStringLiteral("linux"))));
     }
     return list;
 }
@@ -39,16 +41,11 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    const auto option = [&parser](const char *name, const char *fallback = "") {
-        parser.addOption({QString::fromLatin1(name), QString::fromLatin1(name),
-                          QStringLiteral("value"), QString::fromLatin1(fallback)});
-        return QString::fromLatin1(name);
-    };
-    const QString count = option("count", "1000");
-    const QString first = option("first", "1");
-    const QString to = option("to");
-    const QString ip = option("ip");
-    const QString intervalMs = option("interval-ms", "2000");
+    const QString count = addValueOption(parser, "count", "1000");
+    const QString first = addValueOption(parser, "first", "1");
+    const QString to = addValueOption(parser, "to");
+    const QString ip = addValueOption(parser, "ip");
+    const QString intervalMs = addValueOption(parser, "interval-ms", "2000");
     parser.process(app);
 
     const QList<QByteArray> crowd =
@@ -58,6 +55,7 @@ int main(int argc, char *argv[])
     if (crowd.isEmpty() || destination.isNull() || interval <= 0)
         return 2;
 
+    const quint16 port = DiscoveryLimits().port;
     QUdpSocket socket;
     socket.bind(QHostAddress(parser.value(ip)));
     QElapsedTimer clock;
@@ -69,7 +67,7 @@ int main(int argc, char *argv[])
     QObject::connect(&tick, &QTimer::timeout, &app, [&] {
         const qint64 due = clock.elapsed() * crowd.size() / interval;
         for (; sent <= due; ++sent)
-            socket.writeDatagram(crowd.at(sent % crowd.size()), destination, discoveryPort);
+            socket.writeDatagram(crowd.at(sent % crowd.size()), destination, port);
     });
     tick.start(tickMs);
     return app.exec();

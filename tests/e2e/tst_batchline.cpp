@@ -7,6 +7,7 @@
 
 #include "support/namespacepair.h"
 #include "support/networkguard.h"
+#include "support/windowprocess.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,22 +34,6 @@ private:
     QTemporaryDir m_senderHome;
     QTemporaryDir m_receiverHome;
     QTemporaryDir m_files;
-
-    std::unique_ptr<QProcess> startWindow(const QTemporaryDir &home, int host,
-                                          const QStringList &command)
-    {
-        auto window = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        env.insert(u"HOME"_s, home.path());
-        env.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
-        env.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
-        window->setProcessEnvironment(env);
-        window->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        const QStringList wrapped = m_hosts->wrapper(host) + command;
-        window->start(wrapped.first(), wrapped.mid(1));
-        return window;
-    }
 
     // Per batch that a window followed, the batch lines it printed ("Batch " and the line) and
     // then the screen's final title, the line that follows them.
@@ -139,14 +124,15 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(block) == block.size());
         }
 
-        const auto receiver = startWindow(
-            m_receiverHome, 1, {QStringLiteral(GUI_RECEIVER_PATH), u"90000"_s, u"2"_s, u"watch"_s});
+        const auto receiver = WindowProcess::start(
+            *m_hosts, 1, m_receiverHome.path(),
+            {QStringLiteral(GUI_RECEIVER_PATH), u"90000"_s, u"2"_s, u"watch"_s});
         QVERIFY(receiver->waitForStarted());
         QByteArray heard;
         QTRY_VERIFY_WITH_TIMEOUT((heard += receiver->readAllStandardOutput()).contains("Home\n"),
                                  30000);
-        const auto sender = startWindow(
-            m_senderHome, 0,
+        const auto sender = WindowProcess::start(
+            *m_hosts, 0, m_senderHome.path(),
             QStringList {QStringLiteral(GUI_SENDER_PATH), u"90000"_s, u"2"_s, u"watch"_s} + paths);
         QVERIFY(sender->waitForStarted());
 

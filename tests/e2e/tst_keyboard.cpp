@@ -9,8 +9,8 @@
 #include "support/clirunner.h"
 #include "support/namespacepair.h"
 #include "support/networkguard.h"
+#include "support/windowprocess.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -43,33 +43,15 @@ private:
     // it stopped, or 60 s went by), one string with a newline between them.
     QByteArray nextLines(QProcess &window, qsizetype skip, qsizetype count)
     {
-        QElapsedTimer elapsed;
-        elapsed.start();
-        while (m_said.count('\n') < skip + count && elapsed.elapsed() < 60000
-               && window.state() == QProcess::Running) {
-            window.waitForReadyRead(100);
-            m_said += window.readAllStandardOutput();
-        }
-        m_said += window.readAllStandardOutput();
-        return m_said.trimmed().split('\n').mid(skip).join('\n');
+        return WindowProcess::linesSaid(window, m_said, skip + count, 60000).mid(skip).join('\n');
     }
 
     std::unique_ptr<QProcess> startWindow(const QStringList &files)
     {
-        auto window = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        env.insert(u"HOME"_s, m_windowHome.path());
-        env.insert(u"XDG_CONFIG_HOME"_s, m_windowHome.filePath(u"config"_s));
-        env.insert(u"XDG_DATA_HOME"_s, m_windowHome.filePath(u"data"_s));
-        window->setProcessEnvironment(env);
-        window->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        const QStringList command = m_hosts->wrapper(1)
-            + QStringList {QStringLiteral(GUI_KEYBOARD_PATH), u"30000"_s, u"2"_s, u"2"_s,
-                           NamespacePair::address(0)}
-            + files;
-        window->start(command.first(), command.mid(1));
-        return window;
+        return WindowProcess::start(*m_hosts, 1, m_windowHome.path(),
+                                    QStringList {QStringLiteral(GUI_KEYBOARD_PATH), u"30000"_s,
+                                                 u"2"_s, u"2"_s, NamespacePair::address(0)}
+                                        + files);
     }
 
     CliRunner::Ended sendFromPeer(const QString &path)

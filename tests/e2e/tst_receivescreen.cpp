@@ -9,10 +9,10 @@
 #include "support/clirunner.h"
 #include "support/namespacepair.h"
 #include "support/networkguard.h"
+#include "support/windowprocess.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -61,19 +61,7 @@ private:
 
     std::unique_ptr<QProcess> startDriver(const QStringList &driver)
     {
-        auto window = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("HOME"), m_receiverHome.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                   m_receiverHome.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"),
-                   m_receiverHome.filePath(QStringLiteral("data")));
-        window->setProcessEnvironment(env);
-        window->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        const QStringList command = m_hosts->wrapper(1) + driver;
-        window->start(command.first(), command.mid(1));
-        return window;
+        return WindowProcess::start(*m_hosts, 1, m_receiverHome.path(), driver);
     }
 
 private Q_SLOTS:
@@ -88,19 +76,6 @@ private Q_SLOTS:
     }
 
     void cleanupTestCase() { m_hosts.reset(); }
-
-    // The output of window so far; waits up to timeoutMs for it to hold `lines` lines.
-    static QList<QByteArray> linesSaid(QProcess *window, QByteArray &said, int lines, int timeoutMs)
-    {
-        QElapsedTimer elapsed;
-        elapsed.start();
-        while (said.count('\n') < lines && elapsed.elapsed() < timeoutMs
-               && window->state() == QProcess::Running) {
-            window->waitForReadyRead(100);
-            said += window->readAllStandardOutput();
-        }
-        return said.trimmed().split('\n');
-    }
 
     void acceptedFilesArriveWhole()
     {
@@ -193,7 +168,7 @@ private Q_SLOTS:
         for (int batch = 0; batch < 5; ++batch) {
             // Home, then Accepted and the title of the batch before.
             const int homeLine = 3 * batch;
-            QList<QByteArray> lines = linesSaid(window.get(), said, homeLine + 1, 30000);
+            QList<QByteArray> lines = WindowProcess::linesSaid(*window, said, homeLine + 1, 30000);
             QVERIFY2(lines.size() > homeLine && lines.at(homeLine) == "Home", said.constData());
 
             const CliRunner::Ended sent =
@@ -201,7 +176,7 @@ private Q_SLOTS:
                                           NamespacePair::address(1), path},
                              {}, m_hosts->wrapper(0));
             QVERIFY2(sent.exitCode == 0, sent.err.constData());
-            lines = linesSaid(window.get(), said, homeLine + 3, 30000);
+            lines = WindowProcess::linesSaid(*window, said, homeLine + 3, 30000);
             QVERIFY2(lines.size() > homeLine + 2 && lines.at(homeLine + 2) == "Transfer Complete",
                      said.constData());
         }
@@ -244,7 +219,7 @@ private Q_SLOTS:
         QByteArray said;
         for (int batch = 0; batch < 2; ++batch) {
             QList<QByteArray> lines =
-                linesSaid(window.get(), said, int(said.count('\n')) + 1, 30000);
+                WindowProcess::linesSaid(*window, said, int(said.count('\n')) + 1, 30000);
             QVERIFY2(lines.last() == "Home", said.right(2000).constData());
             const qsizetype start = said.size();
             const CliRunner::Ended sent =

@@ -8,9 +8,9 @@
 #include "support/clirunner.h"
 #include "support/namespacepair.h"
 #include "support/networkguard.h"
+#include "support/windowprocess.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -33,31 +33,16 @@ private:
     // between them, once there are that many (or it stopped, or 60 s went by).
     QByteArray nextLines(QProcess &window, qsizetype skip, qsizetype count)
     {
-        QElapsedTimer elapsed;
-        elapsed.start();
-        while (m_said.count('\n') < skip + count && elapsed.elapsed() < 60000
-               && window.state() == QProcess::Running) {
-            window.waitForReadyRead(100);
-            m_said += window.readAllStandardOutput();
-        }
-        m_said += window.readAllStandardOutput();
-        return m_said.trimmed().split('\n').mid(skip, count).join('\n');
+        return WindowProcess::linesSaid(window, m_said, skip + count, 60000)
+            .mid(skip, count)
+            .join('\n');
     }
 
     std::unique_ptr<QProcess> startWindow(int rounds)
     {
-        auto window = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        env.insert(u"HOME"_s, m_windowHome.path());
-        env.insert(u"XDG_CONFIG_HOME"_s, m_windowHome.filePath(u"config"_s));
-        env.insert(u"XDG_DATA_HOME"_s, m_windowHome.filePath(u"data"_s));
-        window->setProcessEnvironment(env);
-        window->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        const QStringList command = m_hosts->wrapper(1)
-            + QStringList {QStringLiteral(GUI_REQUESTS_PATH), u"30000"_s, QString::number(rounds)};
-        window->start(command.first(), command.mid(1));
-        return window;
+        return WindowProcess::start(
+            *m_hosts, 1, m_windowHome.path(),
+            {QStringLiteral(GUI_REQUESTS_PATH), u"30000"_s, QString::number(rounds)});
     }
 
     // A send from the other host under sender's name; one whose wait for the answer is given

@@ -8,6 +8,7 @@
 #include "support/clirunner.h"
 #include "support/namespacepair.h"
 #include "support/networkguard.h"
+#include "support/windowprocess.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -65,20 +66,10 @@ private:
     std::unique_ptr<QProcess> startWindow(int batches, const QString &mode,
                                           const QStringList &files)
     {
-        auto window = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        env.insert(u"HOME"_s, m_senderHome.path());
-        env.insert(u"XDG_CONFIG_HOME"_s, m_senderHome.filePath(u"config"_s));
-        env.insert(u"XDG_DATA_HOME"_s, m_senderHome.filePath(u"data"_s));
-        window->setProcessEnvironment(env);
-        window->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        const QStringList command = m_hosts->wrapper(1)
-            + QStringList {QStringLiteral(GUI_SENDER_PATH), u"60000"_s, QString::number(batches),
-                           mode}
-            + files;
-        window->start(command.first(), command.mid(1));
-        return window;
+        return WindowProcess::start(*m_hosts, 1, m_senderHome.path(),
+                                    QStringList {QStringLiteral(GUI_SENDER_PATH), u"60000"_s,
+                                                 QString::number(batches), mode}
+                                        + files);
     }
 
     static QByteArray finish(QProcess &window)

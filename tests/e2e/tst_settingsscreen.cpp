@@ -9,8 +9,8 @@
 #include "support/clirunner.h"
 #include "support/namespacepair.h"
 #include "support/networkguard.h"
+#include "support/windowprocess.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,20 +28,6 @@ private:
     QTemporaryDir m_userHome;
     QTemporaryDir m_files;
 
-    // What window has said so far; waits up to timeoutMs for it to hold `lines` lines.
-    static QList<QByteArray> linesSaid(QProcess *window, QByteArray &said, int lines,
-                                       int timeoutMs = 30000)
-    {
-        QElapsedTimer elapsed;
-        elapsed.start();
-        while (said.count('\n') < lines && elapsed.elapsed() < timeoutMs
-               && window->state() == QProcess::Running) {
-            window->waitForReadyRead(100);
-            said += window->readAllStandardOutput();
-        }
-        return said.trimmed().split('\n');
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -57,25 +43,16 @@ private Q_SLOTS:
 
     void renameThenReviewHistory()
     {
-        QProcess window;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("HOME"), m_userHome.path());
-        const QString config = m_userHome.filePath(QStringLiteral("config"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_userHome.filePath(QStringLiteral("data")));
-        window.setProcessEnvironment(env);
-        window.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        const QStringList command = m_hosts->wrapper(1)
-            + QStringList {QStringLiteral(GUI_SETTINGS_PATH), QStringLiteral("60000"),
-                           QStringLiteral("Study Desk")};
-        window.start(command.first(), command.mid(1));
-        QVERIFY(window.waitForStarted());
+        const auto window =
+            WindowProcess::start(*m_hosts, 1, m_userHome.path(),
+                                 {QStringLiteral(GUI_SETTINGS_PATH), QStringLiteral("60000"),
+                                  QStringLiteral("Study Desk")});
+        QVERIFY(window->waitForStarted());
 
         QByteArray said;
         const QList<QByteArray> visits {"Home", "Settings", "Renamed Study Desk",
                                         "Home", "Settings", "Home"};
-        QCOMPARE(linesSaid(&window, said, int(visits.size())), visits);
+        QCOMPARE(WindowProcess::linesSaid(*window, said, visits.size(), 30000), visits);
 
         const CliRunner::Ended peers =
             m_peer.run({QStringLiteral("peers"), QStringLiteral("--json"), QStringLiteral("--wait"),
@@ -101,13 +78,15 @@ private Q_SLOTS:
         const QList<QByteArray> after {
             "Received",         "Settings", "Row from:  Quiet Otter | notes.txt  ·  2.0 KB",
             "Opened notes.txt", "Removed",  "Home"};
-        QCOMPARE(linesSaid(&window, said, int(visits.size() + after.size())).mid(visits.size()),
+        QCOMPARE(WindowProcess::linesSaid(*window, said, visits.size() + after.size(), 30000)
+                     .mid(visits.size()),
                  after);
-        QVERIFY(window.waitForFinished(30000));
-        QCOMPARE(window.exitCode(), 0);
+        QVERIFY(window->waitForFinished(30000));
+        QCOMPARE(window->exitCode(), 0);
 
         // The removal rewrote the stored history, and the new name was kept.
-        const KeyValueStore stored(config + QStringLiteral("/Pebblecast/Pebblecast.conf"));
+        const KeyValueStore stored(
+            m_userHome.filePath(QStringLiteral("config/Pebblecast/Pebblecast.conf")));
         QVERIFY(stored.contains(SettingsKeys::TransferHistory));
         QCOMPARE(stored.textList(SettingsKeys::TransferHistory), QStringList());
         QCOMPARE(stored.text(SettingsKeys::DeviceName), QStringLiteral("Study Desk"));

@@ -10,9 +10,9 @@
 #include "support/clirunner.h"
 #include "support/namespacepair.h"
 #include "support/networkguard.h"
+#include "support/windowprocess.h"
 
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -29,19 +29,13 @@ private:
     CliRunner m_peer;
     QTemporaryDir m_userHome;
     QTemporaryDir m_files;
-    QProcess m_window;
+    std::unique_ptr<QProcess> m_window;
     QByteArray m_said;
 
     // The window's next count lines, waiting up to 60 s for them.
     QList<QByteArray> nextLines(int count)
     {
-        QElapsedTimer elapsed;
-        elapsed.start();
-        while (m_said.count('\n') < count && elapsed.elapsed() < 60000
-               && m_window.state() == QProcess::Running) {
-            m_window.waitForReadyRead(100);
-            m_said += m_window.readAllStandardOutput();
-        }
+        WindowProcess::linesSaid(*m_window, m_said, count, 60000);
         QList<QByteArray> lines;
         for (int i = 0; i < count && m_said.contains('\n'); ++i) {
             const qsizetype end = m_said.indexOf('\n');
@@ -67,8 +61,8 @@ private:
     // Lets the window go on; written at once, since what the test does next may block.
     void goOn()
     {
-        m_window.write("go\n");
-        m_window.waitForBytesWritten(5000);
+        m_window->write("go\n");
+        m_window->waitForBytesWritten(5000);
     }
 
     // Sends a file named name from the other host to the window; returns what it printed when
@@ -107,27 +101,19 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        if (m_window.state() != QProcess::NotRunning) {
-            m_window.kill();
-            m_window.waitForFinished(5000);
+        if (m_window && m_window->state() != QProcess::NotRunning) {
+            m_window->kill();
+            m_window->waitForFinished(5000);
         }
         m_hosts.reset();
     }
 
     void visibleFromEveryScreenWhileTheSettingIsOn()
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("HOME"), m_userHome.path());
-        const QString config = m_userHome.filePath(QStringLiteral("config"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_userHome.filePath(QStringLiteral("data")));
-        m_window.setProcessEnvironment(env);
-        m_window.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        const QStringList command = m_hosts->wrapper(1)
-            + QStringList {QStringLiteral(GUI_VISIBLE_PATH), QStringLiteral("60000")};
-        m_window.start(command.first(), command.mid(1));
-        QVERIFY(m_window.waitForStarted());
+        m_window =
+            WindowProcess::start(*m_hosts, 1, m_userHome.path(),
+                                 {QStringLiteral(GUI_VISIBLE_PATH), QStringLiteral("60000")});
+        QVERIFY(m_window->waitForStarted());
 
         QCOMPARE(nextLines(2), (QList<QByteArray> {"Home", "Tab Send"}));
         QVERIFY(!heardReceiving());
@@ -155,10 +141,11 @@ private Q_SLOTS:
                  (QList<QByteArray> {"Tab Send", "Settings", "Visible off", "Tab Send"}));
         QVERIFY(!heardReceiving());
         goOn();
-        QVERIFY(m_window.waitForFinished(30000));
-        QCOMPARE(m_window.exitCode(), 0);
+        QVERIFY(m_window->waitForFinished(30000));
+        QCOMPARE(m_window->exitCode(), 0);
 
-        const KeyValueStore stored(config + QStringLiteral("/Pebblecast/Pebblecast.conf"));
+        const KeyValueStore stored(
+            m_userHome.filePath(QStringLiteral("config/Pebblecast/Pebblecast.conf")));
         QVERIFY(stored.contains(SettingsKeys::VisibleWhileOpen));
         QVERIFY(!stored.boolean(SettingsKeys::VisibleWhileOpen));
     }

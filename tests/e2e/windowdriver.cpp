@@ -2,12 +2,14 @@
 
 #include "core/services/settingskeys.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <ctime>
@@ -59,6 +61,23 @@ void click(QQuickWindow *window, QQuickItem *item)
 {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+int runSteps(int limitMs, const std::function<void()> &step)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        if (elapsed.elapsed() > limitMs) {
+            say(QStringLiteral("Timed out"));
+            QCoreApplication::exit(1);
+            return;
+        }
+        step();
+    });
+    poll.start(50);
+    return QCoreApplication::exec();
 }
 
 void say(const QString &line)

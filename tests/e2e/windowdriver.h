@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QQmlEngine;
 class QQuickItem;
 class QQuickWindow;
@@ -24,6 +26,9 @@ QQuickItem *findVisible(QQuickItem *parent, const QString &name);
 QString batchLine(QQuickItem *parent);
 // A left click in the middle of item.
 void click(QQuickWindow *window, QQuickItem *item);
+// Calls step every 50 ms until the application exits, and returns its exit code; once limitMs
+// have gone by it says "Timed out" and exits with 1 instead.
+int runSteps(int limitMs, const std::function<void()> &step);
 // One line on standard output, at once.
 void say(const QString &line);
 // Processor time this thread has used, in seconds.

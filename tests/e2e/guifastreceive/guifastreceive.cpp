@@ -19,7 +19,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTimer>
 
 using namespace WindowDriver;
 
@@ -99,15 +98,7 @@ int main(int argc, char *argv[])
         }
     });
 
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
-        if (elapsed.elapsed() > limitMs) {
-            say(QStringLiteral("Timed out"));
-            app.exit(1);
-            return;
-        }
+    return runSteps(limitMs, [&] {
         QQuickItem *root = window.contentItem();
         if (!homeTabs) {
             // The home screen fades in over the splash, and back over the receive screen.
@@ -141,6 +132,4 @@ int main(int argc, char *argv[])
         sinceAccept.invalidate();
         doneSince.invalidate();
     });
-    poll.start(50);
-    return app.exec();
 }

@@ -20,6 +20,7 @@
 // in time. Arguments: the time limit for each step in milliseconds, receives, sends, the
 // receiver's address, the files.
 
+#include "e2e/keyboarddriver.h"
 #include "e2e/windowdriver.h"
 
 #include <QGuiApplication>
@@ -28,56 +29,10 @@
 #include <QQuickWindow>
 #include <QTest>
 
-#include <cstdio>
-#include <functional>
-
+using namespace KeyboardDriver;
 using namespace WindowDriver;
 
 namespace {
-
-QQuickWindow *s_window = nullptr;
-int s_limitMs = 30000;
-
-QQuickItem *find(const QString &name)
-{
-    return findVisible(s_window->contentItem(), name);
-}
-
-void stuck(const QString &what)
-{
-    const QQuickItem *focused = s_window->activeFocusItem();
-    say(QStringLiteral("Stuck: %1 (the keyboard on %2)")
-            .arg(what,
-                 focused ? QString::fromLatin1(focused->metaObject()->className()) + u' '
-                         + focused->objectName()
-                         : QStringLiteral("nothing")));
-    std::exit(1);
-}
-
-void waitFor(const QString &what, const std::function<bool()> &ready)
-{
-    if (!QTest::qWaitFor(ready, s_limitMs))
-        stuck(what);
-}
-
-// Waits for the item named name, then for the screen holding it to settle.
-void waitForItem(const QString &name)
-{
-    waitFor(name, [&] { return find(name) != nullptr; });
-    QTest::qWait(600);
-}
-
-void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(s_window, key, modifiers);
-    QTest::qWait(50);
-}
-
-QString focusName()
-{
-    const QQuickItem *focused = s_window->activeFocusItem();
-    return focused ? focused->objectName() : QString();
-}
 
 // Presses Tab until the control named name has the keyboard, and checks that its focus ring
 // shows. Stuck, with the names Tab went through, when a whole round does not reach it.
@@ -87,7 +42,7 @@ void tabTo(const QString &name)
     for (int presses = 0; presses < 40; ++presses) {
         if (focusName() == name) {
             const QQuickItem *ring =
-                findVisible(s_window->activeFocusItem(), QStringLiteral("focusRing"));
+                findVisible(window()->activeFocusItem(), QStringLiteral("focusRing"));
             if (!ring || ring->opacity() == 0)
                 stuck(QStringLiteral("a focus ring on ") + name);
             return;
@@ -186,7 +141,7 @@ void declineBatch()
 void typeText(const QString &text)
 {
     for (const QChar character : text)
-        QTest::keyClick(s_window, character.toLatin1());
+        QTest::keyClick(window(), character.toLatin1());
 }
 
 // Opens the send screen for the first ready device, or for address when one is given.
@@ -234,7 +189,7 @@ int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     const QStringList arguments = app.arguments();
-    s_limitMs = arguments.value(1, QStringLiteral("30000")).toInt();
+    const int limitMs = arguments.value(1, QStringLiteral("30000")).toInt();
     const int receives = arguments.value(2).toInt();
     const int sends = arguments.value(3).toInt();
     const QString address = arguments.value(4);
@@ -242,7 +197,7 @@ int main(int argc, char *argv[])
 
     QQmlEngine engine;
     QQuickWindow window;
-    s_window = &window;
+    drive(&window, limitMs);
     if (!openApplication(&engine, &window, files))
         return 1;
     window.requestActivate();

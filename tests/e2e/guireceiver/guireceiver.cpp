@@ -24,7 +24,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -49,15 +48,7 @@ int main(int argc, char *argv[])
     QElapsedTimer sinceAccept;
     double busyAtAccept = 0;
     QString lastLine;
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
-        if (elapsed.elapsed() > limitMs) {
-            say(QStringLiteral("Timed out"));
-            app.exit(1);
-            return;
-        }
+    return runSteps(limitMs, [&] {
         if (!home) {
             // The receive screen of the batch before has gone once its Done button has.
             home = findVisible(window.contentItem(), QStringLiteral("tabBar"))
@@ -111,6 +102,4 @@ int main(int argc, char *argv[])
         home = false;
         accepted = false;
     });
-    poll.start(50);
-    return app.exec();
 }

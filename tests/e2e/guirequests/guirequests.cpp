@@ -19,6 +19,7 @@
 // or two dialogs show at once. Arguments: the time limit for each step in milliseconds, the
 // number of rounds.
 
+#include "e2e/keyboarddriver.h"
 #include "e2e/windowdriver.h"
 
 #include "core/models/incomingrequest.h"
@@ -32,36 +33,19 @@
 
 #include <functional>
 
+using namespace KeyboardDriver;
 using namespace WindowDriver;
 
 namespace {
 
-QQuickWindow *s_window = nullptr;
-int s_limitMs = 30000;
 int s_requests = 0;
 int s_gaveUp = 0;
-
-QQuickItem *find(const QString &name)
-{
-    return findVisible(s_window->contentItem(), name);
-}
-
-void stuck(const QString &what)
-{
-    const QQuickItem *focused = s_window->activeFocusItem();
-    say(QStringLiteral("Stuck: %1 (the keyboard on %2)")
-            .arg(what,
-                 focused ? QString::fromLatin1(focused->metaObject()->className()) + u' '
-                         + focused->objectName()
-                         : QStringLiteral("nothing")));
-    std::exit(1);
-}
 
 // The visible request dialogs: the item of each in the window's overlay.
 QList<QQuickItem *> requestDialogs()
 {
     QList<QQuickItem *> dialogs;
-    const QQuickItem *root = s_window->contentItem();
+    const QQuickItem *root = window()->contentItem();
     for (QQuickItem *child : root->childItems()) {
         for (QQuickItem *popup : child->childItems()) {
             if (popup->isVisible() && findVisible(popup, QStringLiteral("acceptButton")))
@@ -74,41 +58,25 @@ QList<QQuickItem *> requestDialogs()
 // Waits until ready; meanwhile more than one request dialog on screen is a fault.
 void waitFor(const QString &what, const std::function<bool()> &ready)
 {
-    const bool reached = QTest::qWaitFor(
-        [&] {
-            if (requestDialogs().size() > 1)
-                stuck(QStringLiteral("two request dialogs at once, waiting for ") + what);
-            return ready();
-        },
-        s_limitMs);
-    if (!reached)
-        stuck(what);
-}
-
-void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(s_window, key, modifiers);
-    QTest::qWait(50);
+    KeyboardDriver::waitFor(what, [&] {
+        if (requestDialogs().size() > 1)
+            stuck(QStringLiteral("two request dialogs at once, waiting for ") + what);
+        return ready();
+    });
 }
 
 bool holdsKeyboard(const QQuickItem *dialog)
 {
-    for (const QQuickItem *at = s_window->activeFocusItem(); at; at = at->parentItem()) {
+    for (const QQuickItem *at = window()->activeFocusItem(); at; at = at->parentItem()) {
         if (at == dialog)
             return true;
     }
     return false;
 }
 
-QString focusName()
-{
-    const QQuickItem *focused = s_window->activeFocusItem();
-    return focused ? focused->objectName() : QString();
-}
-
 bool ringShows()
 {
-    const QQuickItem *ring = findVisible(s_window->activeFocusItem(), QStringLiteral("focusRing"));
+    const QQuickItem *ring = findVisible(window()->activeFocusItem(), QStringLiteral("focusRing"));
     return ring && ring->opacity() > 0;
 }
 
@@ -195,12 +163,12 @@ void round(int number)
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    s_limitMs = app.arguments().value(1, QStringLiteral("30000")).toInt();
+    const int limitMs = app.arguments().value(1, QStringLiteral("30000")).toInt();
     const int rounds = app.arguments().value(2, QStringLiteral("1")).toInt();
 
     QQmlEngine engine;
     QQuickWindow window;
-    s_window = &window;
+    drive(&window, limitMs);
     if (!openApplication(&engine, &window, {}))
         return 1;
     auto *service = engine.singletonInstance<FileTransferService *>(

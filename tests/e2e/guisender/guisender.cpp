@@ -23,7 +23,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -77,16 +76,8 @@ int main(int argc, char *argv[])
     QElapsedTimer since;
     QElapsedTimer sinceTap;
     double busyAtTap = 0;
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+    return runSteps(limitMs, [&] {
         QQuickItem *root = window.contentItem();
-        if (elapsed.elapsed() > limitMs) {
-            say(QStringLiteral("Timed out"));
-            app.exit(1);
-            return;
-        }
         switch (step) {
         case Step::Home:
             if (!findVisible(root, QStringLiteral("tabBar"))
@@ -182,6 +173,4 @@ int main(int argc, char *argv[])
             return;
         }
     });
-    poll.start(50);
-    return app.exec();
 }

@@ -15,6 +15,7 @@
 // 1 with "Stuck: WHAT" when a step is not reached within the time given (milliseconds, first
 // argument).
 
+#include "e2e/keyboarddriver.h"
 #include "e2e/windowdriver.h"
 
 #include <QGuiApplication>
@@ -24,49 +25,14 @@
 #include <QSocketNotifier>
 #include <QTest>
 
-#include <cstdio>
-#include <functional>
 #include <unistd.h>
 
+using namespace KeyboardDriver;
 using namespace WindowDriver;
 
 namespace {
 
-QQuickWindow *s_window = nullptr;
-int s_limitMs = 30000;
 int s_goes = 0;
-
-QQuickItem *find(const QString &name)
-{
-    return findVisible(s_window->contentItem(), name);
-}
-
-QString focusName()
-{
-    const QQuickItem *focused = s_window->activeFocusItem();
-    return focused ? focused->objectName() : QString();
-}
-
-void waitFor(const QString &what, const std::function<bool()> &ready)
-{
-    if (!QTest::qWaitFor(ready, s_limitMs)) {
-        say(QStringLiteral("Stuck: %1 (the keyboard on %2)").arg(what, focusName()));
-        std::exit(1);
-    }
-}
-
-// Waits for the item named name, then for the screen holding it to settle.
-void waitForItem(const QString &name)
-{
-    waitFor(name, [&] { return find(name) != nullptr; });
-    QTest::qWait(600);
-}
-
-void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(s_window, key, modifiers);
-    QTest::qWait(50);
-}
 
 // Presses Tab until the control named name has the keyboard, then presses pressKey.
 void press(const QString &name, Qt::Key pressKey)
@@ -148,7 +114,7 @@ void receiveOver(const QString &screen, const QString &under)
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    s_limitMs = app.arguments().value(1, QStringLiteral("30000")).toInt();
+    const int limitMs = app.arguments().value(1, QStringLiteral("30000")).toInt();
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&input] {
         char buffer[64];
@@ -161,7 +127,7 @@ int main(int argc, char *argv[])
 
     QQmlEngine engine;
     QQuickWindow window;
-    s_window = &window;
+    drive(&window, limitMs);
     if (!openApplication(&engine, &window, {}))
         return 1;
     window.requestActivate();

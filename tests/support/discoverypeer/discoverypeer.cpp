@@ -4,6 +4,7 @@
 // and exits.
 
 #include "core/services/discoveryservice.h"
+#include "support/valueoption.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -51,19 +52,14 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    const auto option = [&parser](const char *name, const char *fallback = "") {
-        parser.addOption({QString::fromLatin1(name), QString::fromLatin1(name),
-                          QStringLiteral("value"), QString::fromLatin1(fallback)});
-        return QString::fromLatin1(name);
-    };
-    const QString id = option("id");
-    const QString name = option("name");
-    const QString ip = option("ip");
-    const QString beaconMs = option("beacon-ms", "2000");
-    const QString cleanupMs = option("cleanup-ms", "5000");
-    const QString staleMs = option("stale-ms", "15000");
-    const QString sendHex = option("send-hex");
-    const QString to = option("to");
+    const QString id = addValueOption(parser, "id");
+    const QString name = addValueOption(parser, "name");
+    const QString ip = addValueOption(parser, "ip");
+    const QString beaconMs = addValueOption(parser, "beacon-ms", "2000");
+    const QString cleanupMs = addValueOption(parser, "cleanup-ms", "5000");
+    const QString staleMs = addValueOption(parser, "stale-ms", "15000");
+    const QString sendHex = addValueOption(parser, "send-hex");
+    const QString to = addValueOption(parser, "to");
     parser.process(app);
 
     DiscoveryLimits limits;

@@ -1,0 +1,71 @@
+#include "e2e/keyboarddriver.h"
+
+#include "e2e/windowdriver.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <cstdlib>
+
+namespace KeyboardDriver {
+
+namespace {
+
+QQuickWindow *s_window = nullptr;
+int s_limitMs = 30000;
+
+} // namespace
+
+void drive(QQuickWindow *window, int limitMs)
+{
+    s_window = window;
+    s_limitMs = limitMs;
+}
+
+QQuickWindow *window()
+{
+    return s_window;
+}
+
+QQuickItem *find(const QString &name)
+{
+    return WindowDriver::findVisible(s_window->contentItem(), name);
+}
+
+QString focusName()
+{
+    const QQuickItem *focused = s_window->activeFocusItem();
+    return focused ? focused->objectName() : QString();
+}
+
+void stuck(const QString &what)
+{
+    const QQuickItem *focused = s_window->activeFocusItem();
+    WindowDriver::say(QStringLiteral("Stuck: %1 (the keyboard on %2)")
+                          .arg(what,
+                               focused ? QString::fromLatin1(focused->metaObject()->className())
+                                       + u' ' + focused->objectName()
+                                       : QStringLiteral("nothing")));
+    std::exit(1);
+}
+
+void waitFor(const QString &what, const std::function<bool()> &ready)
+{
+    if (!QTest::qWaitFor(ready, s_limitMs))
+        stuck(what);
+}
+
+void waitForItem(const QString &name)
+{
+    waitFor(name, [&] { return find(name) != nullptr; });
+    QTest::qWait(600);
+}
+
+void key(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(s_window, key, modifiers);
+    QTest::qWait(50);
+}
+
+} // namespace KeyboardDriver

@@ -1,0 +1,10 @@
+#include "support/valueoption.h"
+
+#include <QCommandLineParser>
+
+QString addValueOption(QCommandLineParser &parser, const char *name, const char *fallback)
+{
+    parser.addOption({QString::fromLatin1(name), QString::fromLatin1(name), QStringLiteral("value"),
+                      QString::fromLatin1(fallback)});
+    return QString::fromLatin1(name);
+}
