@@ -1,11 +1,11 @@
 // The application module's entry point: the core's start-up steps, the services made
 // available to QML, and WrenRelayApp shown in the host's window.
 
-#include "app/screens/appstartup.h"
-#include "app/services/discoveryserviceforeign.h"
-#include "app/services/filetransferserviceforeign.h"
-#include "app/services/settingsserviceforeign.h"
-#include "app/services/shareintentserviceforeign.h"
+#include "app/foreign/discoveryserviceforeign.h"
+#include "app/foreign/filetransferserviceforeign.h"
+#include "app/foreign/settingsserviceforeign.h"
+#include "app/foreign/shareintentserviceforeign.h"
+#include "app/splash/appstartup.h"
 #include "app/theme/appfonts.h"
 #include "core/services/droppeditemsindexer.h"
 #include "core/startup.h"

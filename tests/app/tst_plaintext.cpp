@@ -20,7 +20,7 @@ private Q_SLOTS:
         // The lines of the faults it must report, in order.
         QTest::addColumn<QList<int>>("lines");
 
-        const QString file = QStringLiteral("screens/Some.qml");
+        const QString file = QStringLiteral("home/Some.qml");
         QTest::newRow("plain text") << file
                                     << QStringLiteral("Text { text: peer.name; "
                                                       "textFormat: Text.PlainText }")
@@ -104,7 +104,7 @@ private Q_SLOTS:
         QTest::newRow("template string")
             << file << QStringLiteral("IconButton { tip: `Remove ${name}` }") << QList<int> {1};
         QTest::newRow("allowed value in its file")
-            << QStringLiteral("screens/SendToAddressDialog.qml")
+            << QStringLiteral("home/SendToAddressDialog.qml")
             << QStringLiteral("TextField {\n    placeholderText: String(TransferProtocol.port)\n}")
             << QList<int> {};
         QTest::newRow("allowed value elsewhere")

@@ -1,0 +1,14 @@
+#include "app/components/framethrottle.h"
+
+FrameThrottle::FrameThrottle(QObject *parent)
+    : QTimer(parent)
+{
+    setSingleShot(true);
+    setInterval(frameIntervalMs);
+}
+
+void FrameThrottle::poke()
+{
+    if (!isActive())
+        start();
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/foreign/servicesingleton.h"
+#include "core/services/filetransferservice.h"
+
+#include <QtQml/qqmlregistration.h>
+
+struct FileTransferServiceForeign : ServiceSingleton<FileTransferService>
+{
+    Q_GADGET
+    QML_FOREIGN(FileTransferService)
+    QML_SINGLETON
+    QML_NAMED_ELEMENT(FileTransferService)
+};

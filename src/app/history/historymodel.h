@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/components/framethrottle.h"
+#include "app/components/keyedlistmodel.h"
+#include "app/history/historybatch.h"
+
+#include <QList>
+#include <QPointer>
+#include <QSet>
+
+// The history screen's rows: one a batch, newest first, made of the records that the stored
+// history keeps and of no others, so that the screen never lists more than the history holds.
+// It follows the transfer list (the transfer service or a TransferRecordSource) and the peers
+// (the discovery service or a PeerSource), which may name a batch sent to a typed address, and
+// reads them again at most once per frame; a row changes only when what it shows has changed.
+// A row may be open, showing its files; it stays open while the batch is listed.
+class HistoryModel : public KeyedListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject *source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(QObject *peers READ peers WRITE setPeers NOTIFY peersChanged)
+
+public:
+    enum Role {
+        KeyRole = Qt::UserRole + 1,
+        RecordsRole,
+        DirectionRole,
+        PeerNameRole,
+        WhenRole,
+        SummaryRole,
+        OutcomeRole,
+        OutcomeLabelRole,
+        OpenRole,
+    };
+
+    explicit HistoryModel(QObject *parent = nullptr);
+
+    QObject *source() const { return m_source; }
+    void setSource(QObject *source);
+    QObject *peers() const { return m_peers; }
+    void setPeers(QObject *peers);
+
+    QHash<int, QByteArray> roleNames() const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QList<int> changedRoles(const QVariant &before, const QVariant &after) const override;
+
+    // The rows' batches, in order.
+    QList<HistoryBatch> batches() const;
+    Q_INVOKABLE void setOpen(int row, bool open);
+    // The ids that remove the row's batch: every finished record of it in the list, also those
+    // that the history no longer keeps, so that no older part of it comes up in its place.
+    Q_INVOKABLE QStringList idsOf(int row) const;
+    // Reads the transfers and the peers now.
+    Q_INVOKABLE void refresh();
+
+Q_SIGNALS:
+    void sourceChanged();
+    void peersChanged();
+
+private:
+    QPointer<QObject> m_source;
+    QPointer<QObject> m_peers;
+    QMetaObject::Connection m_sourceConnection;
+    QMetaObject::Connection m_peersConnection;
+    FrameThrottle m_throttle;
+    QSet<QString> m_open;
+};

@@ -1,0 +1,48 @@
+#include "app/history/peernames.h"
+
+#include "core/models/transferitem.h"
+
+namespace {
+
+bool namedByAddress(const TransferItem &record)
+{
+    return record.peerName() == record.peerIp();
+}
+
+} // namespace
+
+PeerNames::PeerNames(const QList<DeviceInfo> &peers, const QList<TransferItem *> &transfers)
+    : m_transfers(transfers)
+{
+    for (const DeviceInfo &peer : peers) {
+        const auto heard = m_heard.constFind(peer.ip());
+        if (heard != m_heard.cend() && *heard != peer.name())
+            m_shared.insert(peer.ip());
+        m_heard.insert(peer.ip(), peer.name());
+    }
+}
+
+QString PeerNames::shown(const TransferItem &record) const
+{
+    const QString ip = record.peerIp();
+    if (!namedByAddress(record) || m_shared.contains(ip))
+        return record.peerName();
+    const auto heard = m_heard.constFind(ip);
+    return heard != m_heard.cend() ? *heard : _recordedName(ip);
+}
+
+QString PeerNames::_recordedName(const QString &ip) const
+{
+    const auto recorded = m_recorded.constFind(ip);
+    if (recorded != m_recorded.cend())
+        return *recorded;
+    QString name = ip;
+    for (const TransferItem *item : m_transfers) {
+        if (item->peerIp() == ip && !namedByAddress(*item)) {
+            name = item->peerName();
+            break;
+        }
+    }
+    m_recorded.insert(ip, name);
+    return name;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/components/transferlistmodel.h"
+
+// The incoming transfers that are waiting or running: the home screen's Receive tab. A
+// transfer leaves the list as soon as it reaches a final status.
+class IncomingTransfersModel : public TransferListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit IncomingTransfersModel(QObject *parent = nullptr);
+
+protected:
+    bool accepts(const TransferItem &item) const override;
+};

@@ -1,0 +1,126 @@
+#include "app/home/readypeersmodel.h"
+
+#include "app/components/peerlist.h"
+#include "core/services/filetransferservice.h"
+
+ReadyPeersModel::ReadyPeersModel(QObject *parent)
+    : KeyedListModel(parent)
+    , m_throttle(this)
+{
+    connect(&m_throttle, &QTimer::timeout, this, &ReadyPeersModel::_refresh);
+}
+
+void ReadyPeersModel::setSource(QObject *source)
+{
+    if (m_source == source)
+        return;
+    disconnect(m_sourceConnection);
+    m_source = source;
+    m_sourceConnection = PeerList::follow(source, &m_throttle);
+    Q_EMIT sourceChanged();
+    _refresh();
+}
+
+QObject *ReadyPeersModel::transferService() const
+{
+    return m_service;
+}
+
+void ReadyPeersModel::setTransferService(QObject *service)
+{
+    auto *transfers = qobject_cast<FileTransferService *>(service);
+    if (m_service == transfers)
+        return;
+    disconnect(m_trustConnection);
+    m_service = transfers;
+    // Remembering or forgetting a device changes the marks of the peers listed.
+    if (m_service)
+        m_trustConnection = connect(m_service->trustStore(), &TrustStore::changed, this,
+                                    &ReadyPeersModel::_marksChanged);
+    Q_EMIT transferServiceChanged();
+    _marksChanged();
+}
+
+QHash<int, QByteArray> ReadyPeersModel::roleNames() const
+{
+    return {
+        {DeviceRole, "device"},     {NameRole, "name"},           {IpRole, "ip"},
+        {PlatformRole, "platform"}, {TrustMarkRole, "trustMark"}, {TrustWarnsRole, "trustWarns"}};
+}
+
+QVariant ReadyPeersModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= count())
+        return {};
+    const QVariant value = valueAt(index.row());
+    const auto device = value.value<DeviceInfo>();
+    switch (role) {
+    case DeviceRole:
+        return value;
+    case NameRole:
+        return device.name();
+    case IpRole:
+        return device.ip();
+    case PlatformRole:
+        return device.platform();
+    case TrustMarkRole:
+        return m_service ? _trustOf(device).markText() : QString();
+    case TrustWarnsRole:
+        return m_service && _trustOf(device).warns();
+    default:
+        return {};
+    }
+}
+
+void ReadyPeersModel::setPeers(const QList<DeviceInfo> &peers)
+{
+    QStringList keys;
+    QVariantList values;
+    QSet<QString> seen;
+    for (const DeviceInfo &peer : peers) {
+        if (!peer.isReceiving() || seen.contains(peer.id()))
+            continue;
+        seen.insert(peer.id());
+        keys.append(peer.id());
+        values.append(QVariant::fromValue(peer));
+    }
+    setRows(keys, values);
+}
+
+// The record itself changes with anything the peer announces (the send screen takes it whole),
+// and the mark with the name or the certificate it is told by; lastSeen alone changes nothing.
+QList<int> ReadyPeersModel::changedRoles(const QVariant &before, const QVariant &after) const
+{
+    const auto old = before.value<DeviceInfo>();
+    const auto now = after.value<DeviceInfo>();
+    if (old.announcesSameAs(now))
+        return {};
+    QList<int> roles {DeviceRole};
+    if (old.name() != now.name())
+        roles.append(NameRole);
+    if (old.ip() != now.ip())
+        roles.append(IpRole);
+    if (old.platform() != now.platform())
+        roles.append(PlatformRole);
+    if (old.name() != now.name() || old.tlsFingerprint() != now.tlsFingerprint())
+        roles.append({TrustMarkRole, TrustWarnsRole});
+    return roles;
+}
+
+void ReadyPeersModel::_refresh()
+{
+    m_throttle.stop();
+    setPeers(PeerList::peers(m_source));
+}
+
+PeerTrust ReadyPeersModel::_trustOf(const DeviceInfo &device) const
+{
+    return PeerTrust::of(*m_service->trustStore(), m_service->ownFingerprint(), device.name(),
+                         device.tlsFingerprint());
+}
+
+void ReadyPeersModel::_marksChanged()
+{
+    if (count() > 0)
+        Q_EMIT dataChanged(index(0), index(count() - 1), {TrustMarkRole, TrustWarnsRole});
+}

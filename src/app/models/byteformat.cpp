@@ -1,8 +1,0 @@
-#include "app/models/byteformat.h"
-
-#include "core/utils/formatbytes.h"
-
-QString ByteFormat::format(qint64 bytes)
-{
-    return formatBytes(bytes);
-}

@@ -1,8 +1,0 @@
-#include "app/models/countformat.h"
-
-#include "core/utils/formatcount.h"
-
-QString CountFormat::format(qint64 count)
-{
-    return formatCount(count);
-}

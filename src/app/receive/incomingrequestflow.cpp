@@ -1,0 +1,102 @@
+#include "app/receive/incomingrequestflow.h"
+
+#include "core/services/filetransferservice.h"
+#include "core/utils/spaceshortfall.h"
+
+QObject *IncomingRequestFlow::transferService() const
+{
+    return m_service;
+}
+
+void IncomingRequestFlow::setTransferService(QObject *service)
+{
+    auto *transfers = qobject_cast<FileTransferService *>(service);
+    if (m_service == transfers)
+        return;
+    m_service = transfers;
+    Q_EMIT transferServiceChanged();
+}
+
+void IncomingRequestFlow::offer(IncomingRequest *request, const QString &saveFolder)
+{
+    if (!request || request->decision() != IncomingRequest::Decision::open)
+        return;
+    connect(request, &IncomingRequest::decided, this,
+            [this, request](IncomingRequest::Decision decision) { _onDecided(request, decision); });
+    m_waiting.append({request, saveFolder});
+    if (!m_asking)
+        _askNext();
+}
+
+void IncomingRequestFlow::answer(IncomingRequest *request, bool accepted)
+{
+    if (!request || request != m_asking)
+        return;
+    if (!accepted) {
+        request->reject();
+        return;
+    }
+    if (request->accept())
+        Q_EMIT receiveScreenWanted(request);
+}
+
+QString IncomingRequestFlow::trustNote(IncomingRequest *request) const
+{
+    const auto trust = _trustOf(request);
+    return trust ? trust->rowText() : QString();
+}
+
+bool IncomingRequestFlow::trustWarns(IncomingRequest *request) const
+{
+    const auto trust = _trustOf(request);
+    return trust && trust->warns();
+}
+
+QString IncomingRequestFlow::withdrawnNotice(const QString &senderName, bool timedOut)
+{
+    return timedOut
+        ? QStringLiteral("The request from %1 was not answered in time.").arg(senderName)
+        : QStringLiteral("%1 cancelled the request.").arg(senderName);
+}
+
+void IncomingRequestFlow::_onDecided(IncomingRequest *request, IncomingRequest::Decision decision)
+{
+    if (request != m_asking) {
+        m_waiting.removeIf(
+            [request](const Waiting &waiting) { return waiting.request == request; });
+        return;
+    }
+    m_asking.clear();
+    if (decision == IncomingRequest::Decision::withdrawn)
+        Q_EMIT withdrawn(request, withdrawnNotice(request->senderName(), _timedOut(*request)));
+    _askNext();
+}
+
+void IncomingRequestFlow::_askNext()
+{
+    while (!m_asking && !m_waiting.isEmpty()) {
+        const Waiting next = m_waiting.takeFirst();
+        if (!next.request || next.request->decision() != IncomingRequest::Decision::open)
+            continue;
+        m_asking = next.request;
+        Q_EMIT askUser(
+            next.request,
+            spaceShortfall(next.request->totalSize(), next.saveFolder).value_or(QString()));
+    }
+}
+
+// The sender's wait starts once it has written the header and the request's once the header is
+// read, a moment later: a request withdrawn within the last twentieth of the sender's wait was
+// given up because the wait ran out, not cancelled by the sender.
+bool IncomingRequestFlow::_timedOut(const IncomingRequest &request) const
+{
+    return request.waited() && *request.waited() * 20 >= m_senderWait * 19;
+}
+
+std::optional<PeerTrust> IncomingRequestFlow::_trustOf(const IncomingRequest *request) const
+{
+    if (!request || !m_service)
+        return std::nullopt;
+    return PeerTrust::of(*m_service->trustStore(), m_service->ownFingerprint(),
+                         request->senderName(), request->peerFingerprint());
+}

@@ -1,0 +1,166 @@
+#include "app/send/sendflow.h"
+
+#include "core/services/filetransferservice.h"
+
+SendFlow::SendFlow(QObject *parent)
+    : QObject(parent)
+    , m_batch(new BatchModel(this))
+{
+    m_decisionTick.setSingleShot(true);
+    m_decisionTick.setTimerType(Qt::PreciseTimer);
+    connect(&m_decisionTick, &QTimer::timeout, this, &SendFlow::_nextDecisionTick);
+}
+
+QObject *SendFlow::transferService() const
+{
+    return m_service.data();
+}
+
+void SendFlow::setTransferService(QObject *object)
+{
+    auto *service = qobject_cast<FileTransferService *>(object);
+    if (m_service == service)
+        return;
+    if (m_service) {
+        disconnect(m_service, nullptr, this, nullptr);
+        disconnect(m_service->trustStore(), nullptr, this, nullptr);
+    }
+    m_service = service;
+    if (m_service) {
+        connect(m_service, &FileTransferService::sendAwaitingDecision, this,
+                &SendFlow::_onAwaitingDecision);
+        connect(m_service, &FileTransferService::sendAccepted, this, &SendFlow::_onAccepted);
+        connect(m_service, &FileTransferService::sendFinished, this, &SendFlow::_onSendFinished);
+        connect(m_service->trustStore(), &TrustStore::changed, this, &SendFlow::trustChanged);
+    }
+    Q_EMIT transferServiceChanged();
+    Q_EMIT trustChanged();
+}
+
+void SendFlow::setTarget(const DeviceInfo &target)
+{
+    m_target = target;
+    Q_EMIT targetChanged();
+    Q_EMIT trustChanged();
+}
+
+QString SendFlow::trustMark() const
+{
+    const auto trust = _targetTrust();
+    return trust ? trust->markText() : QString();
+}
+
+bool SendFlow::trustWarns() const
+{
+    const auto trust = _targetTrust();
+    return trust && trust->warns();
+}
+
+void SendFlow::send(SendFileListModel *files)
+{
+    if (!m_service || !files || files->count() == 0 || m_sending)
+        return;
+    m_sending = true;
+    m_done = false;
+    m_batch->setRecords({});
+    Q_EMIT stateChanged();
+    // The service calls back before it connects; the flow's own lifetime guards the call.
+    const QPointer<SendFlow> self(this);
+    m_service->sendFiles(m_target, files->files(), [self](const QList<TransferItem *> &items) {
+        if (self)
+            self->m_batch->setRecords(items);
+    });
+}
+
+void SendFlow::cancel()
+{
+    if (m_service && m_sending)
+        m_service->cancelCurrentSend();
+}
+
+int SendFlow::decisionSecondsLeft() const
+{
+    if (!awaitingDecision())
+        return 0;
+    // Whole seconds, rounded up: "1" until the very end of the wait.
+    return int((m_decisionDeadline.remainingTime() + 999) / 1000);
+}
+
+QString SendFlow::title() const
+{
+    if (awaitingDecision())
+        return QStringLiteral("Waiting for %1 to accept…").arg(m_target.name());
+    if (!m_done)
+        return QStringLiteral("Sending Files");
+    switch (m_outcome) {
+    case SendOutcome::completed:
+        return QStringLiteral("Transfer Complete");
+    case SendOutcome::declined:
+        return QStringLiteral("Transfer Declined");
+    case SendOutcome::unanswered:
+        return QStringLiteral("Not Answered in Time");
+    case SendOutcome::cancelled:
+        return QStringLiteral("Cancelled by You");
+    case SendOutcome::failed:
+        break;
+    }
+    return QStringLiteral("Transfer Interrupted");
+}
+
+// The service reports every send's steps; this flow's are the ones with its records.
+void SendFlow::_onAwaitingDecision(const QList<TransferItem *> &items)
+{
+    if (!m_sending || items != m_batch->records())
+        return;
+    m_decisionDeadline.setRemainingTime(m_service->limits().send.decision);
+    _nextDecisionTick();
+    Q_EMIT stateChanged();
+}
+
+void SendFlow::_onAccepted(const QList<TransferItem *> &items)
+{
+    if (items == m_batch->records())
+        _stopAwaitingDecision();
+}
+
+// Tells the seconds left, and wakes again when the next whole second has passed; once no time
+// is left it does not wake again, and the wait is over.
+void SendFlow::_nextDecisionTick()
+{
+    const qint64 remaining = m_decisionDeadline.remainingTime();
+    if (remaining > 0)
+        m_decisionTick.start(int((remaining - 1) % 1000 + 1));
+    Q_EMIT decisionSecondsLeftChanged();
+    if (remaining <= 0)
+        Q_EMIT stateChanged();
+}
+
+void SendFlow::_stopAwaitingDecision()
+{
+    if (!m_decisionTick.isActive())
+        return;
+    m_decisionTick.stop();
+    Q_EMIT decisionSecondsLeftChanged();
+    Q_EMIT stateChanged();
+}
+
+void SendFlow::_onSendFinished(const QList<TransferItem *> &items, SendOutcome outcome)
+{
+    if (!m_sending || items != m_batch->records())
+        return;
+    _stopAwaitingDecision();
+    // The batch line shows the records' last state by the time the title says how it ended.
+    m_batch->flush();
+    m_sending = false;
+    m_done = true;
+    m_outcome = outcome;
+    Q_EMIT stateChanged();
+}
+
+std::optional<PeerTrust> SendFlow::_targetTrust() const
+{
+    if (!m_service)
+        return std::nullopt;
+    return PeerTrust::of(*m_service->trustStore(), m_service->ownFingerprint(), m_target.name(),
+                         m_target.tlsFingerprint());
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "app/components/batchmodel.h"
+#include "app/components/peertrust.h"
+#include "app/send/sendfilelistmodel.h"
+#include "core/models/deviceinfo.h"
+#include "core/models/sendoutcome.h"
+
+#include <QDeadlineTimer>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class FileTransferService;
+
+// One send of the send screen, from the tap on send to the end of the batch: choosing, then
+// sending (the batch's records appear as the transfer service creates them), then done once the
+// service reports that this batch is over, however it ended; the title says how. One flow sends
+// at most once at a time; it goes away with its screen, and nothing that arrives afterwards
+// touches it. Who the target is (trustMark, trustWarns) comes from the service's remembered
+// devices.
+class SendFlow : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject *transferService READ transferService WRITE setTransferService NOTIFY
+                   transferServiceChanged)
+    Q_PROPERTY(DeviceInfo target READ target WRITE setTarget NOTIFY targetChanged)
+    Q_PROPERTY(bool sending READ sending NOTIFY stateChanged)
+    Q_PROPERTY(bool done READ done NOTIFY stateChanged)
+    // From the moment the receiver is asked until it answers, or the send ends without an
+    // answer: the receiver's person decides, for at most the seconds left.
+    Q_PROPERTY(bool awaitingDecision READ awaitingDecision NOTIFY stateChanged)
+    Q_PROPERTY(int decisionSecondsLeft READ decisionSecondsLeft NOTIFY decisionSecondsLeftChanged)
+    Q_PROPERTY(QString title READ title NOTIFY stateChanged)
+    Q_PROPERTY(BatchModel *batch READ batch CONSTANT)
+    // "Verified", "New device · code 123 456", "Not encrypted" or the warning for a target that
+    // is not the device its name says; empty without a transfer service.
+    Q_PROPERTY(QString trustMark READ trustMark NOTIFY trustChanged)
+    Q_PROPERTY(bool trustWarns READ trustWarns NOTIFY trustChanged)
+
+public:
+    explicit SendFlow(QObject *parent = nullptr);
+
+    QObject *transferService() const;
+    // The FileTransferService that sends; anything else sends nothing.
+    void setTransferService(QObject *service);
+    DeviceInfo target() const { return m_target; }
+    void setTarget(const DeviceInfo &target);
+    bool sending() const { return m_sending; }
+    bool done() const { return m_done; }
+    bool awaitingDecision() const { return m_decisionTick.isActive(); }
+    int decisionSecondsLeft() const;
+    // The progress view's heading: "Waiting for NAME to accept…" while the receiver decides,
+    // "Sending Files" until the batch is over, then what became of it: complete, declined, not
+    // answered in time, cancelled by this side's user, or interrupted by a failure, which the
+    // files' cards tell.
+    QString title() const;
+    BatchModel *batch() const { return m_batch; }
+    QString trustMark() const;
+    bool trustWarns() const;
+
+    // Sends the listed files to the target; does nothing with no files or while sending.
+    Q_INVOKABLE void send(SendFileListModel *files);
+    // Stops the running send; the records take their final statuses as the engine stops.
+    Q_INVOKABLE void cancel();
+
+Q_SIGNALS:
+    void transferServiceChanged();
+    void targetChanged();
+    void stateChanged();
+    void decisionSecondsLeftChanged();
+    // The target, the service or the remembered devices changed.
+    void trustChanged();
+
+private:
+    void _onAwaitingDecision(const QList<TransferItem *> &items);
+    void _onAccepted(const QList<TransferItem *> &items);
+    void _nextDecisionTick();
+    void _stopAwaitingDecision();
+    void _onSendFinished(const QList<TransferItem *> &items, SendOutcome outcome);
+    std::optional<PeerTrust> _targetTrust() const;
+
+    QPointer<FileTransferService> m_service;
+    DeviceInfo m_target;
+    BatchModel *m_batch;
+    bool m_sending = false;
+    bool m_done = false;
+    SendOutcome m_outcome = SendOutcome::failed;
+    // When the sender stops waiting for the answer; the tick comes as each second passes.
+    QDeadlineTimer m_decisionDeadline;
+    QTimer m_decisionTick;
+};
