@@ -1,6 +1,7 @@
 #include "support/clirunner.h"
 #include "support/networkguard.h"
 #include "support/pseudoterminal.h"
+#include "support/sparsefile.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -101,11 +102,8 @@ private Q_SLOTS:
     {
         PseudoTerminal terminal;
         QVERIFY(terminal.isValid());
-        // Sparse: a long stream that costs nothing to make.
         const QString file = m_dir.filePath(QStringLiteral("stuck.bin"));
-        QFile large(file);
-        QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(qint64(16) << 30));
-        large.close();
+        QVERIFY(makeSparseFile(file, qint64(16) << 30));
         const quint16 port = CliRunner::freePort();
         const auto receiver =
             startReceiver({QStringLiteral("--once"), QStringLiteral("--yes"),
@@ -170,12 +168,8 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, extra);
         QFETCH(int, exitCode);
-        // Sparse: large enough to be still running when the signal comes, cheap to make.
         const QString file = m_dir.filePath(QStringLiteral("large.bin"));
-        QFile large(file);
-        QVERIFY(large.open(QIODevice::WriteOnly));
-        QVERIFY(large.resize(qint64(16) * 1024 * 1024 * 1024));
-        large.close();
+        QVERIFY(makeSparseFile(file, qint64(16) << 30));
         const QString out = m_dir.filePath(
             QStringLiteral("partial-%1").arg(QLatin1String(QTest::currentDataTag())));
         const quint16 port = CliRunner::freePort();

@@ -3,13 +3,12 @@
 
 #include "cli/progressprinter.h"
 #include "core/models/transferitem.h"
+#include "support/itembatch.h"
 
 #include <QRegularExpression>
 #include <QTest>
 
 #include <cstdio>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -47,49 +46,23 @@ class TestProgressPrinter : public QObject
 {
     Q_OBJECT
 
-private:
-    std::vector<std::unique_ptr<TransferItem>> m_items;
-    QList<TransferItem *> m_batch;
-
-    void makeBatch(int count, qint64 size)
-    {
-        m_items.clear();
-        m_batch.clear();
-        for (int i = 0; i < count; ++i) {
-            m_items.push_back(std::make_unique<TransferItem>(TransferItem::Fields {
-                .id = TransferItem::newId(),
-                .fileName = QStringLiteral("a%1.bin").arg(i),
-                .fileSize = size,
-                .peerName = QStringLiteral("Alder"),
-                .peerIp = QStringLiteral("10.0.0.1"),
-            }));
-            m_batch.append(m_items.back().get());
-        }
-    }
-
-    static void complete(TransferItem *item)
-    {
-        item->setStatus(TransferStatus::completed);
-        item->setBytesTransferred(item->fileSize());
-    }
-
 private Q_SLOTS:
     // On a terminal a batch of several files has one bar for the whole batch: its files and
     // bytes done of all; each file that ends still says so on a line above it.
     void terminalBarFollowsTheBatch()
     {
         Captured out;
-        makeBatch(3, s_mib);
+        const ItemBatch batch(3, s_mib);
         ProgressPrinter printer(out.file(), true, false);
-        printer.track(m_batch);
-        m_batch[0]->setStatus(TransferStatus::inProgress);
-        m_batch[0]->setBytesTransferred(s_mib / 2);
+        printer.track(batch.items());
+        batch[0]->setStatus(TransferStatus::inProgress);
+        batch[0]->setBytesTransferred(s_mib / 2);
         QTRY_VERIFY2(out.text().contains(QStringLiteral("0 / 3 files [")), qPrintable(out.text()));
         QVERIFY2(out.text().contains(QStringLiteral("]  16% 512.0 KB/3.00 MB ")),
                  qPrintable(out.text()));
 
-        complete(m_batch[0]);
-        m_batch[1]->setStatus(TransferStatus::inProgress);
+        ItemBatch::complete(batch[0]);
+        batch[1]->setStatus(TransferStatus::inProgress);
         QTRY_VERIFY2(out.text().contains(QStringLiteral("1 / 3 files [")), qPrintable(out.text()));
         QVERIFY(out.text().contains(QStringLiteral("a0.bin (1.00 MB): done\n")));
         QVERIFY(out.text().contains(QStringLiteral("]  33% 1.00 MB/3.00 MB ")));
@@ -101,11 +74,11 @@ private Q_SLOTS:
     void terminalBarOfASingleFileIsTheFile()
     {
         Captured out;
-        makeBatch(1, s_mib);
+        const ItemBatch batch(1, s_mib);
         ProgressPrinter printer(out.file(), true, false);
-        printer.track(m_batch);
-        m_batch[0]->setStatus(TransferStatus::inProgress);
-        m_batch[0]->setBytesTransferred(s_mib / 4);
+        printer.track(batch.items());
+        batch[0]->setStatus(TransferStatus::inProgress);
+        batch[0]->setBytesTransferred(s_mib / 4);
         QTRY_VERIFY2(out.text().contains(QStringLiteral("a0.bin [")), qPrintable(out.text()));
         QVERIFY(out.text().contains(QStringLiteral("]  25% 256.0 KB/1.00 MB ")));
         printer.finish();
@@ -115,13 +88,13 @@ private Q_SLOTS:
     void logLineFollowsTheBatch()
     {
         Captured out;
-        makeBatch(1200, 1024);
+        const ItemBatch batch(1200, 1024);
         ProgressPrinter printer(out.file(), false, false);
-        printer.track(m_batch);
-        m_batch[0]->setStatus(TransferStatus::inProgress);
+        printer.track(batch.items());
+        batch[0]->setStatus(TransferStatus::inProgress);
         for (int i = 0; i < 1001; ++i)
-            complete(m_batch[i]);
-        m_batch[1001]->setStatus(TransferStatus::inProgress);
+            ItemBatch::complete(batch[i]);
+        batch[1001]->setStatus(TransferStatus::inProgress);
         QTRY_VERIFY_WITH_TIMEOUT(out.text().contains(QStringLiteral("1,001 / 1,200 files: 83% of "
                                                                     "1.17 MB, ")),
                                  5000);
@@ -133,20 +106,20 @@ private Q_SLOTS:
     void summaryGivesASpeedOnlyWhenMeasurable()
     {
         Captured out;
-        makeBatch(1200, 1024);
+        const ItemBatch small(1200, 1024);
         ProgressPrinter quick(out.file(), false, true);
-        quick.track(m_batch);
-        for (TransferItem *item : std::as_const(m_batch))
-            complete(item);
+        quick.track(small.items());
+        for (TransferItem *item : small.items())
+            ItemBatch::complete(item);
         quick.finish();
         QCOMPARE(quick.summary(), QStringLiteral("1,200 files, 1.17 MB in 0.0 s"));
 
-        makeBatch(1, s_mib);
+        const ItemBatch single(1, s_mib);
         ProgressPrinter measured(out.file(), false, true);
-        measured.track(m_batch);
-        m_batch[0]->setStatus(TransferStatus::inProgress);
+        measured.track(single.items());
+        single[0]->setStatus(TransferStatus::inProgress);
         QTest::qWait(int(SpeedEstimate::intervalMsecs) + 100);
-        complete(m_batch[0]);
+        ItemBatch::complete(single[0]);
         measured.finish();
         static const QRegularExpression withSpeed(
             QStringLiteral(R"(^1 file, 1\.00 MB in \d+\.\d s \(\d+\.\d+ [KM]B/s\)$)"));

@@ -4,6 +4,7 @@
 #include "support/nativenames.h"
 #include "support/networkguard.h"
 #include "support/pseudoterminal.h"
+#include "support/sparsefile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -279,11 +280,9 @@ private Q_SLOTS:
     {
         PseudoTerminal terminal;
         QVERIFY(terminal.isValid() && terminal.setSize(24, 60));
-        // Sparse: a long stream that costs nothing to make; the send is stopped half-way.
+        // The send is stopped half-way.
         const QString file = m_dir.filePath(QStringLiteral("a-long-name-for-a-large-file.bin"));
-        QFile large(file);
-        QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(qint64(16) << 30));
-        large.close();
+        QVERIFY(makeSparseFile(file, qint64(16) << 30));
         const quint16 port = CliRunner::freePort();
         const auto receiver =
             startReceiver({QStringLiteral("--once"), QStringLiteral("--yes"),

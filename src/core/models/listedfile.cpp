@@ -41,7 +41,7 @@ bool ListedFile::open(OpenMode mode)
         return refuse(qt_error_string(errno));
     if (!S_ISREG(status.st_mode))
         return refuse(QStringLiteral("Not a regular file"));
-    if (m_identity && *m_identity != FileIdentity {quint64(status.st_dev), quint64(status.st_ino)})
+    if (m_identity && *m_identity != FileIdentity::of(status))
         return refuse(FileIdentity::replacedReason());
     // Reads of the file wait for their data as reads of a file do.
     if (::fcntl(file.get(), F_SETFL, 0) != 0)

@@ -92,11 +92,6 @@ QString shownName(QByteArrayView name)
     return shown;
 }
 
-FileIdentity identityOf(const struct stat &status)
-{
-    return {quint64(status.st_dev), quint64(status.st_ino)};
-}
-
 } // namespace
 
 FolderListing::FolderListing(const QString &folder, const std::optional<FileIdentity> &listed)
@@ -118,7 +113,7 @@ void FolderListing::open(const QString &folder, const std::optional<FileIdentity
         m_errorString = FileIdentity::replacedReason();
     } else if (descriptor.get() < 0 || (listed && ::fstat(descriptor.get(), &status) != 0)) {
         m_errorString = qt_error_string(errno);
-    } else if (listed && identityOf(status) != *listed) {
+    } else if (listed && FileIdentity::of(status) != *listed) {
         m_errorString = FileIdentity::replacedReason();
     } else if (!(m_folder = ::fdopendir(descriptor.get()))) {
         m_errorString = qt_error_string(errno);
@@ -138,11 +133,11 @@ FolderListing::Entry FolderListing::lookUp(const QString &path, bool *throughLin
     if (result != 0)
         return {.kind = Entry::Kind::Refused, .reason = qt_error_string(errno)};
     if (S_ISDIR(status.st_mode))
-        return {.kind = Entry::Kind::Folder, .identity = identityOf(status)};
+        return {.kind = Entry::Kind::Folder, .identity = FileIdentity::of(status)};
     if (S_ISREG(status.st_mode)) {
         return {.kind = Entry::Kind::File,
                 .size = qint64(status.st_size),
-                .identity = identityOf(status)};
+                .identity = FileIdentity::of(status)};
     }
     return {.kind = Entry::Kind::Refused, .reason = notFileOrFolder()};
 }
@@ -203,7 +198,7 @@ bool FolderListing::describe(const dirent &found, Entry &entry) const
     entry = {.kind = isFile ? Entry::Kind::File : Entry::Kind::Folder,
              .name = QString::fromUtf8(name),
              .size = isFile ? qint64(status.st_size) : 0,
-             .identity = identityOf(status)};
+             .identity = FileIdentity::of(status)};
     return true;
 }
 

@@ -3,11 +3,9 @@
 
 #include "core/models/batchprogress.h"
 #include "core/models/transferitem.h"
+#include "support/itembatch.h"
 
 #include <QTest>
-
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -21,31 +19,6 @@ class TestBatchProgress : public QObject
 
 private:
     qint64 m_now = 0;
-    std::vector<std::unique_ptr<TransferItem>> m_items;
-    QList<TransferItem *> m_batch;
-
-    void makeBatch(int count, qint64 size)
-    {
-        m_items.clear();
-        m_batch.clear();
-        for (int i = 0; i < count; ++i) {
-            m_items.push_back(std::make_unique<TransferItem>(TransferItem::Fields {
-                .id = TransferItem::newId(),
-                .fileName = QStringLiteral("f%1").arg(i),
-                .fileSize = size,
-                .peerName = QStringLiteral("Alder"),
-                .peerIp = QStringLiteral("10.0.0.1"),
-            }));
-            m_batch.append(m_items.back().get());
-        }
-    }
-
-    static void complete(TransferItem *item)
-    {
-        item->setStatus(TransferStatus::completed);
-        item->setBytesTransferred(item->fileSize());
-    }
-
 private Q_SLOTS:
     void init()
     {
@@ -75,11 +48,11 @@ private Q_SLOTS:
     {
         QFETCH(int, count);
         QFETCH(int, completed);
-        makeBatch(count, 1024);
+        const ItemBatch batch(count, 1024);
         for (int i = 0; i < completed; ++i)
-            complete(m_batch[i]);
+            ItemBatch::complete(batch[i]);
         BatchProgress progress;
-        progress.update(m_batch);
+        progress.update(batch.items());
         QTEST(progress.filesLabel(), "files");
         QTEST(progress.bytesLabel(), "bytes");
         QTEST(progress.percentLabel(), "percent");
@@ -90,35 +63,35 @@ private Q_SLOTS:
     // and no speed once the batch is over.
     void speedFollowsTheMovingBatch()
     {
-        makeBatch(3, s_mib);
+        const ItemBatch batch(3, s_mib);
         BatchProgress progress;
-        progress.update(m_batch);
+        progress.update(batch.items());
         QVERIFY(!progress.isMoving());
         QCOMPARE(progress.speedLabel(), QStringLiteral("\u2014"));
         QCOMPARE(progress.remainingLabel(), QStringLiteral("\u2014"));
 
         m_now += 20'000;
-        m_batch[0]->setStatus(TransferStatus::inProgress);
-        progress.update(m_batch);
+        batch[0]->setStatus(TransferStatus::inProgress);
+        progress.update(batch.items());
         QVERIFY(progress.isMoving());
 
         m_now += 1'000;
-        complete(m_batch[0]);
-        m_batch[1]->setStatus(TransferStatus::inProgress);
-        progress.update(m_batch);
+        ItemBatch::complete(batch[0]);
+        batch[1]->setStatus(TransferStatus::inProgress);
+        progress.update(batch.items());
         QCOMPARE(progress.speedLabel(), QStringLiteral("1.0 MB/s"));
         QCOMPARE(progress.remainingLabel(), QStringLiteral("2s"));
 
         m_now += 1'000;
         QCOMPARE(progress.speedLabel(), QStringLiteral("\u2014"));
-        m_batch[1]->setBytesTransferred(s_mib / 2);
-        progress.update(m_batch);
+        batch[1]->setBytesTransferred(s_mib / 2);
+        progress.update(batch.items());
         QCOMPARE(progress.speedLabel(), QStringLiteral("512.0 KB/s"));
         QCOMPARE(progress.remainingLabel(), QStringLiteral("3s"));
 
-        complete(m_batch[1]);
-        complete(m_batch[2]);
-        progress.update(m_batch);
+        ItemBatch::complete(batch[1]);
+        ItemBatch::complete(batch[2]);
+        progress.update(batch.items());
         QVERIFY(!progress.isMoving());
         QCOMPARE(progress.speedLabel(), QStringLiteral("\u2014"));
         QCOMPARE(progress.percentLabel(), QStringLiteral("100%"));
@@ -127,14 +100,14 @@ private Q_SLOTS:
     // A batch whose files fail is over: no speed, and nothing of them counted as arrived.
     void aFailureEndsTheMovement()
     {
-        makeBatch(2, s_mib);
+        const ItemBatch batch(2, s_mib);
         BatchProgress progress;
-        m_batch[0]->setStatus(TransferStatus::inProgress);
-        progress.update(m_batch);
+        batch[0]->setStatus(TransferStatus::inProgress);
+        progress.update(batch.items());
         QVERIFY(progress.isMoving());
-        m_batch[0]->setStatus(TransferStatus::failed);
-        m_batch[1]->setStatus(TransferStatus::failed);
-        progress.update(m_batch);
+        batch[0]->setStatus(TransferStatus::failed);
+        batch[1]->setStatus(TransferStatus::failed);
+        progress.update(batch.items());
         QVERIFY(!progress.isMoving());
         QCOMPARE(progress.remainingLabel(), QStringLiteral("\u2014"));
         QCOMPARE(progress.filesLabel(), QStringLiteral("0 / 2 files"));

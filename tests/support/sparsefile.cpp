@@ -1,0 +1,9 @@
+#include "support/sparsefile.h"
+
+#include <QFile>
+
+bool makeSparseFile(const QString &path, qint64 size)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.resize(size);
+}
