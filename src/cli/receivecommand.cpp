@@ -58,7 +58,12 @@ void ReceiveCommand::interrupt(int signalNumber)
     } else {
         say(QStringLiteral("Cancelling the receive..."));
     }
-    m_startup->transfers()->cancelCurrentReceive();
+    // A copy: a batch that ends as it is cancelled leaves the list.
+    const QList<std::shared_ptr<Batch>> accepted = m_accepted;
+    for (const std::shared_ptr<Batch> &batch : accepted) {
+        if (batch->request)
+            batch->request->cancel();
+    }
     m_stopDeadline.start();
 }
 
@@ -72,6 +77,7 @@ void ReceiveCommand::_onRequest(IncomingRequest *request)
     m_sawRequest = true;
     _sayWhoAsks(*request);
     auto batch = std::make_shared<Batch>();
+    batch->request = request;
     batch->senderName = request->senderName();
     batch->fileCount = request->fileCount();
     connect(request, &IncomingRequest::decided, this,

@@ -4,6 +4,7 @@
 #include "cli/requestprompt.h"
 
 #include <QList>
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -32,6 +33,8 @@ private:
     // One offered batch, from the request until the receiving engine lets go of it.
     struct Batch
     {
+        // The batch's handle, gone once the receiving engine has let go of it.
+        QPointer<IncomingRequest> request;
         QString senderName;
         qsizetype fileCount = 0;
         bool accepted = false;

@@ -4,6 +4,7 @@
 
 #include "core/models/transferitem.h"
 #include "core/services/droppeditemsindexer.h"
+#include "core/services/sendsession.h"
 #include "core/services/truststore.h"
 #include "core/startup.h"
 #include "core/utils/formatbytes.h"
@@ -178,16 +179,15 @@ void SendCommand::_sendTo(const DeviceInfo &target)
             .arg(formatCount(m_files.size()), formatBytes(total), m_options.host,
                  QString::number(m_options.port)));
 
-    connect(transfers, &FileTransferService::sendFinished, this, &SendCommand::_onSendFinished,
-            Qt::SingleShotConnection);
-    connect(
-        transfers, &FileTransferService::sendAwaitingDecision, this,
-        [this] { say(QStringLiteral("Waiting for %1 to accept\u2026").arg(m_options.host)); },
-        Qt::SingleShotConnection);
     m_running = true;
     // The list is handed over: a batch of many files is held once.
-    transfers->sendFiles(target, std::exchange(m_files, {}),
-                         [this](const QList<TransferItem *> &items) { m_printer.track(items); });
+    SendSession *job = transfers->sendFiles(target, std::exchange(m_files, {}));
+    m_job = job;
+    m_printer.track(job->items());
+    connect(job, &SendSession::finished, this,
+            [this, job](SendOutcome outcome) { _onSendFinished(job->items(), outcome); });
+    connect(job, &SendSession::awaitingDecision, this,
+            [this] { say(QStringLiteral("Waiting for %1 to accept\u2026").arg(m_options.host)); });
 }
 
 void SendCommand::interrupt(int signalNumber)
@@ -198,7 +198,8 @@ void SendCommand::interrupt(int signalNumber)
         return;
     }
     m_printer.message(QStringLiteral("Cancelling the send..."));
-    m_startup->transfers()->cancelCurrentSend();
+    if (m_job)
+        m_job->cancel();
 }
 
 void SendCommand::_onSendFinished(const QList<TransferItem *> &items, SendOutcome outcome)

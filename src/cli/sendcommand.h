@@ -6,8 +6,10 @@
 #include "core/models/sendoutcome.h"
 
 #include <QList>
+#include <QPointer>
 
 class QHostInfo;
+class SendSession;
 class TransferItem;
 
 // pebblecast send: one batch to the receiver named on the command line, by host name or
@@ -39,6 +41,8 @@ private:
     QString m_address;
     ProgressPrinter m_printer;
     bool m_running = false;
+    // The batch on its way; the transfer service deletes it once it has finished.
+    QPointer<SendSession> m_job;
     // The signal that asked to stop, 0 when none came.
     int m_signal = 0;
 };

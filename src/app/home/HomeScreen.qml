@@ -187,7 +187,6 @@ Item {
         // At once, without the sliding entrance: a fast batch is well under way before a
         // transition would have ended, and the screen it covers must not show meanwhile.
         onReceiveScreenWanted: request => AppRoutes.push(screen, receiveScreen, {
-            transferService: screen.transferService,
             request: request
         }, StackView.Immediate)
     }

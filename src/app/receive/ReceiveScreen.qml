@@ -9,10 +9,8 @@ import Pebblecast
 Item {
     id: screen
 
-    // FileTransferService, or in tests any object with transfers and changed().
-    property QtObject transferService
-    // The accepted IncomingRequest: the screen opens with it and takes the batch's records from
-    // it once the receiving engine has made them.
+    // The accepted IncomingRequest: the screen opens with it, takes the batch's records from it
+    // once the receiving engine has made them, and cancels exactly this batch through it.
     property QtObject request
     // Kept from the request: the engine lets the request go once the batch is over, and the
     // finished screen still names its sender.
@@ -46,8 +44,10 @@ Item {
     function _confirmCancel() {
         const dialog = confirmCancel.createObject(Overlay.overlay)
         dialog.answered.connect(screen, function(yes) {
-            if (yes)
-                screen.transferService.cancelCurrentReceive()
+            // The engine may have let the request go while the question was open: the batch
+            // is over then, and nothing is left to cancel.
+            if (yes && screen.request)
+                screen.request.cancel()
         })
         dialog.open()
     }

@@ -1,6 +1,7 @@
 #include "app/send/sendflow.h"
 
 #include "core/services/filetransferservice.h"
+#include "core/services/sendsession.h"
 
 SendFlow::SendFlow(QObject *parent)
     : QObject(parent)
@@ -26,13 +27,8 @@ void SendFlow::setTransferService(QObject *object)
         disconnect(m_service->trustStore(), nullptr, this, nullptr);
     }
     m_service = service;
-    if (m_service) {
-        connect(m_service, &FileTransferService::sendAwaitingDecision, this,
-                &SendFlow::_onAwaitingDecision);
-        connect(m_service, &FileTransferService::sendAccepted, this, &SendFlow::_onAccepted);
-        connect(m_service, &FileTransferService::sendFinished, this, &SendFlow::_onSendFinished);
+    if (m_service)
         connect(m_service->trustStore(), &TrustStore::changed, this, &SendFlow::trustChanged);
-    }
     Q_EMIT transferServiceChanged();
     Q_EMIT trustChanged();
 }
@@ -62,20 +58,18 @@ void SendFlow::send(SendFileListModel *files)
         return;
     m_sending = true;
     m_done = false;
-    m_batch->setRecords({});
+    m_job = m_service->sendFiles(m_target, files->files());
+    m_batch->setRecords(m_job->items());
+    connect(m_job, &SendSession::awaitingDecision, this, &SendFlow::_onAwaitingDecision);
+    connect(m_job, &SendSession::accepted, this, &SendFlow::_stopAwaitingDecision);
+    connect(m_job, &SendSession::finished, this, &SendFlow::_onSendFinished);
     Q_EMIT stateChanged();
-    // The service calls back before it connects; the flow's own lifetime guards the call.
-    const QPointer<SendFlow> self(this);
-    m_service->sendFiles(m_target, files->files(), [self](const QList<TransferItem *> &items) {
-        if (self)
-            self->m_batch->setRecords(items);
-    });
 }
 
 void SendFlow::cancel()
 {
-    if (m_service && m_sending)
-        m_service->cancelCurrentSend();
+    if (m_job && m_sending)
+        m_job->cancel();
 }
 
 int SendFlow::decisionSecondsLeft() const
@@ -107,20 +101,11 @@ QString SendFlow::title() const
     return QStringLiteral("Transfer Interrupted");
 }
 
-// The service reports every send's steps; this flow's are the ones with its records.
-void SendFlow::_onAwaitingDecision(const QList<TransferItem *> &items)
+void SendFlow::_onAwaitingDecision()
 {
-    if (!m_sending || items != m_batch->records())
-        return;
     m_decisionDeadline.setRemainingTime(m_service->limits().send.decision);
     _nextDecisionTick();
     Q_EMIT stateChanged();
-}
-
-void SendFlow::_onAccepted(const QList<TransferItem *> &items)
-{
-    if (items == m_batch->records())
-        _stopAwaitingDecision();
 }
 
 // Tells the seconds left, and wakes again when the next whole second has passed; once no time
@@ -144,10 +129,8 @@ void SendFlow::_stopAwaitingDecision()
     Q_EMIT stateChanged();
 }
 
-void SendFlow::_onSendFinished(const QList<TransferItem *> &items, SendOutcome outcome)
+void SendFlow::_onSendFinished(SendOutcome outcome)
 {
-    if (!m_sending || items != m_batch->records())
-        return;
     _stopAwaitingDecision();
     // The batch line shows the records' last state by the time the title says how it ended.
     m_batch->flush();

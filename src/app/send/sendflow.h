@@ -15,10 +15,11 @@
 #include <optional>
 
 class FileTransferService;
+class SendSession;
 
 // One send of the send screen, from the tap on send to the end of the batch: choosing, then
-// sending (the batch's records appear as the transfer service creates them), then done once the
-// service reports that this batch is over, however it ended; the title says how. One flow sends
+// sending (the batch's records are those of the job the transfer service hands back), then done
+// once that job reports that it is over, however it ended; the title says how. One flow sends
 // at most once at a time; it goes away with its screen, and nothing that arrives afterwards
 // touches it. Who the target is (trustMark, trustWarns) comes from the service's remembered
 // devices.
@@ -65,7 +66,8 @@ public:
 
     // Sends the listed files to the target; does nothing with no files or while sending.
     Q_INVOKABLE void send(SendFileListModel *files);
-    // Stops the running send; the records take their final statuses as the engine stops.
+    // Stops this flow's running send, no other; the records take their final statuses as the
+    // engine stops.
     Q_INVOKABLE void cancel();
 
 Q_SIGNALS:
@@ -77,14 +79,15 @@ Q_SIGNALS:
     void trustChanged();
 
 private:
-    void _onAwaitingDecision(const QList<TransferItem *> &items);
-    void _onAccepted(const QList<TransferItem *> &items);
+    void _onAwaitingDecision();
     void _nextDecisionTick();
     void _stopAwaitingDecision();
-    void _onSendFinished(const QList<TransferItem *> &items, SendOutcome outcome);
+    void _onSendFinished(SendOutcome outcome);
     std::optional<PeerTrust> _targetTrust() const;
 
     QPointer<FileTransferService> m_service;
+    // The running send; the service deletes it once it has finished.
+    QPointer<SendSession> m_job;
     DeviceInfo m_target;
     BatchModel *m_batch;
     bool m_sending = false;

@@ -73,6 +73,11 @@ bool IncomingRequest::withdraw()
     return settle(Decision::withdrawn);
 }
 
+void IncomingRequest::cancel()
+{
+    Q_EMIT cancelRequested();
+}
+
 bool IncomingRequest::settle(Decision decision)
 {
     if (m_decision != Decision::open)

@@ -17,7 +17,8 @@
 // then creates, which whoever accepted waits for. Each is settled at most once; a waiter
 // reads the stored value first and otherwise listens for the signal. A sender that gives up
 // before the answer withdraws the request: it can then no longer be accepted. The request
-// counts how long it waited for its decision, from the moment the header was read.
+// counts how long it waited for its decision, from the moment the header was read. The request
+// is also the handle of its batch: cancel() stops exactly this batch.
 class IncomingRequest : public QObject
 {
     Q_OBJECT
@@ -64,6 +65,9 @@ public:
 
     // Settles the decision as withdrawn: the sender is gone.
     bool withdraw();
+    // Stops this request's batch at once, whatever it has reached: the unfinished records end
+    // cancelled and their partial files are removed. The receiving engine carries it out.
+    Q_INVOKABLE void cancel();
     // How long the request had waited when its decision was settled; nothing while it is open.
     std::optional<std::chrono::milliseconds> waited() const { return m_waited; }
 
@@ -81,6 +85,8 @@ Q_SIGNALS:
     // folder could not be made, a file could not be written, the sender went silent or away.
     // The one place that says why when the failure came before the batch had its records.
     void failed(const QString &reason);
+    // cancel() was called; the receiving engine stops the batch.
+    void cancelRequested();
 
 private:
     bool settle(Decision decision);

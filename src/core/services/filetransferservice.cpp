@@ -11,6 +11,7 @@
 
 #include <QDebug>
 #include <QMetaMethod>
+#include <QPointer>
 #include <QSet>
 #include <QTcpSocket>
 
@@ -88,10 +89,12 @@ QList<TransferItem *> FileTransferService::transfers() const
 
 bool FileTransferService::isSending() const
 {
-    if (!m_currentSend || m_currentSend->isCancelled())
-        return false;
-    return std::any_of(m_transfers.cbegin(), m_transfers.cend(), [](const TransferItem *item) {
-        return item->direction() == TransferDirection::sending && !item->isFinal();
+    const QList<SendSession *> sends = findChildren<SendSession *>(Qt::FindDirectChildrenOnly);
+    return std::any_of(sends.cbegin(), sends.cend(), [](const SendSession *send) {
+        const QList<TransferItem *> records = send->items();
+        return !send->isCancelled()
+            && std::any_of(records.cbegin(), records.cend(),
+                           [](const TransferItem *record) { return !record->isFinal(); });
     });
 }
 
@@ -110,26 +113,19 @@ void FileTransferService::setSaveDirectoryOverride(const QString &dir)
     m_saveDirectoryOverride = dir;
 }
 
-void FileTransferService::sendFiles(
-    const DeviceInfo &target, QList<FileSource> files,
-    std::function<void(const QList<TransferItem *> &)> onItemsCreated)
+SendSession *FileTransferService::sendFiles(const DeviceInfo &target, QList<FileSource> files)
 {
     const QString senderName = m_selfDevice ? m_selfDevice->name() : QStringLiteral("Unknown");
     auto *session = new SendSession(announced(std::move(files), target), target, senderName,
                                     m_limits.send, this);
     session->setTls(m_tls ? &*m_tls : nullptr);
-    m_currentSend = session;
     _insertAtFront(session->items());
     Q_EMIT changed();
-    if (onItemsCreated)
-        onItemsCreated(session->items());
     connect(session, &SendSession::itemsChanged, this, &FileTransferService::changed);
-    connect(session, &SendSession::awaitingDecision, this,
-            [this, session] { Q_EMIT sendAwaitingDecision(session->items()); });
-    connect(session, &SendSession::accepted, this,
-            [this, session] { Q_EMIT sendAccepted(session->items()); });
-    connect(session, &SendSession::finished, this, [this, session] { _onSendFinished(session); });
-    session->start();
+    connect(session, &SendSession::finished, this,
+            [this, session](SendOutcome outcome) { _onSendFinished(session, outcome); });
+    QMetaObject::invokeMethod(session, &SendSession::start, Qt::QueuedConnection);
+    return session;
 }
 
 // A receiver that does not take folders would save a name with folders in it under its last
@@ -143,31 +139,20 @@ QList<FileSource> FileTransferService::announced(QList<FileSource> files, const 
     return files;
 }
 
-void FileTransferService::_onSendFinished(SendSession *session)
+void FileTransferService::_onSendFinished(SendSession *session, SendOutcome outcome)
 {
-    // A newer send may have taken the slot meanwhile; it stays cancellable.
-    if (m_currentSend == session)
-        m_currentSend = nullptr;
     _rememberAfter(session->items(), session->target().name(), session->target().tlsFingerprint());
     Q_EMIT changed();
     _persistHistory();
     m_discovery->announceSelf();
-    Q_EMIT sendFinished(session->items(), session->outcome());
+    Q_EMIT sendFinished(session->items(), outcome);
     session->deleteLater();
-}
-
-void FileTransferService::cancelCurrentSend()
-{
-    if (m_currentSend)
-        m_currentSend->cancel();
-    Q_EMIT changed();
 }
 
 void FileTransferService::_handleIncomingConnection(QTcpSocket *socket, const QString &peerIp)
 {
     auto *session = new ReceiveSession(
         socket, peerIp, [this] { return saveDirectory(); }, m_limits.receive, this);
-    m_currentReceive = session;
     connect(session, &ReceiveSession::requestReady, this, &FileTransferService::_publishRequest);
     connect(session, &ReceiveSession::itemsCreated, this,
             [this](const QList<TransferItem *> &items) {
@@ -207,22 +192,12 @@ void FileTransferService::_publishRequest(IncomingRequest *request)
 
 void FileTransferService::_onReceiveFinished(ReceiveSession *session)
 {
-    if (m_currentReceive == session)
-        m_currentReceive = nullptr;
     _rememberAfter(session->items(), session->senderName(), session->peerFingerprint());
     Q_EMIT changed();
     _persistHistory();
     m_discovery->announceSelf();
     Q_EMIT receiveFinished(session->items());
     session->deleteLater();
-}
-
-void FileTransferService::cancelCurrentReceive()
-{
-    if (m_currentReceive)
-        m_currentReceive->cancel();
-    m_currentReceive = nullptr;
-    Q_EMIT changed();
 }
 
 // A device is remembered once a file has crossed to or from it encrypted, whichever end began.

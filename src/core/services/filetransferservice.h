@@ -13,9 +13,6 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
-#include <QPointer>
-
-#include <functional>
 #include <optional>
 
 class DiscoveryService;
@@ -70,7 +67,7 @@ public:
     // A copy of the list, newest first: later changes of the list do not show in it, while the
     // items in it are the shared, live records.
     QList<TransferItem *> transfers() const;
-    // True while a send that was not cancelled still has items waiting or moving.
+    // True while a send that was not cancelled still has records waiting or moving.
     bool isSending() const;
     std::optional<DeviceInfo> selfDevice() const;
     // The devices remembered by their certificates; a completed transfer with a device that
@@ -82,13 +79,11 @@ public:
     quint16 listeningPort() const;
 
     // Sends files to target as one batch, each file under its name with its folders when the
-    // target takes folders, else under its bare name. onItemsCreated gets the batch's items, in
-    // batch order, before any connection is attempted; sendFinished() reports the end,
-    // whatever it was.
-    void sendFiles(const DeviceInfo &target, QList<FileSource> files,
-                   std::function<void(const QList<TransferItem *> &)> onItemsCreated = {});
-    Q_INVOKABLE void cancelCurrentSend();
-    Q_INVOKABLE void cancelCurrentReceive();
+    // target takes folders, else under its bare name. Returns the batch's job: its records, in
+    // batch order, are listed already, and it connects once control is back in the event loop,
+    // so that the caller connects to its signals (or cancels it) first. The service owns the
+    // job and deletes it later once it has finished; sendFinished() reports every send's end.
+    SendSession *sendFiles(const DeviceInfo &target, QList<FileSource> files);
     // Both drop items from the list and the history only: a running transfer keeps updating its
     // own items, which stay alive.
     Q_INVOKABLE void removeTransfer(const QString &id);
@@ -106,14 +101,9 @@ Q_SIGNALS:
     void changed();
     void initialized();
     void initializeFailed(const QString &reason);
-    // A peer offers a batch: answer it with accept() or reject(). A request published while
-    // nothing listens is declined at once.
+    // A peer offers a batch: answer it with accept() or reject(), and stop the accepted batch
+    // with its cancel(). A request published while nothing listens is declined at once.
     void incomingRequest(IncomingRequest *request);
-    // The send of these items has connected and waits for the receiver to accept, at most
-    // limits().send.decision.
-    void sendAwaitingDecision(const QList<TransferItem *> &items);
-    // The receiver accepted the send of these items.
-    void sendAccepted(const QList<TransferItem *> &items);
     void sendFinished(const QList<TransferItem *> &items, SendOutcome outcome);
     void receiveFinished(const QList<TransferItem *> &items);
 
@@ -124,7 +114,7 @@ private:
     void _publishRequest(IncomingRequest *request);
     void _onReceiveFinished(ReceiveSession *session);
     static QList<FileSource> announced(QList<FileSource> files, const DeviceInfo &target);
-    void _onSendFinished(SendSession *session);
+    void _onSendFinished(SendSession *session, SendOutcome outcome);
     void _insertAtFront(const QList<TransferItem *> &items);
     void _rememberAfter(const QList<TransferItem *> &items, const QString &name,
                         const QString &fingerprint);
@@ -142,8 +132,6 @@ private:
     std::optional<DeviceInfo> m_selfDevice;
     bool m_initialized = false;
     QList<TransferItem *> m_transfers;
-    QPointer<SendSession> m_currentSend;
-    QPointer<ReceiveSession> m_currentReceive;
     QElapsedTimer m_sinceNotify;
     QString m_saveDirectoryOverride;
 };

@@ -136,6 +136,7 @@ void ReceiveSession::_onHeaderRead(const QString &senderName, const FileEntryLis
     // run the rest of the batch from inside the publication.
     connect(m_request, &IncomingRequest::decided, this, &ReceiveSession::_onDecided,
             Qt::QueuedConnection);
+    connect(m_request, &IncomingRequest::cancelRequested, this, &ReceiveSession::cancel);
     // A sender that closes the connection (or times out and closes it) before the answer has
     // given up: the request is withdrawn, so that nobody accepts a batch that cannot come.
     connect(m_socket, &QTcpSocket::disconnected, this, &ReceiveSession::_onSenderGaveUp);

@@ -46,7 +46,7 @@ public:
     // Begins reading the header.
     void start();
     // Stops the receive at once: the connection is cut without a flush, unfinished items end
-    // cancelled and their files are removed.
+    // cancelled and their files are removed. The request's cancel() comes here.
     void cancel();
     // In header order.
     QList<TransferItem *> items() const { return m_items; }

@@ -46,7 +46,7 @@ void SendSession::start()
     if (m_phase != Phase::Created)
         return;
     if (m_token.isCancelled()) {
-        // Cancelled from onItemsCreated: end without ever connecting, after start returns.
+        // Cancelled before it started: end without ever connecting, after start returns.
         QMetaObject::invokeMethod(
             this, [this] { _fail(CancelledError()); }, Qt::QueuedConnection);
         return;
@@ -167,20 +167,19 @@ void SendSession::_complete()
         if (!item->isFinal())
             _completeItem(item);
     }
-    m_outcome = SendOutcome::completed;
-    _end();
+    _end(SendOutcome::completed);
 }
 
 void SendSession::_fail(const TransferError &error)
 {
     if (m_phase == Phase::Finished)
         return;
-    m_outcome = _outcomeOf(error);
-    const bool cancelled = m_outcome == SendOutcome::cancelled;
+    const SendOutcome outcome = _outcomeOf(error);
+    const bool cancelled = outcome == SendOutcome::cancelled;
     // A decline or a wait that ran out is no fault: it is told as the outcome, so the line is
     // for the log only.
     const QString line = QStringLiteral("[FileTransfer] Send error: ") + error.text();
-    if (m_outcome == SendOutcome::failed)
+    if (outcome == SendOutcome::failed)
         qCWarning(lcTransfer).noquote() << line;
     else if (!cancelled)
         qCInfo(lcTransfer).noquote() << line;
@@ -194,7 +193,7 @@ void SendSession::_fail(const TransferError &error)
             item->setErrorMessage(FriendlyError::friendlyError(error.text()));
         }
     }
-    _end();
+    _end(outcome);
 }
 
 SendOutcome SendSession::_outcomeOf(const TransferError &error) const
@@ -209,7 +208,7 @@ SendOutcome SendSession::_outcomeOf(const TransferError &error) const
     return SendOutcome::failed;
 }
 
-void SendSession::_end()
+void SendSession::_end(SendOutcome outcome)
 {
     m_phase = Phase::Finished;
     if (m_protocol)
@@ -218,7 +217,7 @@ void SendSession::_end()
         m_socket->disconnect(this);
         m_socket->abort();
     }
-    Q_EMIT finished();
+    Q_EMIT finished(outcome);
 }
 
 TransferItem *SendSession::_itemAt(qint64 index) const

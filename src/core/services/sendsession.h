@@ -21,7 +21,7 @@ class TransferTls;
 // One send of a batch of files to one peer: it connects, runs the sender's half of the
 // protocol, turns the receiver's progress records into the progress of its items, and ends
 // every item as completed, failed with the reason the user sees, or cancelled. It emits
-// finished() exactly once, after the items have their final status and the outcome is known.
+// finished(outcome) exactly once, after the items have their final status.
 class SendSession : public QObject
 {
     Q_OBJECT
@@ -37,8 +37,6 @@ public:
     QList<TransferItem *> items() const { return m_items; }
     DeviceInfo target() const { return m_target; }
     bool isCancelled() const { return m_token.isCancelled(); }
-    // How the send ended; meaningful once finished() was emitted.
-    SendOutcome outcome() const { return m_outcome; }
 
     // A target that announced a certificate is reached over TLS with tls and must present
     // exactly that certificate; without tls such a send fails, never falling back to the
@@ -56,7 +54,7 @@ Q_SIGNALS:
     void awaitingDecision();
     // The receiver accepted: the files go out.
     void accepted();
-    void finished();
+    void finished(SendOutcome outcome);
 
 private:
     enum class Phase {
@@ -75,7 +73,7 @@ private:
     void _complete();
     void _fail(const TransferError &error);
     SendOutcome _outcomeOf(const TransferError &error) const;
-    void _end();
+    void _end(SendOutcome outcome);
     TransferItem *_itemAt(qint64 index) const;
     void _completeItem(TransferItem *item);
 
@@ -89,7 +87,6 @@ private:
     Phase m_phase = Phase::Created;
     const TransferTls *m_tls = nullptr;
     bool m_accepted = false;
-    SendOutcome m_outcome = SendOutcome::failed;
     QTcpSocket *m_socket = nullptr;
     SendProtocol *m_protocol = nullptr;
 };

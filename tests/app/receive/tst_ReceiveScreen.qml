@@ -53,8 +53,7 @@ Item {
             request.accept()
             list.reportBatch(request, records)
             stack.push(bottomComponent)
-            stack.push(receiveComponent, { transferService: list, request: request,
-                                           opener: opener })
+            stack.push(receiveComponent, { request: request, opener: opener })
             screen = stack.currentItem
             tryCompare(stack, "busy", false, 2000)
             return screen
@@ -266,6 +265,48 @@ Item {
             for (let i = 0; i < cards.count; ++i)
                 cancelled += cards.itemAtIndex(i).status === TransferStatus.Cancelled ? 1 : 0
             compare(cancelled, 3)
+        }
+
+        // Confirms the cancel by keyboard: Escape asks, Tab reaches the confirm button.
+        function cancelByKeys() {
+            screen.forceActiveFocus()
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => cancelDialog() !== null, 1000)
+            const confirm = findChild(cancelDialog(), "confirmCancelButton")
+            for (let i = 0; i < 5 && !confirm.activeFocus; ++i)
+                keyClick(Qt.Key_Tab)
+            verify(confirm.activeFocus)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => cancelDialog() === null, 1000)
+        }
+
+        function statuses(batch) { return batch.map(r => r.status) }
+
+        // Two batches arrive at once: each screen's cancel stops its own batch only, and a
+        // request the engine let go while the question was open leaves nothing to cancel.
+        function test_cancelStopsOnlyItsOwnBatch() {
+            open(2, 100, 0)
+            const first = records
+            const second = [list.add({ fileName: "b.txt", fileSize: 10, status: "inProgress" })]
+            const secondRequest = list.request("Birch", [{ name: "b.txt", size: 10 }])
+            secondRequest.accept()
+            list.reportBatch(secondRequest, second)
+
+            cancelByKeys()
+            compare(list.cancelCalls, 1)
+            compare(statuses(first), [TransferStatus.Cancelled, TransferStatus.Cancelled])
+            compare(statuses(second), [TransferStatus.InProgress])
+
+            stack.push(receiveComponent, { request: secondRequest, opener: opener })
+            tryCompare(stack, "busy", false, 2000)
+            screen = stack.currentItem
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => cancelDialog() !== null, 1000)
+            list.release(secondRequest)
+            mouseClick(findChild(cancelDialog(), "confirmCancelButton"))
+            tryVerify(() => cancelDialog() === null, 1000)
+            compare(list.cancelCalls, 1)
+            compare(statuses(second), [TransferStatus.InProgress])
         }
     }
 }

@@ -283,7 +283,6 @@ Item {
                 }
                 const stack = createTemporaryObject(stackComponent, root)
                 stack.push(receiveComponent, {
-                    transferService: list,
                     request: acceptedRequest(list, "Amber Otter", records)
                 })
                 wait(900)
@@ -309,8 +308,8 @@ Item {
                                         bytesTransferred: arrived ? size : 0 }))
             }
             const stack = createTemporaryObject(stackComponent, root)
-            stack.push(receiveComponent, { transferService: list,
-                                           request: acceptedRequest(list, "Amber Otter", records) })
+            stack.push(receiveComponent,
+                       { request: acceptedRequest(list, "Amber Otter", records) })
             // The cards of the last files that arrived and of the one on its way.
             findChild(stack.currentItem, "cards").positionViewAtIndex(2343, ListView.Beginning)
             const running = records[2345]

@@ -178,9 +178,10 @@ private Q_SLOTS:
         SettingsService settings(std::make_unique<KeyValueStore>(path(u"store.ini"_s)));
         DiscoveryService discovery;
         FileTransferService service(&discovery, &settings);
-        service.sendFiles(DeviceInfo(u"peer"_s, u"Peer"_s, u"127.0.0.1"_s, silentPeer.serverPort(),
-                                     {}, true, u"linux"_s),
-                          {{u"outside.txt"_s, 7, path(u"outside.txt"_s), {}}});
+        SendSession *job =
+            service.sendFiles(DeviceInfo(u"peer"_s, u"Peer"_s, u"127.0.0.1"_s,
+                                         silentPeer.serverPort(), {}, true, u"linux"_s),
+                              {{u"outside.txt"_s, 7, path(u"outside.txt"_s), {}}});
         QVERIFY(service.isSending());
 
         FileSourceList list;
@@ -194,7 +195,7 @@ private Q_SLOTS:
         QCOMPARE(notices.at(0).at(0).toString(),
                  u"A send is already in progress. Cancel it first."_s);
         QCOMPARE(list.count(), 0);
-        service.cancelCurrentSend();
+        job->cancel();
     }
 };
 

@@ -261,6 +261,34 @@ private Q_SLOTS:
         flow.cancel();
         QTRY_VERIFY(flow.done());
     }
+
+    // A send started after this flow's leaves the flow's cancel to the flow's own batch.
+    void cancelStopsOnlyItsOwnBatch()
+    {
+        QTcpServer flowPeer;
+        QTcpServer otherPeer;
+        QVERIFY(flowPeer.listen(QHostAddress::LocalHost));
+        QVERIFY(otherPeer.listen(QHostAddress::LocalHost));
+        SendFlow flow;
+        flow.setTransferService(m_service.get());
+        flow.setTarget(peerAt(flowPeer.serverPort()));
+        SendFileListModel files;
+        fill(files);
+        flow.send(&files);
+        m_service->sendFiles(peerAt(otherPeer.serverPort()), files.files());
+        QTRY_VERIFY(flowPeer.hasPendingConnections() && otherPeer.hasPendingConnections());
+        const QList<TransferItem *> other = m_service->transfers().mid(0, 3);
+
+        flow.cancel();
+
+        QTRY_VERIFY(flow.done());
+        QCOMPARE(flow.title(), u"Cancelled by You"_s);
+        for (const TransferItem *record : flow.batch()->records())
+            QCOMPARE(record->status(), TransferStatus::cancelled);
+        QVERIFY(m_service->isSending());
+        for (const TransferItem *record : other)
+            QVERIFY(!record->isFinal());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSendFlow)

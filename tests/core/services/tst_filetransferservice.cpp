@@ -132,6 +132,7 @@ private Q_SLOTS:
     void notSendingAfterCancel();
     void endOfEarlierSendKeepsLaterOneCancellable();
     void clearAllDuringReceive();
+    void cancelStopsOnlyItsOwnBatch();
     void deviceNameChangeUpdatesSelf();
 
 private:
@@ -245,24 +246,20 @@ void TestFileTransferService::sendListsBatchInOrderWithUnknownSender()
     const DeviceInfo target(QStringLiteral("t"), QStringLiteral("Target"),
                             QStringLiteral("127.0.0.1"), receiver.serverPort(), {}, true, {});
 
-    QStringList announced;
-    bool connectedBeforeCallback = true;
-    peer.service.sendFiles(target,
-                           {writeFile(QStringLiteral("A"), "a"),
-                            writeFile(QStringLiteral("B"), "b"),
-                            writeFile(QStringLiteral("C"), "c")},
-                           [&](const QList<TransferItem *> &items) {
-                               announced = fileNames(items);
-                               connectedBeforeCallback = receiver.hasPendingConnections();
-                           });
+    const SendSession *job = peer.service.sendFiles(target,
+                                                    {writeFile(QStringLiteral("A"), "a"),
+                                                     writeFile(QStringLiteral("B"), "b"),
+                                                     writeFile(QStringLiteral("C"), "c")});
+    const QStringList announced = fileNames(job->items());
+    const bool connectedBeforeReturn = receiver.hasPendingConnections();
 
     const QStringList batch {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
     QCOMPARE(announced, batch);
-    QVERIFY(!connectedBeforeCallback);
+    QVERIFY(!connectedBeforeReturn);
     QCOMPARE(fileNames(peer.service.transfers()), batch);
     QVERIFY(peer.service.isSending());
 
-    QVERIFY(receiver.waitForNewConnection(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(receiver.hasPendingConnections(), 5000);
     std::unique_ptr<QTcpSocket> socket(receiver.nextPendingConnection());
     TransferHeaderParser header;
     QVERIFY(QTest::qWaitFor(
@@ -307,7 +304,7 @@ void TestFileTransferService::headerNamesFollowTheFoldersCapability()
           QStringLiteral("photos/2024/q1/a.jpg"), QStringLiteral("alone.txt")})
         writeFile(name, "x");
 
-    peer.service.sendFiles(
+    SendSession *job = peer.service.sendFiles(
         target,
         DroppedItemsIndexer::indexDroppedItems({m_dir->filePath(QStringLiteral("photos/")),
                                                 m_dir->filePath(QStringLiteral("alone.txt"))}));
@@ -316,11 +313,11 @@ void TestFileTransferService::headerNamesFollowTheFoldersCapability()
     for (const QString &name : names)
         files.append({name, 1});
     const QByteArray expected = RawSender::header("Unknown", files);
-    QVERIFY(receiver.waitForNewConnection(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(receiver.hasPendingConnections(), 5000);
     std::unique_ptr<QTcpSocket> socket(receiver.nextPendingConnection());
     QVERIFY(QTest::qWaitFor([&] { return socket->bytesAvailable() >= expected.size(); }));
     QCOMPARE(socket->readAll(), expected);
-    peer.service.cancelCurrentSend();
+    job->cancel();
 }
 
 void TestFileTransferService::receiveListsBatchNewestFirst()
@@ -458,13 +455,13 @@ void TestFileTransferService::notSendingAfterCancel()
                      [&pending](IncomingRequest *request) { pending = request; });
     QSignalSpy sent(&sender.service, &FileTransferService::sendFinished);
 
-    sender.service.sendFiles(
+    SendSession *job = sender.service.sendFiles(
         receiver.device(),
         {writeFile(QStringLiteral("a.txt"), "a"), writeFile(QStringLiteral("b.txt"), "b")});
     QTRY_VERIFY(pending);
     QVERIFY(sender.service.isSending());
 
-    sender.service.cancelCurrentSend();
+    job->cancel();
 
     QVERIFY(!sender.service.isSending());
     QTRY_COMPARE(sent.size(), 1);
@@ -487,16 +484,17 @@ void TestFileTransferService::endOfEarlierSendKeepsLaterOneCancellable()
     };
     QSignalSpy finished(&peer.service, &FileTransferService::sendFinished);
     peer.service.sendFiles(target(first), {writeFile(QStringLiteral("1.txt"), "1")});
-    peer.service.sendFiles(target(second), {writeFile(QStringLiteral("2.txt"), "2")});
-    QVERIFY(first.waitForNewConnection(5000));
-    QVERIFY(second.waitForNewConnection(5000));
+    SendSession *later =
+        peer.service.sendFiles(target(second), {writeFile(QStringLiteral("2.txt"), "2")});
+    QTRY_VERIFY_WITH_TIMEOUT(first.hasPendingConnections(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(second.hasPendingConnections(), 5000);
 
     // The earlier send ends first, declined; the later one still waits for its answer.
     std::unique_ptr<QTcpSocket>(first.nextPendingConnection())->abort();
     QVERIFY(finished.wait());
     QVERIFY(peer.service.isSending());
 
-    peer.service.cancelCurrentSend();
+    later->cancel();
     QTRY_COMPARE(finished.size(), 2);
     QCOMPARE(peer.service.transfers().first()->fileName(), QStringLiteral("2.txt"));
     QCOMPARE(peer.service.transfers().first()->status(), TransferStatus::cancelled);
@@ -534,6 +532,55 @@ void TestFileTransferService::clearAllDuringReceive()
     QCOMPARE(items.first()->status(), TransferStatus::failed);
     QVERIFY(receiver.service.transfers().isEmpty());
     QVERIFY(receiver.storedHistory().isEmpty());
+}
+
+// Two batches arrive at once; cancelling the first leaves the second to finish, byte for byte.
+void TestFileTransferService::cancelStopsOnlyItsOwnBatch()
+{
+    Peer receiver(m_dir->path(), QStringLiteral("Receiver"));
+    QVERIFY(receiver.initialize());
+    QList<IncomingRequest *> requests;
+    QObject::connect(&receiver.service, &FileTransferService::incomingRequest,
+                     [&requests](IncomingRequest *request) {
+                         request->accept();
+                         requests.append(request);
+                     });
+    QSignalSpy received(&receiver.service, &FileTransferService::receiveFinished);
+    const auto connected = [&receiver] {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QHostAddress::LocalHost, receiver.service.listeningPort());
+        socket->waitForConnected();
+        return std::make_unique<RawSender>(std::move(socket));
+    };
+    const QByteArray second(64 * 1024 + 3, 'b');
+    std::unique_ptr<RawSender> first = connected();
+    first->sendHeader(QStringLiteral("First"), {{QStringLiteral("first.bin"), 100}});
+    QTRY_VERIFY(first->decision());
+    first->send(QByteArray(40, 'a'));
+    std::unique_ptr<RawSender> later = connected();
+    later->sendHeader(QStringLiteral("Second"), {{QStringLiteral("second.bin"), second.size()}});
+    QTRY_VERIFY(later->decision());
+    later->send(second.first(1000));
+    QTRY_VERIFY(requests.size() == 2 && requests.at(0)->batch() && requests.at(1)->batch());
+    const QList<TransferItem *> firstRecords = *requests.at(0)->batch();
+    const QList<TransferItem *> secondRecords = *requests.at(1)->batch();
+    QTRY_COMPARE(firstRecords.first()->bytesTransferred(), 40);
+
+    requests.at(0)->cancel();
+
+    QTRY_COMPARE(received.size(), 1);
+    QCOMPARE(firstRecords.first()->status(), TransferStatus::cancelled);
+    QCOMPARE(firstRecords.first()->errorMessage(),
+             std::optional(QStringLiteral("Transfer cancelled.")));
+    later->send(second.sliced(1000));
+    QVERIFY(received.wait());
+    QCOMPARE(secondRecords.first()->status(), TransferStatus::completed);
+    QFile saved(*secondRecords.first()->savePath());
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll() == second);
+    // The first batch's partial file is gone.
+    QCOMPARE(QDir(receiver.saveDirectory()).entryList(QDir::Files),
+             QStringList {QStringLiteral("second.bin")});
 }
 
 void TestFileTransferService::deviceNameChangeUpdatesSelf()

@@ -190,7 +190,7 @@ void TestSendSession::sendsAndCompletes()
 
     QVERIFY(finished.wait());
     QCOMPARE(statuses(session), (QList {TransferStatus::completed, TransferStatus::completed}));
-    QCOMPARE(session.outcome(), SendOutcome::completed);
+    QCOMPARE(finished.at(0).at(0).value<SendOutcome>(), SendOutcome::completed);
     for (const TransferItem *item : session.items()) {
         QCOMPARE(item->bytesTransferred(), item->fileSize());
         QVERIFY(item->endTime().isValid());
@@ -279,7 +279,7 @@ void TestSendSession::failureMessages()
         QCOMPARE(item->status(), TransferStatus::failed);
         QCOMPARE(item->errorMessage(), std::optional(message));
     }
-    QCOMPARE(session.outcome(), outcome);
+    QCOMPARE(finished.at(0).at(0).value<SendOutcome>(), outcome);
     if (script == Script::Decline) {
         QVERIFY(receiver.data().isEmpty());
         QVERIFY(accepted.isEmpty());
@@ -313,7 +313,7 @@ void TestSendSession::cancelMidBatch()
         (QList {TransferStatus::completed, TransferStatus::cancelled, TransferStatus::cancelled}));
     for (const TransferItem *item : session.items())
         QVERIFY(!item->errorMessage());
-    QCOMPARE(session.outcome(), SendOutcome::cancelled);
+    QCOMPARE(finished.at(0).at(0).value<SendOutcome>(), SendOutcome::cancelled);
 }
 
 void TestSendSession::cancelBeforeStartNeverConnects()
@@ -327,7 +327,7 @@ void TestSendSession::cancelBeforeStartNeverConnects()
 
     QVERIFY(finished.wait());
     QCOMPARE(statuses(session), QList {TransferStatus::cancelled});
-    QCOMPARE(session.outcome(), SendOutcome::cancelled);
+    QCOMPARE(finished.at(0).at(0).value<SendOutcome>(), SendOutcome::cancelled);
     QVERIFY(!receiver.hasConnection());
 }
 
