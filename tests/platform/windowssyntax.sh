@@ -7,7 +7,8 @@
 #
 #   windowssyntax.sh COMPILER QT_HEADERS SOURCE_DIR WINDRES GENERATED_DIR ICON_DIR VERSION
 #
-# A header with Windows-only code is checked through the source file of the same name.
+# A header with Windows-only code is checked through the source file of the same name, or on
+# its own when it has none.
 # GENERATED_DIR holds the build's core/version.h, ICON_DIR the packed pebblecast.ico.
 set -eu
 
@@ -29,13 +30,18 @@ for module in "$qt_headers"/Qt*; do
 done
 
 files=$(grep -rlE 'Q_OS_WIN|_WIN32' "$sources" --include='*.cpp' --include='*.h' |
-    sed 's/\.h$/.cpp/' | sort -u)
+    while read -r file; do
+        case $file in
+        *.h) [ -f "${file%.h}.cpp" ] && file=${file%.h}.cpp ;;
+        esac
+        echo "$file"
+    done | sort -u)
 [ -n "$files" ] || { echo "no Windows-only code found under $sources" >&2; exit 1; }
 
 failed=0
 for file in $files; do
-    [ -f "$file" ] || { echo "FAIL $file: no source file to check its header through" >&2; failed=1; continue; }
-    if "$compiler" "$@" "$file"; then
+    # A header is checked as a source that includes it.
+    if echo "#include \"${file#"$sources"/}\"" | "$compiler" "$@" -x c++ -; then
         echo "ok   ${file#"$sources"/}"
     else
         echo "FAIL ${file#"$sources"/}" >&2
