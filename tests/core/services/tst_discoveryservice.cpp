@@ -479,7 +479,10 @@ private Q_SLOTS:
     void forceRefreshForgetsPeersAndRebuildsTheList()
     {
         BeaconListener listener;
-        RunningService running;
+        // The known peer must still be listed when the refresh comes, a burst's wait later.
+        DiscoveryLimits limits = fastLimits();
+        limits.staleAge = 1h;
+        RunningService running({}, limits);
         QVERIFY(running.start());
         broadcast(Beacon::encode(device("d4", "Known")));
         QTRY_COMPARE(running.changed.count(), 1);
