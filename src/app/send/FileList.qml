@@ -14,8 +14,6 @@ ColumnLayout {
 
     // SendFileListModel.
     required property var files
-    // The row under the mouse pointer, -1 for none.
-    property int hoveredRow: -1
 
     signal addMore()
     signal tapped(int row, int modifiers)
@@ -136,10 +134,7 @@ ColumnLayout {
 
         delegate: FileRow {
             width: ListView.view.width
-            hovered: list.hoveredRow === index
             current: ListView.isCurrentItem && ListView.view.activeFocus
-            onEntered: list.hoveredRow = index
-            onExited: if (list.hoveredRow === index) list.hoveredRow = -1
             onTapped: modifiers => {
                 ListView.view.currentIndex = index
                 list.tapped(index, modifiers)

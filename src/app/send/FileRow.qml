@@ -13,14 +13,15 @@ Rectangle {
     required property string name
     required property string sizeText
     required property bool selected
-    property bool hovered: false
+    // The pointer is over the row, its remove control included; each row tells it from its own
+    // handler, so a row that moves under a resting pointer or leaves the list takes no other
+    // row's state along.
+    readonly property bool hovered: hover.hovered
     // The row the list's keys are on, while the list has the keyboard.
     property bool current: false
 
     signal tapped(int modifiers)
     signal removeTapped()
-    signal entered()
-    signal exited()
 
     implicitHeight: 52
     radius: 10
@@ -38,8 +39,8 @@ Rectangle {
     // the pointer whatever control above it takes the hover, where a mouse area would be left
     // and hide the control under the pointer.
     HoverHandler {
+        id: hover
         cursorShape: Qt.PointingHandCursor
-        onHoveredChanged: hovered ? row.entered() : row.exited()
     }
 
     MouseArea {
