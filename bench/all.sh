@@ -9,7 +9,7 @@
 #   - 10,000 files of 4 KiB into the window with its receive screen open against the headless
 #     receiver (bench/receive_screen.sh);
 #   - the window idle on its home screen, and its first frame (bench/window.sh).
-# It prints one table and draws it as a chart, docs/bench/all.svg, for the README
+# It prints one table and draws it as a chart, docs/bench/all.svg, for docs/benchmarks.md
 # (bench/chart.sh); a quicker run (smaller sizes below) draws it under BENCH_TMP instead.
 #
 #   bench/all.sh [ROUNDS]          (default 3 rounds after one warm-up round)
@@ -241,7 +241,7 @@ while IFS=$'\t' read -r name unit ours theirs ratio goal met _; do
 done <"$work/table"
 
 # The table beside its chart, from which bench/chart.sh draws it again. A run at the goals'
-# sizes replaces the README's; a quicker run leaves them alone.
+# sizes replaces the ones docs/benchmarks.md shows; a quicker run leaves them alone.
 out=$root/docs/bench
 [ "$small_count/$many_count/$big_mib/$idle_seconds" = 10000/100000/2048/30 ] ||
     out=${BENCH_TMP:-/tmp}/pebblecast-bench
