@@ -4,13 +4,13 @@
 // failure when the portal cannot ask.
 
 #include "app/components/portalfilechooser.h"
+#include "app/fixtures/privatesessionbus.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -58,37 +58,21 @@ class TestPortalFileChooser : public QObject
     Q_OBJECT
 
 private:
-    QProcess m_daemon;
-    QString m_address;
+    PrivateSessionBus m_bus;
     FakePortal m_portal;
 
-    QDBusConnection appBus() const
-    {
-        return QDBusConnection::connectToBus(m_address, QStringLiteral("app"));
-    }
+    QDBusConnection appBus() const { return m_bus.appBus(); }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                        QStringLiteral("--print-address=1")});
-        if (!m_daemon.waitForStarted())
+        if (!m_bus.start())
             QSKIP("dbus-daemon is not installed");
-        QVERIFY(m_daemon.waitForReadyRead(10000));
-        m_address = QString::fromUtf8(m_daemon.readLine().trimmed());
-        QDBusConnection service = QDBusConnection::connectToBus(m_address, QStringLiteral("svc"));
-        QVERIFY(service.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
-        QVERIFY(service.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &m_portal,
-                                       QDBusConnection::ExportAllSlots
-                                           | QDBusConnection::ExportAllProperties));
-    }
-
-    void cleanupTestCase()
-    {
-        QDBusConnection::disconnectFromBus(QStringLiteral("svc"));
-        m_daemon.terminate();
-        m_daemon.waitForFinished(5000);
+        QVERIFY(m_bus.isReady());
+        QVERIFY(
+            m_bus.serve(QStringLiteral("org.freedesktop.portal.Desktop"),
+                        QStringLiteral("/org/freedesktop/portal/desktop"), &m_portal,
+                        QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties));
     }
 
     // Files, several at once, or one folder; the start folder goes along as the portal's
@@ -150,7 +134,7 @@ private Q_SLOTS:
         m_portal.version = 4;
 
         QDBusConnection::disconnectFromBus(QStringLiteral("svc"));
-        QTRY_VERIFY(!QDBusConnection::connectToBus(m_address, QStringLiteral("probe"))
+        QTRY_VERIFY(!m_bus.connect(QStringLiteral("probe"))
                          .interface()
                          ->isServiceRegistered(QStringLiteral("org.freedesktop.portal.Desktop"))
                          .value());

@@ -2,10 +2,10 @@
 // private bus (dbus-daemon): a window that is not in front asks for attention and the service
 // gets the request's title and text, the sender's name escaped; a window in front gets nothing.
 
+#include "app/fixtures/privatesessionbus.h"
 #include "app/receive/requestalert.h"
 
 #include <QDBusConnection>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
@@ -39,37 +39,23 @@ class TestRequestAlert : public QObject
     Q_OBJECT
 
 private:
-    QProcess m_daemon;
-    QString m_address;
+    PrivateSessionBus m_bus;
     FakeNotifications m_service;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                        QStringLiteral("--print-address=1")});
-        if (!m_daemon.waitForStarted())
+        if (!m_bus.start())
             QSKIP("dbus-daemon is not installed");
-        QVERIFY(m_daemon.waitForReadyRead(10000));
-        m_address = QString::fromUtf8(m_daemon.readLine().trimmed());
-        QDBusConnection service = QDBusConnection::connectToBus(m_address, QStringLiteral("svc"));
-        QVERIFY(service.isConnected());
-        QVERIFY(service.registerService(QStringLiteral("org.freedesktop.Notifications")));
-        QVERIFY(service.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &m_service,
-                                       QDBusConnection::ExportAllSlots));
-    }
-
-    void cleanupTestCase()
-    {
-        QDBusConnection::disconnectFromBus(QStringLiteral("svc"));
-        m_daemon.terminate();
-        m_daemon.waitForFinished(5000);
+        QVERIFY(m_bus.isReady());
+        QVERIFY(m_bus.serve(QStringLiteral("org.freedesktop.Notifications"),
+                            QStringLiteral("/org/freedesktop/Notifications"), &m_service,
+                            QDBusConnection::ExportAllSlots));
     }
 
     void windowBehindOthersNotifies()
     {
-        RequestAlert alert(QDBusConnection::connectToBus(m_address, QStringLiteral("app")));
+        RequestAlert alert(m_bus.appBus());
         IncomingRequest request(QStringLiteral("<b>Eve</b> & co"),
                                 {{QStringLiteral("a.txt"), 1024}, {QStringLiteral("b.txt"), 1024}});
         QWindow window;
@@ -81,7 +67,7 @@ private Q_SLOTS:
 
     void windowInFrontStaysQuiet()
     {
-        RequestAlert alert(QDBusConnection::connectToBus(m_address, QStringLiteral("app")));
+        RequestAlert alert(m_bus.appBus());
         IncomingRequest request(QStringLiteral("Alder"), {{QStringLiteral("a.txt"), 1}});
         QWindow window;
         window.show();
@@ -135,7 +121,7 @@ private Q_SLOTS:
     void noServiceIsNoFault()
     {
         QDBusConnection::disconnectFromBus(QStringLiteral("svc"));
-        RequestAlert alert(QDBusConnection::connectToBus(m_address, QStringLiteral("app")));
+        RequestAlert alert(m_bus.appBus());
         IncomingRequest request(QStringLiteral("Alder"), {{QStringLiteral("a.txt"), 1}});
         QWindow window;
         alert.alert(&window, &request);
