@@ -162,6 +162,36 @@ private Q_SLOTS:
         QVERIFY(m_receiver->service.trustStore()->devices().isEmpty());
     }
 
+    // With encryption turned off in the settings a device announces no certificate, refuses
+    // TLS, takes plain batches and sends plain even to a device that announced one; turned on
+    // again, it encrypts again, without a restart.
+    void turningEncryptionOffMakesEveryBatchPlain()
+    {
+        QVERIFY(m_receiver->settings.setEncryptTransfers(false));
+        QVERIFY(m_receiver->service.ownFingerprint().isEmpty());
+        QVERIFY(m_receiver->service.selfDevice()->tlsFingerprint().isEmpty());
+        const QList<TransferItem *> refused = send(m_receiver->identity.fingerprint());
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused.first()->status(), TransferStatus::failed);
+        QVERIFY(m_receiver->requests.isEmpty());
+
+        QVERIFY(m_sender->settings.setEncryptTransfers(false));
+        const QList<TransferItem *> plain = send(m_receiver->identity.fingerprint());
+        QCOMPARE(plain.first()->status(), TransferStatus::completed);
+        QVERIFY(m_relay->recorded().contains(
+            RawSender::header("Desk", {{QStringLiteral("photo.raw"), m_content.size()}})));
+        QCOMPARE(m_receiver->requests, QStringList {QString()});
+        QVERIFY(m_sender->service.trustStore()->devices().isEmpty());
+
+        QVERIFY(m_receiver->settings.setEncryptTransfers(true));
+        QVERIFY(m_sender->settings.setEncryptTransfers(true));
+        QCOMPARE(m_receiver->service.selfDevice()->tlsFingerprint(),
+                 m_receiver->identity.fingerprint());
+        const QList<TransferItem *> encrypted = send(m_receiver->identity.fingerprint());
+        QCOMPARE(encrypted.first()->status(), TransferStatus::completed);
+        QCOMPARE(m_receiver->requests.last(), m_sender->identity.fingerprint());
+    }
+
     // A device at the address that presents another certificate than the announced one gets
     // no header, hence no name and no byte of any file.
     void anotherCertificateThanTheAnnouncedOneGetsNothing()
