@@ -123,6 +123,8 @@ int main(int argc, char *argv[])
     // A send neither announces itself nor accepts batches, nor does the list of devices.
     startup.setListening(parsed.options.command == CliOptions::Command::Receive
                          || parsed.options.command == CliOptions::Command::Peers);
+    // Only --plain makes the command line send and receive in the clear: the window's
+    // setting would silently undo a --fingerprint.
     startup.setEncryption(!parsed.options.plain);
     const std::unique_ptr<Command> command = makeCommand(parsed.options, &startup);
     SignalWatcher signalWatcher;

@@ -156,14 +156,13 @@ void Startup::_doInit()
     TransferServiceLimits limits = m_limits;
     limits.port = *port;
     m_transfers->setLimits(limits);
-    const bool encrypts = m_encryption && m_identity;
-    if (encrypts)
-        m_transfers->setIdentity(*m_identity);
+    if (m_encryption.value_or(true) && m_identity)
+        m_transfers->setIdentity(*m_identity, !m_encryption.has_value());
 
     // This build recreates the folders of relative names it receives, and says so.
     const DeviceInfo own(DiscoveryService::generateId(), _ownName(), LocalAddress::resolveLocalIp(),
                          *port, QDateTime::currentDateTime(), false, platformName(), true,
-                         encrypts ? m_identity->fingerprint() : QString());
+                         m_transfers->ownFingerprint());
     // One context for the three connections, so that whichever ends the start cuts the others.
     auto *pending = new QObject(this);
     connect(m_discovery, &DiscoveryService::started, pending,

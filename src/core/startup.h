@@ -50,9 +50,11 @@ public:
     // sending needs: a program that only sends has nothing to announce and nothing to accept.
     // Call before doInit.
     void setListening(bool listening);
-    // Whether batches may be encrypted (the default): the device then announces its
-    // certificate, takes TLS batches besides plain ones and sends over TLS to devices that
-    // announce one. Off, it announces none and takes only plain batches. Call before doInit.
+    // Whether batches may be encrypted, whatever the settings say: the device then announces
+    // its certificate, takes TLS batches besides plain ones and sends over TLS to devices that
+    // announce one. Off, it announces none and takes only plain batches. Without this call the
+    // settings' encryptTransfers decides, and may change while the program runs. Call before
+    // doInit.
     void setEncryption(bool encryption);
 
     // Asynchronous: ends with exactly one of initDone() and initFailed().
@@ -85,7 +87,7 @@ private:
     QString m_nameOverride;
     TransferServiceLimits m_limits;
     bool m_listening = true;
-    bool m_encryption = true;
+    std::optional<bool> m_encryption;
     bool m_discoveryStarted = false;
     std::optional<DeviceInfo> m_own;
     // Why the transfer service could not start; it starts once per run, so a later doInit

@@ -190,6 +190,43 @@ private Q_SLOTS:
         QCOMPARE(startup.transfers()->selfDevice()->name(), announced);
     }
 
+    // The device announces its certificate unless the settings turn encryption off; a program
+    // told whether to encrypt (receive, and receive --plain) does so whatever they say.
+    void announcedCertificate_data()
+    {
+        QTest::addColumn<QVariant>("setting");
+        QTest::addColumn<QVariant>("encryption");
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("default") << QVariant() << QVariant() << true;
+        QTest::newRow("turned off") << QVariant(false) << QVariant() << false;
+        QTest::newRow("told to encrypt") << QVariant(false) << QVariant(true) << true;
+        QTest::newRow("told to stay plain") << QVariant(true) << QVariant(false) << false;
+    }
+
+    void announcedCertificate()
+    {
+        if (!onlyLoopbackIsUp()) {
+            QSKIP("starts discovery: run inside a network namespace (scripts/test)");
+        }
+        QFETCH(QVariant, setting);
+        QFETCH(QVariant, encryption);
+        QFETCH(bool, announced);
+        QList<std::pair<QLatin1String, QVariant>> values;
+        if (setting.isValid()) {
+            values.append({SettingsKeys::EncryptTransfers, setting});
+        }
+        Startup startup(newStore(values));
+        if (encryption.isValid()) {
+            startup.setEncryption(encryption.toBool());
+        }
+        const auto result = init(startup);
+        QVERIFY(result);
+        QVERIFY(startup.identity());
+        const QString expected = announced ? startup.identity()->fingerprint() : QString();
+        QCOMPARE(result->first.tlsFingerprint(), expected);
+        QCOMPARE(startup.transfers()->ownFingerprint(), expected);
+    }
+
     // A new name in the settings reaches the network without undoing the receiving mode: the
     // renamed device stays one that others can send to.
     void renameKeepsReceiving()

@@ -23,7 +23,7 @@ void RecordingRelay::_onConnection()
             m_recorded += bytes;
             if (m_spoilAt >= offset && m_spoilAt < offset + bytes.size())
                 bytes[m_spoilAt - offset] = char(bytes[m_spoilAt - offset] ^ 0x5a);
-            to->write(bytes);
+            to->write(m_swapFrom < 0 ? bytes : _reordered(bytes));
         };
         connect(from, &QTcpSocket::readyRead, this, forward);
         connect(to, &QTcpSocket::connected, this, forward);
@@ -33,5 +33,35 @@ void RecordingRelay::_onConnection()
         to->connectToHost(QHostAddress::LocalHost, m_targetPort);
         m_sockets.push_back(std::move(sender));
         m_sockets.push_back(std::move(receiver));
+    }
+}
+
+// A TLS record is a 5-byte header, whose last two bytes give the length of the body, and the
+// body.
+QByteArray RecordingRelay::_reordered(const QByteArray &bytes)
+{
+    constexpr qsizetype recordHeader = 5;
+    m_unsent += bytes;
+    QByteArray out;
+    for (;;) {
+        if (m_unsent.size() < recordHeader)
+            return out;
+        const qsizetype length = recordHeader + (quint8(m_unsent[3]) << 8 | quint8(m_unsent[4]));
+        if (m_unsent.size() < length)
+            return out;
+        const QByteArray record = m_unsent.first(length);
+        m_unsent.remove(0, length);
+        const qint64 offset = m_unsentOffset;
+        m_unsentOffset += length;
+        if (!m_swapped && offset >= m_swapFrom && m_heldRecord.isEmpty()) {
+            m_heldRecord = record;
+            continue;
+        }
+        out += record;
+        if (!m_heldRecord.isEmpty()) {
+            out += m_heldRecord;
+            m_heldRecord.clear();
+            m_swapped = true;
+        }
     }
 }

@@ -31,9 +31,10 @@ void FileTransferService::setLimits(const TransferServiceLimits &limits)
     m_limits = limits;
 }
 
-void FileTransferService::setIdentity(const DeviceIdentity &identity)
+void FileTransferService::setIdentity(const DeviceIdentity &identity, bool followSettings)
 {
     m_tls.emplace(identity);
+    m_encryptionFollowsSettings = followSettings;
 }
 
 void FileTransferService::initialize(const DeviceInfo &self)
@@ -66,9 +67,7 @@ bool FileTransferService::_beginInitialize(const DeviceInfo &self)
 
 void FileTransferService::_startListener()
 {
-    // A stalled handshake, like a stalled header, ends at the header's limit.
-    if (m_tls)
-        m_tcpServer->setTls(&*m_tls, m_limits.receive.header);
+    _applyEncryption();
     const bool bound = m_tcpServer->start(
         [this](QTcpSocket *socket, const QString &peerIp) {
             _handleIncomingConnection(socket, peerIp);
@@ -80,6 +79,20 @@ void FileTransferService::_startListener()
     }
     connect(m_settings, &SettingsService::changed, this, &FileTransferService::_onSettingsChanged);
     Q_EMIT initialized();
+}
+
+// The TLS of this device's transfers while they are encrypted, else null.
+const TransferTls *FileTransferService::_encryption() const
+{
+    if (!m_tls || (m_encryptionFollowsSettings && !m_settings->encryptTransfers()))
+        return nullptr;
+    return &*m_tls;
+}
+
+void FileTransferService::_applyEncryption()
+{
+    // A stalled handshake, like a stalled header, ends at the header's limit.
+    m_tcpServer->setTls(_encryption(), m_limits.receive.header);
 }
 
 QList<TransferItem *> FileTransferService::transfers() const
@@ -116,9 +129,13 @@ void FileTransferService::setSaveDirectoryOverride(const QString &dir)
 SendSession *FileTransferService::sendFiles(const DeviceInfo &target, QList<FileSource> files)
 {
     const QString senderName = m_selfDevice ? m_selfDevice->name() : QStringLiteral("Unknown");
-    auto *session = new SendSession(announced(std::move(files), target), target, senderName,
+    // Encryption turned off sends in the clear, which a device that encrypts also takes. A
+    // device without an identity cannot encrypt, and its send to a certificate fails instead.
+    const bool sendsPlain = m_tls && !_encryption();
+    const DeviceInfo receiver = sendsPlain ? target.withTlsFingerprint(QString()) : target;
+    auto *session = new SendSession(announced(std::move(files), receiver), receiver, senderName,
                                     m_limits.send, this);
-    session->setTls(m_tls ? &*m_tls : nullptr);
+    session->setTls(_encryption());
     _insertAtFront(session->items());
     Q_EMIT changed();
     connect(session, &SendSession::itemsChanged, this, &FileTransferService::changed);
@@ -267,13 +284,18 @@ void FileTransferService::_persistHistory()
     TransferHistory(m_settings->store()).persist(m_transfers);
 }
 
+// A new name, or encryption turned on or off, is announced at once; the listener takes TLS
+// batches from the next connection on, or no longer.
 void FileTransferService::_onSettingsChanged()
 {
     if (!m_selfDevice)
         return;
-    const QString name = m_settings->deviceName();
-    if (name == m_selfDevice->name())
+    const DeviceInfo self =
+        m_selfDevice->copyWith(m_settings->deviceName()).withTlsFingerprint(ownFingerprint());
+    if (self.name() == m_selfDevice->name()
+        && self.tlsFingerprint() == m_selfDevice->tlsFingerprint())
         return;
-    m_selfDevice = m_selfDevice->copyWith(name);
+    m_selfDevice = self;
+    _applyEncryption();
     m_discovery->updateSelf(*m_selfDevice);
 }

@@ -53,8 +53,11 @@ public:
     const TransferServiceLimits &limits() const { return m_limits; }
     // Encrypts with identity: the listener takes TLS batches besides plain ones, and a send to a
     // device that announced a certificate goes over TLS to exactly that certificate. Without
-    // it every batch goes in the clear. Call before initialize.
-    void setIdentity(const DeviceIdentity &identity);
+    // it every batch goes in the clear. With followSettings, only while the settings'
+    // encryptTransfers is on: while it is off this device announces no certificate, takes only
+    // plain batches and sends every batch in the clear, to devices that announced one as well.
+    // Call before initialize.
+    void setIdentity(const DeviceIdentity &identity, bool followSettings = true);
 
     // Loads the history, starts discovery with self and binds the transfer listener; ends with
     // initialized() or initializeFailed(). Only the first call does anything.
@@ -74,7 +77,7 @@ public:
     // presented one remembers it.
     TrustStore *trustStore() const { return m_trust; }
     // The certificate this device presents, empty when it does not encrypt.
-    QString ownFingerprint() const { return m_tls ? m_tls->fingerprint() : QString(); }
+    QString ownFingerprint() const { return _encryption() ? m_tls->fingerprint() : QString(); }
     // The bound transfer port, 0 before the listener is bound.
     quint16 listeningPort() const;
 
@@ -110,6 +113,8 @@ Q_SIGNALS:
 private:
     bool _beginInitialize(const DeviceInfo &self);
     void _startListener();
+    const TransferTls *_encryption() const;
+    void _applyEncryption();
     void _handleIncomingConnection(QTcpSocket *socket, const QString &peerIp);
     void _publishRequest(IncomingRequest *request);
     void _onReceiveFinished(ReceiveSession *session);
@@ -129,6 +134,7 @@ private:
     TrustStore *m_trust;
     TransferServiceLimits m_limits;
     std::optional<TransferTls> m_tls;
+    bool m_encryptionFollowsSettings = true;
     std::optional<DeviceInfo> m_selfDevice;
     bool m_initialized = false;
     QList<TransferItem *> m_transfers;

@@ -9,6 +9,7 @@
 #include "core/utils/printable.h"
 
 #include <QDir>
+#include <QSslSocket>
 #include <QTcpSocket>
 
 #include <algorithm>
@@ -260,7 +261,7 @@ void ReceiveSession::_reportItems()
 void ReceiveSession::_startReceiving()
 {
     m_phase = Phase::Receiving;
-    connect(m_socket, &QTcpSocket::readyRead, this, &ReceiveSession::_onReadyRead);
+    connect(m_socket, &QTcpSocket::readyRead, this, &ReceiveSession::_onDataArrived);
     connect(m_socket, &QTcpSocket::disconnected, this, &ReceiveSession::_onConnectionEnded);
     connect(m_socket, &QTcpSocket::errorOccurred, this, &ReceiveSession::_onSocketError);
     m_buffer.resize(sliceSize);
@@ -297,6 +298,28 @@ TransferItem *ReceiveSession::_createItem(const FileEntry &file,
         parent());
     item->setSavePath(reserved.folderPrefix, reserved.relative);
     return item;
+}
+
+// QSslSocket hands over what it decrypts one TLS read (4 KiB) at a time, each with a readyRead
+// of its own, before it returns to the event loop: taken at once, every piece was a write of its
+// own, 131,000 of them for 512 MiB. What came is taken once it has decrypted all it had. A plain
+// socket reads all the system holds at once, and is taken at once.
+void ReceiveSession::_onDataArrived()
+{
+    if (!qobject_cast<QSslSocket *>(m_socket)) {
+        _onReadyRead();
+        return;
+    }
+    if (m_readQueued)
+        return;
+    m_readQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_readQueued = false;
+            _onReadyRead();
+        },
+        Qt::QueuedConnection);
 }
 
 void ReceiveSession::_onReadyRead()

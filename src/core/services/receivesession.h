@@ -97,6 +97,7 @@ private:
     void _reportItems();
     void _startReceiving();
     TransferItem *_createItem(const FileEntry &file, const ConflictResolver::Resolved &reserved);
+    void _onDataArrived();
     void _onReadyRead();
     void _writeAvailable();
     bool _canSplice(qint64 remaining) const;
@@ -154,4 +155,6 @@ private:
     std::optional<qint64> m_lastReportTime;
     QTimer m_lingerTimer;
     QTimer m_stallTimer;
+    // Whether taking what an encrypted connection delivered waits for the event loop.
+    bool m_readQueued = false;
 };

@@ -11,6 +11,7 @@ inline constexpr QLatin1String DeviceName("device_name");
 inline constexpr QLatin1String DeviceFunName("device_fun_name");
 inline constexpr QLatin1String OnboardingSeen("onboarding_seen");
 inline constexpr QLatin1String VisibleWhileOpen("visible_while_open");
+inline constexpr QLatin1String EncryptTransfers("encrypt_transfers");
 inline constexpr QLatin1String DeviceId("device_id");
 inline constexpr QLatin1String TransferHistory("transfer_history");
 inline constexpr QLatin1String RememberedDevices("remembered_devices");

@@ -52,6 +52,8 @@ void SettingsService::load()
     m_funName = m_store->text(SettingsKeys::DeviceFunName);
     m_onboardingSeen = m_store->boolean(SettingsKeys::OnboardingSeen);
     m_visibleWhileOpen = m_store->boolean(SettingsKeys::VisibleWhileOpen);
+    m_encryptTransfers = !m_store->contains(SettingsKeys::EncryptTransfers)
+        || m_store->boolean(SettingsKeys::EncryptTransfers);
     Q_EMIT changed();
 }
 
@@ -94,6 +96,12 @@ bool SettingsService::setVisibleWhileOpen(bool visible)
 {
     m_visibleWhileOpen = visible;
     return notifyAfter(m_store->setBoolean(SettingsKeys::VisibleWhileOpen, visible));
+}
+
+bool SettingsService::setEncryptTransfers(bool encrypt)
+{
+    m_encryptTransfers = encrypt;
+    return notifyAfter(m_store->setBoolean(SettingsKeys::EncryptTransfers, encrypt));
 }
 
 QString SettingsService::effectiveSaveDirectory() const

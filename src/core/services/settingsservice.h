@@ -9,8 +9,9 @@
 #include <optional>
 
 // The user's settings: theme, save folder, device name, whether the device is offered to
-// others whenever the window is open, and whether the onboarding pages were seen. It is the one
-// owner of these values in memory and keeps each under its own key in the key-value store.
+// others whenever the window is open, whether transfers are encrypted, and whether the
+// onboarding pages were seen. It is the one owner of these values in memory and keeps each
+// under its own key in the key-value store.
 // changed() tells the observers; setters that report a failed write return false.
 class SettingsService : public QObject
 {
@@ -24,6 +25,7 @@ class SettingsService : public QObject
     Q_PROPERTY(QString deviceName READ deviceName NOTIFY changed)
     Q_PROPERTY(bool onboardingSeen READ onboardingSeen NOTIFY changed)
     Q_PROPERTY(bool visibleWhileOpen READ visibleWhileOpen NOTIFY changed)
+    Q_PROPERTY(bool encryptTransfers READ encryptTransfers NOTIFY changed)
 
 public:
     enum class ThemeMode { Light, Dark };
@@ -49,20 +51,25 @@ public:
     // Whether others may send to this device from any screen, and not only while the home
     // screen shows its Receive tab. Off unless the user turned it on.
     bool visibleWhileOpen() const { return m_visibleWhileOpen; }
+    // Whether batches go encrypted to and from devices that can: this device then announces
+    // its certificate. Off, it announces none, takes only plain batches and sends in the clear.
+    // On unless the user turned it off.
+    bool encryptTransfers() const { return m_encryptTransfers; }
 
     // Reads every setting from the store, then notifies.
     Q_INVOKABLE void load();
 
     // The setters return false when the store could not write. The new value is kept in
-    // memory either way. Device name, theme, visibility and onboarding notify only after a
-    // successful write; the save path setters notify before they write, so that the screen shows
-    // the new folder at once.
+    // memory either way. Device name, theme, visibility, encryption and onboarding notify only
+    // after a successful write; the save path setters notify before they write, so that the screen
+    // shows the new folder at once.
     Q_INVOKABLE bool setDeviceName(const QString &name);
     Q_INVOKABLE bool setSavePath(const QString &path);
     Q_INVOKABLE bool resetSavePath();
     Q_INVOKABLE bool setThemeMode(SettingsService::ThemeMode mode);
     Q_INVOKABLE bool markOnboardingSeen();
     Q_INVOKABLE bool setVisibleWhileOpen(bool visible);
+    Q_INVOKABLE bool setEncryptTransfers(bool encrypt);
 
     // The folder received files go to, made if missing: the chosen folder when it can be
     // used, else the default one. Empty when not even the default folder can be made.
@@ -84,4 +91,5 @@ private:
     QString m_funName;
     bool m_onboardingSeen = false;
     bool m_visibleWhileOpen = false;
+    bool m_encryptTransfers = true;
 };

@@ -171,7 +171,8 @@ void TcpServerService::_onTransportKnown(qintptr descriptor, TransportProbe::Tra
         _handOverSocket(plainSocket(descriptor));
         return;
     case TransportProbe::Transport::Tls: {
-        QSslSocket *socket = m_tls->serverSocket(descriptor);
+        // Encryption may have been turned off while the first byte was awaited.
+        QSslSocket *socket = m_tls ? m_tls->serverSocket(descriptor) : nullptr;
         if (!socket) {
             closeNative(descriptor);
             return;

@@ -39,7 +39,8 @@ public:
     // the handshake is done and the client presented a certificate, and one that begins a
     // plain header as before. The first byte, and then the handshake, are each awaited at most
     // limit; a connection that sends nothing, or stalls in the handshake, is closed then.
-    // Without this every connection is taken as plain, at once.
+    // Without this, or with a null tls, every connection is taken as plain, at once. May be
+    // called at any time; it holds for the connections whose first byte comes afterwards.
     void setTls(const TransferTls *tls, std::chrono::milliseconds limit);
 
     // Binds 0.0.0.0:port (0 picks a free port) and starts accepting. Returns false when the

@@ -4,9 +4,27 @@
 
 #include <QSslSocket>
 
+#include <openssl/x509.h>
+
 #include <algorithm>
+#include <memory>
 
 namespace {
+
+// Whether the certificate's signature is made by its own key. OpenSSL passes over the signature
+// of a certificate that names itself as its issuer, as it would a trusted root's: without this a
+// certificate altered after signing would be taken as any other self-signed one.
+bool holdsItsOwnSignature(const QSslCertificate &certificate)
+{
+    const QByteArray der = certificate.toDer();
+    const auto *bytes = reinterpret_cast<const unsigned char *>(der.constData());
+    const std::unique_ptr<X509, decltype(&X509_free)> parsed(
+        d2i_X509(nullptr, &bytes, long(der.size())), &X509_free);
+    if (!parsed)
+        return false;
+    EVP_PKEY *key = X509_get0_pubkey(parsed.get());
+    return key && X509_verify(parsed.get(), key) == 1;
+}
 
 // What Qt reports about a certificate that signs itself and is bound to no host name. Anything
 // else, a missing certificate or one that fails its own signature, is never passed over.
@@ -90,7 +108,8 @@ bool TransferTls::isAcceptable(const QList<QSslError> &errors, const QSslCertifi
                                const QString &expectedFingerprint)
 {
     if (certificate.isNull()
-        || (!expectedFingerprint.isEmpty() && Fingerprint::of(certificate) != expectedFingerprint))
+        || (!expectedFingerprint.isEmpty() && Fingerprint::of(certificate) != expectedFingerprint)
+        || !holdsItsOwnSignature(certificate))
         return false;
     return std::all_of(errors.cbegin(), errors.cend(), [&certificate](const QSslError &error) {
         return isSelfSignedComplaint(error.error())

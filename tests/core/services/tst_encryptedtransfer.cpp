@@ -1,10 +1,5 @@
-#include "core/models/incomingrequest.h"
 #include "core/models/transferitem.h"
-#include "core/services/deviceidentity.h"
-#include "core/services/discoveryservice.h"
-#include "core/services/filetransferservice.h"
-#include "core/services/keyvaluestore.h"
-#include "core/services/settingsservice.h"
+#include "support/encryptingpeer.h"
 #include "support/rawsender.h"
 #include "support/recordingrelay.h"
 
@@ -21,8 +16,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto headerLimit = 500ms;
-
 // A file whose bytes are unlike anything TLS puts on the wire, so that finding a run of them
 // in a capture means the file crossed in the clear.
 QByteArray distinctivePattern(qsizetype size)
@@ -33,75 +26,6 @@ QByteArray distinctivePattern(qsizetype size)
     return bytes;
 }
 
-std::optional<DeviceIdentity> identityIn(const QString &folder)
-{
-    QString error;
-    return DeviceIdentity::loadOrCreate(folder, &error);
-}
-
-// One instance of the program in this process, with an identity of its own in its folder.
-struct Peer
-{
-    QString folder;
-    DeviceIdentity identity;
-    SettingsService settings;
-    DiscoveryService discovery;
-    FileTransferService service;
-    // The certificate each request's sender presented, in order; the requests themselves end
-    // with their batches.
-    QStringList requests;
-    bool acceptRequests = true;
-
-    explicit Peer(const QString &folder)
-        : folder(folder)
-        , identity(*identityIn(folder))
-        , settings(std::make_unique<KeyValueStore>(folder + QStringLiteral("/store.ini")))
-        , discovery(discoveryLimits(), [] { return NetworkInterfaceList(); })
-        , service(&discovery, &settings)
-    {
-        TransferServiceLimits limits;
-        limits.port = 0;
-        limits.receive.header = headerLimit;
-        limits.send.decision = 5s;
-        service.setLimits(limits);
-        service.setIdentity(identity);
-        service.setSaveDirectoryOverride(saveDirectory());
-        QObject::connect(&service, &FileTransferService::incomingRequest, &service,
-                         [this](IncomingRequest *request) {
-                             requests.append(request->peerFingerprint());
-                             if (acceptRequests)
-                                 request->accept();
-                         });
-    }
-
-    static DiscoveryLimits discoveryLimits()
-    {
-        DiscoveryLimits limits;
-        limits.port = 0;
-        limits.bindAttempts = 1;
-        return limits;
-    }
-
-    bool listen()
-    {
-        QSignalSpy initialized(&service, &FileTransferService::initialized);
-        service.initialize(self(0));
-        return initialized.size() == 1 || initialized.wait(5000);
-    }
-
-    DeviceInfo self(quint16 port) const
-    {
-        return {QStringLiteral("id"),         QStringLiteral("Desk"),
-                QStringLiteral("127.0.0.1"),  port,
-                QDateTime::currentDateTime(), true,
-                QStringLiteral("linux"),      false,
-                identity.fingerprint()};
-    }
-
-    QString saveDirectory() const { return folder + QStringLiteral("/received"); }
-    QStringList received() const { return QDir(saveDirectory()).entryList(QDir::Files); }
-};
-
 } // namespace
 
 class TestEncryptedTransfer : public QObject
@@ -110,8 +34,8 @@ class TestEncryptedTransfer : public QObject
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Peer> m_receiver;
-    std::unique_ptr<Peer> m_sender;
+    std::unique_ptr<EncryptingPeer> m_receiver;
+    std::unique_ptr<EncryptingPeer> m_sender;
     std::unique_ptr<RecordingRelay> m_relay;
     QByteArray m_content;
 
@@ -164,8 +88,8 @@ private:
         return socket;
     }
 
-    // Whether the receiver ends the connection within the time given, published no request
-    // and wrote nothing.
+    // Whether the receiver ends the connection within the time given, published no request,
+    // wrote nothing and let go of everything the connection held.
     bool refusedBeforeAnyDecision(QTcpSocket &socket, std::chrono::milliseconds within)
     {
         const bool closed =
@@ -173,7 +97,8 @@ private:
             || QTest::qWaitFor(
                 [&socket] { return socket.state() == QAbstractSocket::UnconnectedState; },
                 int(within.count()));
-        return closed && m_receiver->requests.isEmpty() && m_receiver->received().isEmpty();
+        return closed && m_receiver->requests.isEmpty() && m_receiver->saved().isEmpty()
+            && QTest::qWaitFor([this] { return !m_receiver->holdsConnections(); }, 5000);
     }
 
 private Q_SLOTS:
@@ -181,8 +106,8 @@ private Q_SLOTS:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
-        m_receiver = std::make_unique<Peer>(folder(QStringLiteral("receiver")));
-        m_sender = std::make_unique<Peer>(folder(QStringLiteral("sender")));
+        m_receiver = std::make_unique<EncryptingPeer>(folder(QStringLiteral("receiver")));
+        m_sender = std::make_unique<EncryptingPeer>(folder(QStringLiteral("sender")));
         QVERIFY(m_receiver->listen());
         m_sender->service.initializeForSending(m_sender->self(0));
         m_relay = std::make_unique<RecordingRelay>(m_receiver->service.listeningPort());
@@ -237,6 +162,36 @@ private Q_SLOTS:
         QVERIFY(m_receiver->service.trustStore()->devices().isEmpty());
     }
 
+    // With encryption turned off in the settings a device announces no certificate, refuses
+    // TLS, takes plain batches and sends plain even to a device that announced one; turned on
+    // again, it encrypts again, without a restart.
+    void turningEncryptionOffMakesEveryBatchPlain()
+    {
+        QVERIFY(m_receiver->settings.setEncryptTransfers(false));
+        QVERIFY(m_receiver->service.ownFingerprint().isEmpty());
+        QVERIFY(m_receiver->service.selfDevice()->tlsFingerprint().isEmpty());
+        const QList<TransferItem *> refused = send(m_receiver->identity.fingerprint());
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused.first()->status(), TransferStatus::failed);
+        QVERIFY(m_receiver->requests.isEmpty());
+
+        QVERIFY(m_sender->settings.setEncryptTransfers(false));
+        const QList<TransferItem *> plain = send(m_receiver->identity.fingerprint());
+        QCOMPARE(plain.first()->status(), TransferStatus::completed);
+        QVERIFY(m_relay->recorded().contains(
+            RawSender::header("Desk", {{QStringLiteral("photo.raw"), m_content.size()}})));
+        QCOMPARE(m_receiver->requests, QStringList {QString()});
+        QVERIFY(m_sender->service.trustStore()->devices().isEmpty());
+
+        QVERIFY(m_receiver->settings.setEncryptTransfers(true));
+        QVERIFY(m_sender->settings.setEncryptTransfers(true));
+        QCOMPARE(m_receiver->service.selfDevice()->tlsFingerprint(),
+                 m_receiver->identity.fingerprint());
+        const QList<TransferItem *> encrypted = send(m_receiver->identity.fingerprint());
+        QCOMPARE(encrypted.first()->status(), TransferStatus::completed);
+        QCOMPARE(m_receiver->requests.last(), m_sender->identity.fingerprint());
+    }
+
     // A device at the address that presents another certificate than the announced one gets
     // no header, hence no name and no byte of any file.
     void anotherCertificateThanTheAnnouncedOneGetsNothing()
@@ -249,7 +204,7 @@ private Q_SLOTS:
         QCOMPARE(items.first()->errorMessage(),
                  QStringLiteral("The receiver could not be verified."));
         QVERIFY(m_receiver->requests.isEmpty());
-        QVERIFY(m_receiver->received().isEmpty());
+        QVERIFY(m_receiver->saved().isEmpty());
         QVERIFY(!m_relay->recorded().contains(QByteArrayLiteral("photo.raw")));
         QVERIFY(m_sender->service.trustStore()->devices().isEmpty());
     }
@@ -280,23 +235,32 @@ private Q_SLOTS:
         QVERIFY(refusedBeforeAnyDecision(*tls, 5s));
     }
 
-    // A record spoiled on the way, after the decision, fails the batch on both ends and leaves
-    // no partial file.
-    void aTamperedRecordFailsTheBatchCleanly()
+    // A record spoiled on the way, or two records delivered in the other order, after the
+    // decision, fail the batch on both ends and leave no partial file.
+    void aRecordSpoiledOnTheWayFailsTheBatchCleanly_data()
     {
-        m_relay->spoilByteAt(2 * 1024 * 1024);
+        QTest::addColumn<bool>("reorder");
+        QTest::newRow("tampered") << false;
+        QTest::newRow("out of order") << true;
+    }
+
+    void aRecordSpoiledOnTheWayFailsTheBatchCleanly()
+    {
+        QFETCH(bool, reorder);
+        constexpr qint64 midway = 2 * 1024 * 1024;
+        if (reorder)
+            m_relay->swapRecordsFrom(midway);
+        else
+            m_relay->spoilByteAt(midway);
         const QList<TransferItem *> items = send(m_receiver->identity.fingerprint());
         QCOMPARE(items.size(), 1);
         QCOMPARE(items.first()->status(), TransferStatus::failed);
-        QSignalSpy done(&m_receiver->service, &FileTransferService::receiveFinished);
         QVERIFY(!m_receiver->requests.isEmpty());
         QTRY_VERIFY(m_receiver->service.transfers().size() == 1
                     && m_receiver->service.transfers().first()->isFinal());
         QCOMPARE(m_receiver->service.transfers().first()->status(), TransferStatus::failed);
-        QVERIFY(m_receiver->received().isEmpty());
-        QVERIFY(QDir(m_receiver->saveDirectory())
-                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
-                    .isEmpty());
+        QVERIFY(m_receiver->saved().isEmpty());
+        QTRY_VERIFY(!m_receiver->holdsConnections());
     }
 
     // A sender that completes the handshake and then speaks no protocol is refused like any
@@ -333,7 +297,7 @@ private Q_SLOTS:
         clock.start();
         QVERIFY(refusedBeforeAnyDecision(*socket, 5s));
         if (!handshake)
-            QVERIFY2(clock.elapsed() >= headerLimit.count() / 2,
+            QVERIFY2(clock.elapsed() >= EncryptingPeer::headerLimit.count() / 2,
                      qPrintable(QString::number(clock.elapsed())));
     }
 };

@@ -95,7 +95,8 @@ QStringList TestSettingsService::snapshot(const SettingsService &settings)
             settings.customName(),
             settings.funName(),
             settings.deviceName(),
-            settings.onboardingSeen() ? QStringLiteral("seen") : QStringLiteral("not seen")};
+            settings.onboardingSeen() ? QStringLiteral("seen") : QStringLiteral("not seen"),
+            settings.encryptTransfers() ? QStringLiteral("encrypted") : QStringLiteral("plain")};
 }
 
 void TestSettingsService::initTestCase()
@@ -117,8 +118,8 @@ void TestSettingsService::startsWithDefaults()
 {
     SettingsService settings(std::make_unique<KeyValueStore>(settingsFile()));
     const QStringList defaults {
-        QStringLiteral("dark"),    QStringLiteral("no path"), QString(), QString(), QString(),
-        QStringLiteral("not seen")};
+        QStringLiteral("dark"),     QStringLiteral("no path"),  QString(), QString(), QString(),
+        QStringLiteral("not seen"), QStringLiteral("encrypted")};
     QCOMPARE(snapshot(settings), defaults);
 
     QSignalSpy changed(&settings, &SettingsService::changed);
@@ -156,24 +157,27 @@ void TestSettingsService::loadReadsEveryKeyAndOverwritesOnReload()
     const QString missingFolder = m_dir->filePath(QStringLiteral("not/yet"));
     const auto settings = serviceOver("save_path=" + missingFolder.toUtf8()
                                       + "\ndevice_name=Kitchen\ndevice_fun_name=Brave Otter\n"
-                                        "onboarding_seen=true\ntheme_mode=light\n");
+                                        "onboarding_seen=true\ntheme_mode=light\n"
+                                        "encrypt_transfers=false\n");
     QVERIFY(settings);
-    QCOMPARE(snapshot(*settings),
-             QStringList({QStringLiteral("light"), QStringLiteral("path:") + missingFolder,
-                          QStringLiteral("Kitchen"), QStringLiteral("Brave Otter"),
-                          QStringLiteral("Kitchen"), QStringLiteral("seen")}));
+    QCOMPARE(
+        snapshot(*settings),
+        QStringList({QStringLiteral("light"), QStringLiteral("path:") + missingFolder,
+                     QStringLiteral("Kitchen"), QStringLiteral("Brave Otter"),
+                     QStringLiteral("Kitchen"), QStringLiteral("seen"), QStringLiteral("plain")}));
     QVERIFY2(!QFileInfo::exists(missingFolder), "loading must not make the save folder");
 
     // The start-up sequence writes the generated name and loads again.
     KeyValueStore &store = settings->store();
-    for (const char *key : {"save_path", "device_name", "onboarding_seen", "theme_mode"})
+    for (const char *key :
+         {"save_path", "device_name", "onboarding_seen", "theme_mode", "encrypt_transfers"})
         QVERIFY(store.remove(QString::fromLatin1(key)));
     QVERIFY(store.setText(QStringLiteral("device_fun_name"), QStringLiteral("Calm Finch")));
     settings->load();
     QCOMPARE(snapshot(*settings),
              QStringList({QStringLiteral("dark"), QStringLiteral("no path"), QString(),
                           QStringLiteral("Calm Finch"), QStringLiteral("Calm Finch"),
-                          QStringLiteral("not seen")}));
+                          QStringLiteral("not seen"), QStringLiteral("encrypted")}));
 }
 
 void TestSettingsService::deviceNameFallsBackToGeneratedName()
@@ -218,6 +222,12 @@ void TestSettingsService::settersNotifyBeforeOrAfterTheWrite_data()
     QTest::newRow("onboarding seen")
         << QByteArray() << Setter([](auto &s) { return s.markOnboardingSeen(); })
         << QByteArray("onboarding_seen=true\n") << true << false;
+    QTest::newRow("encryption off")
+        << QByteArray() << Setter([](auto &s) { return s.setEncryptTransfers(false); })
+        << QByteArray("encrypt_transfers=false\n") << true << false;
+    QTest::newRow("encryption on") << QByteArray("encrypt_transfers=false\n")
+                                   << Setter([](auto &s) { return s.setEncryptTransfers(true); })
+                                   << QByteArray("encrypt_transfers=true\n") << true << false;
     QTest::newRow("save path") << QByteArray() << Setter([](auto &s) {
         return s.setSavePath(QStringLiteral("/srv/in"));
     }) << QByteArray("save_path=/srv/in\n")
@@ -297,6 +307,7 @@ void TestSettingsService::valuesSurviveARestart()
     QVERIFY(first->setThemeMode(SettingsService::ThemeMode::Light));
     QVERIFY(first->setSavePath(QStringLiteral("/srv/in")));
     QVERIFY(first->markOnboardingSeen());
+    QVERIFY(first->setEncryptTransfers(false));
     first->load();
     QCOMPARE(snapshot(*loadedService(settingsFile())), snapshot(*first));
 
