@@ -238,17 +238,6 @@ SaveTree::openParent(const QString &relativePath, MadeFolders *made, QByteArray 
     return std::make_shared<const FileDescriptor>(std::move(opened));
 }
 
-// Hands the descriptor of a file opened for it to file.
-SaveTree::Outcome SaveTree::adopt(int fd, SaveFile &file) const
-{
-    if (!file.file().open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
-                          QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return failure(file.file().errorString());
-    }
-    return created();
-}
-
 SaveTree::Outcome SaveTree::makeFolder(const QString &relativePath)
 {
     if (m_rootFolder->get() < 0)
@@ -280,10 +269,9 @@ SaveTree::Outcome SaveTree::createFile(const QString &relativePath, SaveFile &fi
                             O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno == EEXIST ? taken() : failure(errnoText());
-    const Outcome adopted = adopt(fd, file);
-    if (adopted.created)
-        file.setPlace(std::move(parent), name);
-    return adopted;
+    file.adopt(fd);
+    file.setPlace(std::move(parent), name);
+    return created();
 }
 
 SaveTree::Outcome SaveTree::openFile(const QString &relativePath, SaveFile &file)
@@ -302,7 +290,8 @@ SaveTree::Outcome SaveTree::openFile(const QString &relativePath, SaveFile &file
         const int fd = ::openat(parent->get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (fd >= 0) {
             m_naming = Naming::Unnamed;
-            return adopt(fd, file);
+            file.adopt(fd);
+            return created();
         }
         // A file system without such files says so; a system older than them takes the
         // request for one to open the folder. Once files were opened without a name, all of
@@ -325,7 +314,7 @@ SaveTree::Outcome SaveTree::nameFile(const QString &relativePath, SaveFile &file
     std::shared_ptr<const FileDescriptor> parent = openParent(relativePath, nullptr, name);
     if (!parent)
         return failure(errnoText());
-    const QByteArray source = "/proc/self/fd/" + QByteArray::number(file.file().handle());
+    const QByteArray source = "/proc/self/fd/" + QByteArray::number(file.handle());
     if (::linkat(AT_FDCWD, source.constData(), parent->get(), name.constData(), AT_SYMLINK_FOLLOW)
         != 0)
         return errno == EEXIST ? taken() : failure(errnoText());

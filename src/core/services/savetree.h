@@ -43,7 +43,7 @@ public:
     Outcome makeFolder(const QString &relativePath);
 
     // Creates the file at the relative path exclusively and leaves it open for writing in file,
-    // unbuffered. Missing folders on the way are created.
+    // written straight to the system. Missing folders on the way are created.
     Outcome createFile(const QString &relativePath, SaveFile &file);
 
     // Opens a file for the relative path that takes its name only when nameFile gives it, so
@@ -80,7 +80,6 @@ private:
     int openFolders(const QStringList &parts, MadeFolders *made, FileDescriptor &opened) const;
     std::shared_ptr<const FileDescriptor> openParent(const QString &relativePath, MadeFolders *made,
                                                      QByteArray &name) const;
-    Outcome adopt(int fd, SaveFile &file) const;
 
     // Shared with the files made directly in it.
     std::shared_ptr<const FileDescriptor> m_rootFolder;

@@ -160,18 +160,18 @@ private Q_SLOTS:
         const ConflictResolver::Resolved opened =
             resolver.createReserved(QStringLiteral("a.txt"), first, file);
         QVERIFY(opened.created);
-        QVERIFY(file.file().isOpen());
-        QCOMPARE(file.file().write("new"), 3);
+        QVERIFY(file.isOpen());
+        QVERIFY(file.write("new", 3));
         if (!opened.named)
             QCOMPARE(entriesOf(folder.path()), QStringList {QStringLiteral("a.txt")});
         const ConflictResolver::Resolved moved =
             resolver.nameReserved(QStringLiteral("a.txt"), opened.path(), file);
         QVERIFY2(moved.named, qPrintable(moved.errorString));
-        file.file().close();
+        file.close();
         QVERIFY(resolver.createReserved(QStringLiteral("a.txt"), second, file).created);
         const ConflictResolver::Resolved kept =
             resolver.nameReserved(QStringLiteral("a.txt"), second, file);
-        file.file().close();
+        file.close();
 
         QCOMPARE(QFileInfo(second).fileName(), QStringLiteral("a(1).txt"));
         QCOMPARE(QFileInfo(moved.path()).fileName(), QStringLiteral("a(2).txt"));
@@ -369,11 +369,11 @@ private Q_SLOTS:
         ConflictResolver resolver(folder.path());
         SaveFile kept;
         QVERIFY(resolver.resolveConflict(QStringLiteral("a/b/kept.txt"), kept).created);
-        kept.file().close();
+        kept.close();
         SaveFile removed;
         const ConflictResolver::Resolved gone =
             resolver.resolveConflict(QStringLiteral("a/c/d/gone.txt"), removed);
-        removed.file().close();
+        removed.close();
         QVERIFY(QFile::remove(gone.path()));
         QVERIFY(resolver.reserve(QStringLiteral("e/f.txt")).errorString.isEmpty());
 
