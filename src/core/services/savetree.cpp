@@ -8,6 +8,7 @@
 #include <vector>
 
 #ifndef Q_OS_WIN
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #endif
@@ -70,6 +71,24 @@ bool canNameUnnamedFiles()
 #else
     return false;
 #endif
+}
+
+// The names in the open folder, read through a descriptor of its own; none when it cannot be
+// read.
+std::optional<QSet<QByteArray>> readNames(int folder)
+{
+    FileDescriptor own(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    DIR *entries = own.get() < 0 ? nullptr : ::fdopendir(own.get());
+    if (!entries)
+        return std::nullopt;
+    own.release();
+    QSet<QByteArray> names;
+    const dirent *entry;
+    while ((errno = 0, entry = ::readdir(entries)))
+        names.insert(QByteArray(entry->d_name));
+    const bool complete = errno == 0;
+    ::closedir(entries);
+    return complete ? std::optional(std::move(names)) : std::nullopt;
 }
 
 #endif
@@ -328,6 +347,17 @@ SaveTree::Outcome SaveTree::nameFile(const QString &relativePath, SaveFile &file
 // folder, or fails.
 bool SaveTree::isTaken(const QString &relativePath) const
 {
+    const qsizetype slash = relativePath.indexOf(QLatin1Char('/'));
+    if (slash > 0 && m_made.isMade(MadeFolders::s_root, relativePath.left(slash)))
+        return false;
+    if (slash < 0 && m_rootFolder->get() >= 0) {
+        if (!m_rootNamesRead) {
+            m_rootNamesRead = true;
+            m_rootNames = readNames(m_rootFolder->get());
+        }
+        if (m_rootNames)
+            return m_rootNames->contains(QFile::encodeName(relativePath));
+    }
     QByteArray name;
     const std::shared_ptr<const FileDescriptor> parent = openParent(relativePath, nullptr, name);
     struct stat status;
