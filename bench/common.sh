@@ -91,3 +91,58 @@ start_display() {
     wait_for_line "$work/display" '^[0-9]+$' || fail "Xvfb did not start"
     export DISPLAY=:$(head -1 "$work/display")
 }
+
+# The contenders for many small files, shared by bench/all.sh and bench/small_files.sh, once
+# $bin (the pebblecast program), $work and $port are set.
+# Every contender below sends to a receiver in namespace $recv_ns (empty: this one) at address
+# $to, from namespace $send_ns, into folder $out. Each run sets seconds, and cpu (processor
+# seconds of both ends) and sender_rss / receiver_rss (KiB) where measured. Every timed run
+# starts settled (see settle), so that none pays for, or profits from, the run before it.
+loopback() { recv_ns='' send_ns='' to=127.0.0.1; }
+# Each side keeps its settings and history in a home of its own, as on two machines (one
+# shared settings file would make them wait for each other's lock).
+as_device() { # $1 = device; then the command
+    local home=$work/home-$1
+    shift
+    HOME=$home XDG_CONFIG_HOME=$home/.config "$@"
+}
+
+# Options of every send, for example (--plain) to send in the clear without waiting to hear the
+# receiver.
+send_options=()
+run_pebblecast() { # $1 = what to send
+    port=$((port + 1))
+    rm -rf "$out"
+    as_device receiver in_namespace "$recv_ns" /usr/bin/time -v -o "$work/log/recv.time" \
+        "$bin" receive --once --yes --dir "$out" --port "$port" --name bench-receiver \
+        >"$work/log/recv.out" 2>"$work/log/recv.err" &
+    local receiver=$! start
+    wait_listening "$port" "$recv_ns"
+    settle
+    start=$(now)
+    as_device sender in_namespace "$send_ns" /usr/bin/time -v -o "$work/log/send.time" \
+        "$bin" send --to "$to:$port" --name bench-sender "${send_options[@]}" "$1" 2>"$work/log/send.err" \
+        || fail "pebblecast send failed"
+    wait "$receiver" || fail "pebblecast receive failed"
+    seconds=$(calc "$(now) - $start")
+    cpu=$(calc "$(cpu_seconds "$work/log/send.time") + $(cpu_seconds "$work/log/recv.time")")
+    sender_rss=$(max_rss_kib "$work/log/send.time")
+    receiver_rss=$(max_rss_kib "$work/log/recv.time")
+}
+
+run_tar_nc() { # $1 = folder to send
+    port=$((port + 1))
+    rm -rf "$out" && mkdir -p "$out"
+    (nc -l 127.0.0.1 "$port" </dev/null | tar -x -C "$out") &
+    local receiver=$! start
+    wait_listening "$port"
+    settle
+    start=$(now)
+    tar -c -C "$(dirname "$1")" "$(basename "$1")" | nc -N 127.0.0.1 "$port" \
+        || fail "tar | nc failed"
+    wait "$receiver" || fail "nc | tar failed"
+    seconds=$(calc "$(now) - $start")
+}
+
+count_files() { find "$1" -type f | wc -l; }
+

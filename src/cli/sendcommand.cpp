@@ -4,6 +4,7 @@
 
 #include "core/models/transferitem.h"
 #include "core/services/droppeditemsindexer.h"
+#include "core/services/filesourcereader.h"
 #include "core/services/sendsession.h"
 #include "core/services/truststore.h"
 #include "core/startup.h"
@@ -20,25 +21,6 @@
 #include <utility>
 
 namespace {
-
-// Why a file cannot be sent, or nothing when it opens and yields its first byte. A batch
-// that meets an unreadable file half-way fails as a whole, so every file is tried first, and
-// opened as the send opens it: only as the regular file that was listed.
-// Unbuffered, the one byte is all that is read: a buffered file would fill its buffer and read
-// again to find the end of a small file, one more call per file of a large batch.
-std::optional<QString> unreadableReason(const FileSource &file)
-{
-    QString error;
-    const std::unique_ptr<QIODevice> device = file.openRead(&error);
-    if (!device)
-        return error;
-    char first = 0;
-    if (!device->open(QIODevice::ReadOnly | QIODevice::Unbuffered)
-        || (file.size > 0 && device->read(&first, 1) != 1)) {
-        return device->errorString();
-    }
-    return std::nullopt;
-}
 
 void complain(const QString &path, const QString &reason)
 {
@@ -78,7 +60,9 @@ bool SendCommand::_takeFiles()
         complain(entry.path, entry.reason);
     bool sendable = leftOut.isEmpty();
     for (const FileSource &file : std::as_const(m_files)) {
-        if (const std::optional<QString> reason = unreadableReason(file)) {
+        // A batch that meets an unreadable file half-way fails as a whole, so every file is
+        // tried first, opened as the send opens it.
+        if (const std::optional<QString> reason = FileSourceReader::unreadableReason(file)) {
             complain(*file.path, *reason);
             sendable = false;
         }

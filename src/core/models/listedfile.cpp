@@ -25,31 +25,47 @@ bool ListedFile::open(OpenMode mode)
 
 bool ListedFile::open(OpenMode mode)
 {
-    // Not blocking: opening a pipe would otherwise wait for a writer, on the event loop, where
-    // neither a time limit nor a cancellation could end the wait. No terminal becomes the
-    // program's by being opened.
-    const int flags =
-        O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (m_followsLink ? 0 : O_NOFOLLOW);
-    FileDescriptor file(::open(QFile::encodeName(fileName()).constData(), flags));
-    if (file.get() < 0) {
-        if (errno == ELOOP && !m_followsLink)
-            return refuse(QStringLiteral("Replaced by a link since it was listed"));
-        return refuse(qt_error_string(errno));
-    }
-    struct stat status = {};
-    if (::fstat(file.get(), &status) != 0)
-        return refuse(qt_error_string(errno));
-    if (!S_ISREG(status.st_mode))
-        return refuse(QStringLiteral("Not a regular file"));
-    if (m_identity && *m_identity != FileIdentity::of(status))
-        return refuse(FileIdentity::replacedReason());
-    // Reads of the file wait for their data as reads of a file do.
-    if (::fcntl(file.get(), F_SETFL, 0) != 0)
-        return refuse(qt_error_string(errno));
+    QString reason;
+    FileDescriptor file(openDescriptor(fileName(), m_identity, m_followsLink, &reason));
+    if (file.get() < 0)
+        return refuse(reason);
     if (!QFile::open(file.get(), mode, AutoCloseHandle))
         return false;
     file.release();
     return true;
+}
+
+int ListedFile::openDescriptor(const QString &path, const std::optional<FileIdentity> &identity,
+                               bool followsLink, QString *reason)
+{
+    // Not blocking: opening a pipe would otherwise wait for a writer, on the event loop, where
+    // neither a time limit nor a cancellation could end the wait. No terminal becomes the
+    // program's by being opened.
+    const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (followsLink ? 0 : O_NOFOLLOW);
+    const auto refused = [reason](const QString &why) {
+        *reason = why;
+        return -1;
+    };
+    FileDescriptor file(::open(QFile::encodeName(path).constData(), flags));
+    if (file.get() < 0) {
+        if (errno == ELOOP && !followsLink)
+            return refused(QStringLiteral("Replaced by a link since it was listed"));
+        return refused(qt_error_string(errno));
+    }
+    struct stat status = {};
+    if (::fstat(file.get(), &status) != 0)
+        return refused(qt_error_string(errno));
+    if (!S_ISREG(status.st_mode))
+        return refused(QStringLiteral("Not a regular file"));
+    if (identity && *identity != FileIdentity::of(status))
+        return refused(FileIdentity::replacedReason());
+#ifndef Q_OS_LINUX
+    // Reads of the file wait for their data as reads of a file do. Linux does that for a regular
+    // file whatever the flag says (open(2)), which spares a call per file.
+    if (::fcntl(file.get(), F_SETFL, 0) != 0)
+        return refused(qt_error_string(errno));
+#endif
+    return file.release();
 }
 
 #endif

@@ -23,6 +23,13 @@ public:
     // For reading only.
     bool open(OpenMode mode) override;
 
+#ifndef Q_OS_WIN
+    // Opens the path for reading as open() does, checked the same way, and returns the
+    // descriptor, which the caller closes; -1 with the reason in *reason when it is refused.
+    static int openDescriptor(const QString &path, const std::optional<FileIdentity> &identity,
+                              bool followsLink, QString *reason);
+#endif
+
 private:
     bool refuse(const QString &reason);
 

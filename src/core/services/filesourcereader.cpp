@@ -2,10 +2,37 @@
 
 #include <QFile>
 
+#ifdef Q_OS_LINUX
+#include "core/models/listedfile.h"
+
+#include <cerrno>
+#include <unistd.h>
+#endif
+
+namespace {
+
+#ifdef Q_OS_LINUX
+bool readsByDescriptor(const FileSource &source)
+{
+    return source.path && !source.streamFactory;
+}
+#endif
+
+} // namespace
+
 FileSourceReader::FileSourceReader(FileSource source)
     : m_source(std::move(source))
     , m_remaining(qMax<qint64>(m_source.size, 0))
 { }
+
+std::optional<QString> FileSourceReader::unreadableReason(const FileSource &file)
+{
+    FileSourceReader reader(file);
+    QByteArray first;
+    if (reader.readInto(first, 1))
+        return std::nullopt;
+    return reader.m_reason;
+}
 
 bool FileSourceReader::readInto(QByteArray &block, qint64 maxBytes)
 {
@@ -14,10 +41,11 @@ bool FileSourceReader::readInto(QByteArray &block, qint64 maxBytes)
     const qsizetype start = block.size();
     const qint64 wanted = qMin(maxBytes, m_remaining);
     block.resize(start + wanted);
-    const qint64 got = m_stream->read(block.data() + start, wanted);
+    QString error;
+    const qint64 got = wanted == 0 ? 0 : _read(block.data() + start, wanted, &error);
     block.truncate(start + qMax<qint64>(got, 0));
     if (got < 0)
-        return fail(m_stream->errorString());
+        return fail(error);
     return wanted == 0 || advance(got);
 }
 
@@ -25,6 +53,10 @@ int FileSourceReader::fileDescriptor()
 {
     if (!_open())
         return -1;
+#ifdef Q_OS_LINUX
+    if (m_file.get() >= 0)
+        return m_file.get();
+#endif
     const auto *file = qobject_cast<QFile *>(m_stream.get());
     const int descriptor = file ? file->handle() : -1;
     if (descriptor < 0)
@@ -42,12 +74,22 @@ bool FileSourceReader::advance(qint64 count)
 
 bool FileSourceReader::_open()
 {
+#ifdef Q_OS_LINUX
+    if (readsByDescriptor(m_source)) {
+        if (m_file.get() >= 0)
+            return true;
+        QString reason;
+        m_file.reset(ListedFile::openDescriptor(*m_source.path, m_source.identity,
+                                                m_source.followsLink, &reason));
+        return m_file.get() >= 0 || fail(reason);
+    }
+#endif
     if (m_stream)
         return true;
     QString error;
     m_stream = m_source.openRead(&error);
     if (!m_stream) {
-        m_errorText = error;
+        m_reason = m_errorText = error;
         return false;
     }
     // Unbuffered: the data is read in large blocks straight into the caller's block, so a
@@ -59,8 +101,28 @@ bool FileSourceReader::_open()
     return true;
 }
 
+qint64 FileSourceReader::_read(char *data, qint64 maxBytes, QString *error)
+{
+#ifdef Q_OS_LINUX
+    if (m_file.get() >= 0) {
+        ssize_t got;
+        do {
+            got = ::read(m_file.get(), data, size_t(maxBytes));
+        } while (got < 0 && errno == EINTR);
+        if (got < 0)
+            *error = qt_error_string(errno);
+        return got;
+    }
+#endif
+    const qint64 got = m_stream->read(data, maxBytes);
+    if (got < 0)
+        *error = m_stream->errorString();
+    return got;
+}
+
 bool FileSourceReader::fail(const QString &reason)
 {
+    m_reason = reason;
     m_errorText = m_source.name + QStringLiteral(": ") + reason;
     return false;
 }

@@ -7,14 +7,28 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
+
+#ifdef Q_OS_LINUX
+#include "core/utils/filedescriptor.h"
+#endif
 
 // Reads exactly the declared size of a FileSource, chunk by chunk. The receiver splits the
 // stream by the declared sizes, so a file that grew since it was announced is cut at its
 // declared size, and one that shrank fails instead of shifting every later file.
+//
+// On Linux a listed file (a path, no stream factory) is opened and read with plain system
+// calls, checked as ListedFile checks it: four calls for a small file (open, fstat, read,
+// close), where the file layer adds a look at the file and a seek. Any other source is read
+// through its device.
 class FileSourceReader
 {
 public:
     explicit FileSourceReader(FileSource source);
+
+    // Why the file cannot be sent, or nothing when it opens as it will be sent and yields its
+    // first byte (or is announced empty).
+    static std::optional<QString> unreadableReason(const FileSource &file);
 
     // Whether every declared byte has been read.
     bool atEnd() const { return m_remaining == 0; }
@@ -38,9 +52,16 @@ public:
 
 private:
     bool _open();
+    // -1 on failure, with the reason in *error.
+    qint64 _read(char *data, qint64 maxBytes, QString *error);
 
     FileSource m_source;
+#ifdef Q_OS_LINUX
+    FileDescriptor m_file;
+#endif
     std::unique_ptr<QIODevice> m_stream;
     qint64 m_remaining;
+    // The reason alone, and after the file's name.
+    QString m_reason;
     QString m_errorText;
 };

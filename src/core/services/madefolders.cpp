@@ -4,6 +4,12 @@ MadeFolders::MadeFolders()
     : m_folders(1)
 { }
 
+bool MadeFolders::isMade(qsizetype parent, const QString &name) const
+{
+    const auto known = m_index.constFind({parent, name});
+    return known != m_index.cend() && m_folders[*known].made;
+}
+
 qsizetype MadeFolders::below(qsizetype parent, const QString &name)
 {
     const std::pair<qsizetype, QString> key {parent, name};

@@ -24,6 +24,8 @@ public:
     // The folder that the parts name below the root, added as below() adds.
     qsizetype at(const QStringList &parts);
     void markMade(qsizetype folder) { m_folders[folder].made = true; }
+    // Whether the folder named name in the folder parent was made.
+    bool isMade(qsizetype parent, const QString &name) const;
 
     // Visits the folders depth first: enter(name) steps into a folder from its parent and says
     // whether it could (when not, the folders below it are passed by); leave(name, made) steps

@@ -387,9 +387,8 @@ void ReceiveSession::_awaitData()
 // reports as on the portable path; -1 when the receive failed.
 qint64 ReceiveSession::_spliceSlice(qint64 remaining)
 {
-    QFile &file = m_open.front()->file();
     const SplicePipe::Moved moved =
-        m_pipe->move(m_socket->socketDescriptor(), file.handle(), remaining);
+        m_pipe->move(m_socket->socketDescriptor(), m_open.front()->handle(), remaining);
     if (moved.error == 0)
         return moved.bytes;
     if (moved.fileFailed) {
@@ -420,8 +419,8 @@ qint64 ReceiveSession::_take(char *data, qint64 maxBytes)
 
 bool ReceiveSession::_write(const char *data, qint64 length)
 {
-    QFile &file = m_open.front()->file();
-    if (file.write(data, length) == length)
+    SaveFile &file = *m_open.front();
+    if (file.write(data, length))
         return true;
     _fail(QStringLiteral("Could not write %1: %2").arg(_currentPath(), file.errorString()),
           Cause::Receiver);
@@ -459,13 +458,11 @@ void ReceiveSession::_reportProgress()
 
 bool ReceiveSession::_completeCurrentFile()
 {
-    SaveFile &saved = *m_open.front();
-    QFile &file = saved.file();
+    SaveFile &file = *m_open.front();
     TransferItem *item = m_items[m_current];
-    if (!_nameCurrentFile(saved, item))
+    if (!_nameCurrentFile(file, item))
         return false;
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
+    if (!file.close()) {
         _fail(QStringLiteral("Could not write %1: %2").arg(_currentPath(), file.errorString()),
               Cause::Receiver);
         return false;

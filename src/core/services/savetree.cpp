@@ -8,6 +8,7 @@
 #include <vector>
 
 #ifndef Q_OS_WIN
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #endif
@@ -70,6 +71,24 @@ bool canNameUnnamedFiles()
 #else
     return false;
 #endif
+}
+
+// The names in the open folder, read through a descriptor of its own; none when it cannot be
+// read.
+std::optional<QSet<QByteArray>> readNames(int folder)
+{
+    FileDescriptor own(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    DIR *entries = own.get() < 0 ? nullptr : ::fdopendir(own.get());
+    if (!entries)
+        return std::nullopt;
+    own.release();
+    QSet<QByteArray> names;
+    const dirent *entry;
+    while ((errno = 0, entry = ::readdir(entries)))
+        names.insert(QByteArray(entry->d_name));
+    const bool complete = errno == 0;
+    ::closedir(entries);
+    return complete ? std::optional(std::move(names)) : std::nullopt;
 }
 
 #endif
@@ -238,17 +257,6 @@ SaveTree::openParent(const QString &relativePath, MadeFolders *made, QByteArray 
     return std::make_shared<const FileDescriptor>(std::move(opened));
 }
 
-// Hands the descriptor of a file opened for it to file.
-SaveTree::Outcome SaveTree::adopt(int fd, SaveFile &file) const
-{
-    if (!file.file().open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
-                          QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return failure(file.file().errorString());
-    }
-    return created();
-}
-
 SaveTree::Outcome SaveTree::makeFolder(const QString &relativePath)
 {
     if (m_rootFolder->get() < 0)
@@ -280,10 +288,9 @@ SaveTree::Outcome SaveTree::createFile(const QString &relativePath, SaveFile &fi
                             O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno == EEXIST ? taken() : failure(errnoText());
-    const Outcome adopted = adopt(fd, file);
-    if (adopted.created)
-        file.setPlace(std::move(parent), name);
-    return adopted;
+    file.adopt(fd);
+    file.setPlace(std::move(parent), name);
+    return created();
 }
 
 SaveTree::Outcome SaveTree::openFile(const QString &relativePath, SaveFile &file)
@@ -302,7 +309,8 @@ SaveTree::Outcome SaveTree::openFile(const QString &relativePath, SaveFile &file
         const int fd = ::openat(parent->get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (fd >= 0) {
             m_naming = Naming::Unnamed;
-            return adopt(fd, file);
+            file.adopt(fd);
+            return created();
         }
         // A file system without such files says so; a system older than them takes the
         // request for one to open the folder. Once files were opened without a name, all of
@@ -325,7 +333,7 @@ SaveTree::Outcome SaveTree::nameFile(const QString &relativePath, SaveFile &file
     std::shared_ptr<const FileDescriptor> parent = openParent(relativePath, nullptr, name);
     if (!parent)
         return failure(errnoText());
-    const QByteArray source = "/proc/self/fd/" + QByteArray::number(file.file().handle());
+    const QByteArray source = "/proc/self/fd/" + QByteArray::number(file.handle());
     if (::linkat(AT_FDCWD, source.constData(), parent->get(), name.constData(), AT_SYMLINK_FOLLOW)
         != 0)
         return errno == EEXIST ? taken() : failure(errnoText());
@@ -339,6 +347,17 @@ SaveTree::Outcome SaveTree::nameFile(const QString &relativePath, SaveFile &file
 // folder, or fails.
 bool SaveTree::isTaken(const QString &relativePath) const
 {
+    const qsizetype slash = relativePath.indexOf(QLatin1Char('/'));
+    if (slash > 0 && m_made.isMade(MadeFolders::s_root, relativePath.left(slash)))
+        return false;
+    if (slash < 0 && m_rootFolder->get() >= 0) {
+        if (!m_rootNamesRead) {
+            m_rootNamesRead = true;
+            m_rootNames = readNames(m_rootFolder->get());
+        }
+        if (m_rootNames)
+            return m_rootNames->contains(QFile::encodeName(relativePath));
+    }
     QByteArray name;
     const std::shared_ptr<const FileDescriptor> parent = openParent(relativePath, nullptr, name);
     struct stat status;

@@ -9,7 +9,10 @@
 #ifndef Q_OS_WIN
 #include "core/utils/filedescriptor.h"
 
+#include <QSet>
+
 #include <memory>
+#include <optional>
 #endif
 
 // Makes folders and files below one folder (the save folder) from relative paths with "/"
@@ -43,7 +46,7 @@ public:
     Outcome makeFolder(const QString &relativePath);
 
     // Creates the file at the relative path exclusively and leaves it open for writing in file,
-    // unbuffered. Missing folders on the way are created.
+    // written straight to the system. Missing folders on the way are created.
     Outcome createFile(const QString &relativePath, SaveFile &file);
 
     // Opens a file for the relative path that takes its name only when nameFile gives it, so
@@ -63,7 +66,11 @@ public:
     Outcome nameFile(const QString &relativePath, SaveFile &file) const;
 
     // Whether anything is at the relative path, a link (even a dangling one) included. Its
-    // folders are entered as the other steps enter them, never through a link.
+    // folders are entered as the other steps enter them, never through a link. Where the system
+    // has descriptors, the save folder's names are read once, at the first question about a
+    // name in it, and a name below a folder that this tree made is free unless the tree put
+    // something there: a batch of many files costs no look-up per file. What appears after that
+    // is found when the file is made or named, which never takes a name that is taken.
     bool isTaken(const QString &relativePath) const;
 
     // Removes the folders that this tree made (makeFolder, and on the way to a file) and that
@@ -80,12 +87,14 @@ private:
     int openFolders(const QStringList &parts, MadeFolders *made, FileDescriptor &opened) const;
     std::shared_ptr<const FileDescriptor> openParent(const QString &relativePath, MadeFolders *made,
                                                      QByteArray &name) const;
-    Outcome adopt(int fd, SaveFile &file) const;
 
     // Shared with the files made directly in it.
     std::shared_ptr<const FileDescriptor> m_rootFolder;
     // Why the save folder could not be opened; empty when it is open.
     QString m_rootError;
+    // The names in the save folder when isTaken first asked; none when it could not be read.
+    mutable std::optional<QSet<QByteArray>> m_rootNames;
+    mutable bool m_rootNamesRead = false;
 #endif
     QString m_root;
     MadeFolders m_made;

@@ -160,18 +160,18 @@ private Q_SLOTS:
         const ConflictResolver::Resolved opened =
             resolver.createReserved(QStringLiteral("a.txt"), first, file);
         QVERIFY(opened.created);
-        QVERIFY(file.file().isOpen());
-        QCOMPARE(file.file().write("new"), 3);
+        QVERIFY(file.isOpen());
+        QVERIFY(file.write("new", 3));
         if (!opened.named)
             QCOMPARE(entriesOf(folder.path()), QStringList {QStringLiteral("a.txt")});
         const ConflictResolver::Resolved moved =
             resolver.nameReserved(QStringLiteral("a.txt"), opened.path(), file);
         QVERIFY2(moved.named, qPrintable(moved.errorString));
-        file.file().close();
+        file.close();
         QVERIFY(resolver.createReserved(QStringLiteral("a.txt"), second, file).created);
         const ConflictResolver::Resolved kept =
             resolver.nameReserved(QStringLiteral("a.txt"), second, file);
-        file.file().close();
+        file.close();
 
         QCOMPARE(QFileInfo(second).fileName(), QStringLiteral("a(1).txt"));
         QCOMPARE(QFileInfo(moved.path()).fileName(), QStringLiteral("a(2).txt"));
@@ -336,6 +336,49 @@ private Q_SLOTS:
         QCOMPARE(reserved.relative, QStringLiteral("top/mid/a.txt"));
     }
 
+    // Names are reserved without a look at each one: in the save folder from its names as they
+    // were at the first reservation, below the batch's own top folder as free. A file that
+    // someone puts under a reserved name afterwards, in either place, is never replaced: the
+    // batch's file moves on to the next free name.
+    void nameTakenAfterTheFolderWasReadMovesOn_data()
+    {
+        QTest::addColumn<QString>("announced");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("in the save folder")
+            << QStringLiteral("b.txt") << QStringLiteral("b(1).txt");
+        QTest::newRow("below the top folder")
+            << QStringLiteral("top/b.txt") << QStringLiteral("top/b(1).txt");
+    }
+
+    void nameTakenAfterTheFolderWasReadMovesOn()
+    {
+        QFETCH(QString, announced);
+        QFETCH(QString, saved);
+        QTemporaryDir folder;
+        touch(folder.filePath(QStringLiteral("a.txt")), "there before");
+        ConflictResolver resolver(folder.path());
+        QCOMPARE(QFileInfo(resolver.reserve(QStringLiteral("a.txt")).path()).fileName(),
+                 QStringLiteral("a(1).txt"));
+        QVERIFY(resolver.reserve(QStringLiteral("top/a.txt")).errorString.isEmpty());
+        const QString reserved = resolver.reserve(announced).path();
+        QCOMPARE(reserved, folder.filePath(announced));
+        touch(reserved, "someone else's");
+
+        SaveFile file;
+        const ConflictResolver::Resolved opened =
+            resolver.createReserved(announced, reserved, file);
+        QVERIFY2(opened.created, qPrintable(opened.errorString));
+        QVERIFY(file.write("ours", 4));
+        const ConflictResolver::Resolved named =
+            resolver.nameReserved(announced, opened.path(), file);
+        QVERIFY2(named.named, qPrintable(named.errorString));
+        QVERIFY(file.close());
+
+        QCOMPARE(named.path(), folder.filePath(saved));
+        QCOMPARE(readFile(named.path()), QByteArray("ours"));
+        QCOMPARE(readFile(reserved), QByteArray("someone else's"));
+    }
+
     // The save folder is the one the batch was accepted into: replaced meanwhile by a link to
     // somewhere else, it still receives the batch's files, and nothing lands at the link's
     // target.
@@ -369,11 +412,11 @@ private Q_SLOTS:
         ConflictResolver resolver(folder.path());
         SaveFile kept;
         QVERIFY(resolver.resolveConflict(QStringLiteral("a/b/kept.txt"), kept).created);
-        kept.file().close();
+        kept.close();
         SaveFile removed;
         const ConflictResolver::Resolved gone =
             resolver.resolveConflict(QStringLiteral("a/c/d/gone.txt"), removed);
-        removed.file().close();
+        removed.close();
         QVERIFY(QFile::remove(gone.path()));
         QVERIFY(resolver.reserve(QStringLiteral("e/f.txt")).errorString.isEmpty());
 
