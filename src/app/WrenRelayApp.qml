@@ -24,7 +24,7 @@ Item {
     Component {
         id: splash
         SplashScreen {
-            startup: AppStartup
+            startup: Startup
         }
     }
 

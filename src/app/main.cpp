@@ -5,7 +5,7 @@
 #include "app/foreign/filetransferserviceforeign.h"
 #include "app/foreign/settingsserviceforeign.h"
 #include "app/foreign/shareintentserviceforeign.h"
-#include "app/splash/appstartup.h"
+#include "app/foreign/startupforeign.h"
 #include "app/theme/appfonts.h"
 #include "core/services/droppeditemsindexer.h"
 #include "core/startup.h"
@@ -100,7 +100,7 @@ extern "C" Q_DECL_EXPORT bool pebblecastAppMain(QQmlEngine *engine, QQuickWindow
     ServiceSingleton<ShareIntentService>::setInstance(startup->shareIntent());
     s_shareIntent = startup->shareIntent();
     takeFiles(arguments);
-    AppStartup::setInstance(new AppStartup(startup, engine));
+    ServiceSingleton<Startup>::setInstance(startup);
 
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     return showRoot(engine, window);

@@ -15,13 +15,13 @@
 #include <QTimer>
 
 Startup::Startup(QObject *parent)
-    : QObject(parent)
+    : StartupRoutine(parent)
 {
     _createServices(std::make_unique<KeyValueStore>());
 }
 
 Startup::Startup(const QString &storePath, QObject *parent)
-    : QObject(parent)
+    : StartupRoutine(parent)
 {
     _createServices(std::make_unique<KeyValueStore>(storePath));
 }

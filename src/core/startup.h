@@ -3,8 +3,8 @@
 #include "core/models/deviceinfo.h"
 #include "core/services/deviceidentity.h"
 #include "core/services/filetransferservice.h"
+#include "core/startuproutine.h"
 
-#include <QObject>
 #include <QString>
 
 #include <optional>
@@ -19,7 +19,7 @@ class ShareIntentService;
 // lasting identity ("device_id" and the generated name "device_fun_name") and creates the four
 // services without starting any. doInit() then builds this device's record and starts the
 // transfer service, which loads the history, starts discovery and binds the transfer listener.
-class Startup : public QObject
+class Startup : public StartupRoutine
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Startup)
@@ -58,15 +58,10 @@ public:
     void setEncryption(bool encryption);
 
     // Asynchronous: ends with exactly one of initDone() and initFailed().
-    void doInit();
+    void doInit() override;
 
     // The platform word this build announces: "linux", "windows" or "macos".
     static QString platformName();
-
-Q_SIGNALS:
-    void initDone(const DeviceInfo &own, bool showOnboarding);
-    // A sentence for the user, e.g. when another copy already holds the transfer port.
-    void initFailed(const QString &reason);
 
 private:
     void _doInit();

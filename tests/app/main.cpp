@@ -4,6 +4,7 @@
 #include "app/fixtures/appfixture.h"
 #include "app/fixtures/discoveryfixture.h"
 #include "app/fixtures/scriptedreceiver.h"
+#include "app/fixtures/startupfixture.h"
 #include "app/fixtures/transferlistfixture.h"
 #include "app/foreign/discoveryserviceforeign.h"
 #include "app/foreign/filetransferserviceforeign.h"
@@ -39,6 +40,7 @@ public Q_SLOTS:
         qmlRegisterType<TransferListFixture>("PebblecastTest", 1, 0, "TransferListFixture");
         qmlRegisterType<DiscoveryFixture>("PebblecastTest", 1, 0, "DiscoveryFixture");
         qmlRegisterType<ScriptedReceiver>("PebblecastTest", 1, 0, "ScriptedReceiver");
+        qmlRegisterType<StartupFixture>("PebblecastTest", 1, 0, "StartupFixture");
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)

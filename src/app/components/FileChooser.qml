@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Dialogs
 import Pebblecast
 
@@ -57,26 +56,28 @@ QtObject {
 
     readonly property Component fileDialog: Component {
         FileDialog {
+            id: systemFileDialog
             title: chooser.title
             fileMode: chooser.multiple ? FileDialog.OpenFiles : FileDialog.OpenFile
             currentFolder: LocalPaths.toUrl(LocalPaths.lastFolder)
             onAccepted: {
-                chooser._take(selectedFiles)
-                destroy()
+                chooser._take(systemFileDialog.selectedFiles)
+                systemFileDialog.destroy()
             }
-            onRejected: destroy()
+            onRejected: systemFileDialog.destroy()
         }
     }
 
     readonly property Component folderDialog: Component {
         FolderDialog {
+            id: systemFolderDialog
             title: chooser.title
             currentFolder: LocalPaths.toUrl(LocalPaths.lastFolder)
             onAccepted: {
-                chooser._take([selectedFolder])
-                destroy()
+                chooser._take([systemFolderDialog.selectedFolder])
+                systemFolderDialog.destroy()
             }
-            onRejected: destroy()
+            onRejected: systemFolderDialog.destroy()
         }
     }
 }

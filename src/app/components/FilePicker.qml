@@ -137,10 +137,11 @@ ModalDialog {
             ScrollBar.vertical: ScrollBar {}
 
             delegate: PickerRow {
+                id: row
                 width: ListView.view.width
                 current: ListView.isCurrentItem && list.activeFocus && picker._keys
-                onTapped: modifiers => picker._tap(index, modifiers)
-                onActivated: picker._activate(index)
+                onTapped: modifiers => picker._tap(row.index, modifiers)
+                onActivated: picker._activate(row.index)
             }
 
             Text {

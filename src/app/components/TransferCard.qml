@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Pebblecast
 
@@ -10,8 +9,7 @@ import Pebblecast
 Rectangle {
     id: card
 
-    // The TransferItem shown.
-    required property QtObject record
+    required property TransferItem record
     // Run by "Open File" and "Show in Folder"; only the receive screen gives them.
     property var openAction: null
     property var showAction: null

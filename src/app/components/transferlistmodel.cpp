@@ -1,7 +1,5 @@
 #include "app/components/transferlistmodel.h"
 
-#include "app/components/transfersource.h"
-
 TransferListModel::TransferListModel(QObject *parent)
     : QAbstractListModel(parent)
     , m_listThrottle(this)
@@ -11,13 +9,15 @@ TransferListModel::TransferListModel(QObject *parent)
     connect(&m_rowThrottle, &QTimer::timeout, this, &TransferListModel::_flushChangedRows);
 }
 
-void TransferListModel::setSource(QObject *source)
+void TransferListModel::setSource(TransferRecordSource *source)
 {
     if (m_source == source)
         return;
     disconnect(m_sourceConnection);
     m_source = source;
-    m_sourceConnection = TransferSource::follow(source, &m_listThrottle);
+    if (source)
+        m_sourceConnection =
+            connect(source, &TransferRecordSource::changed, &m_listThrottle, &FrameThrottle::poke);
     Q_EMIT sourceChanged();
     refresh();
 }
@@ -50,7 +50,7 @@ QVariant TransferListModel::data(const QModelIndex &index, int role) const
 void TransferListModel::refresh()
 {
     m_listThrottle.stop();
-    setRecords(TransferSource::transfers(m_source));
+    setRecords(m_source ? m_source->transfers() : QList<TransferItem *>());
 }
 
 void TransferListModel::flush()

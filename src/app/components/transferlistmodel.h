@@ -2,6 +2,7 @@
 
 #include "app/components/framethrottle.h"
 #include "core/models/transferitem.h"
+#include "core/services/transferrecordsource.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -10,7 +11,7 @@
 #include <QtQml/qqmlregistration.h>
 
 // The records of a list that a subclass selects, in the list's order, one row per record. The
-// list is the transfer service's (or a TransferRecordSource), followed at most once per frame
+// list is a TransferRecordSource's (the transfer service's), followed at most once per frame
 // for records that come and go, or one given with setRecords. A row changes through its own
 // record's changed(): one dataChanged for that row, at the next frame, and a record that is no
 // longer selected leaves then.
@@ -18,7 +19,7 @@ class TransferListModel : public QAbstractListModel
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(QObject *source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(TransferRecordSource *source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
@@ -27,9 +28,8 @@ public:
         TransferIdRole,
     };
 
-    QObject *source() const { return m_source; }
-    // A FileTransferService or a TransferRecordSource; anything else follows nothing.
-    void setSource(QObject *source);
+    TransferRecordSource *source() const { return m_source; }
+    void setSource(TransferRecordSource *source);
     int count() const { return int(m_rows.size()); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -66,7 +66,7 @@ private:
                    const QSet<TransferItem *> &present);
     void _follow(TransferItem *item);
 
-    QPointer<QObject> m_source;
+    QPointer<TransferRecordSource> m_source;
     QMetaObject::Connection m_sourceConnection;
     FrameThrottle m_listThrottle;
     FrameThrottle m_rowThrottle;

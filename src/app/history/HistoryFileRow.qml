@@ -8,7 +8,7 @@ ColumnLayout {
     id: file
 
     // The TransferItem shown.
-    property QtObject record
+    property TransferItem record
 
     readonly property int status: record ? record.status : TransferStatus.Pending
     readonly property bool ended: status === TransferStatus.Failed

@@ -18,10 +18,10 @@ Rectangle {
     required property string outcomeLabel
     required property var records
     required property bool open
-    // Runs when the row is pressed: opens or closes it.
-    property var toggleAction
-    // Runs when the remove button is pressed.
-    property var removeAction
+    // The row was pressed: it asks to open or close.
+    signal toggleRequested()
+    // The remove button was pressed.
+    signal removeRequested()
 
     readonly property bool sent: direction === TransferDirection.Sending
     // The word before the peer's name: which way the batch went.
@@ -59,7 +59,7 @@ Rectangle {
                                  + ", " + row.outcomeLabel
                 Keys.onReturnPressed: header.clicked()
                 Keys.onEnterPressed: header.clicked()
-                onClicked: row.toggleAction()
+                onClicked: row.toggleRequested()
 
                 background: Rectangle {
                     radius: row.radius
@@ -168,7 +168,7 @@ Rectangle {
                 glyphSize: 18
                 glyphColor: AppTheme.mutedOf(row)
                 tip: "Remove"
-                onClicked: row.removeAction()
+                onClicked: row.removeRequested()
             }
         }
 

@@ -10,11 +10,11 @@ import Pebblecast
 Item {
     id: screen
 
-    // FileTransferService, or in tests any object with transfers, changed(), removeTransfers()
-    // and clearAll().
-    property QtObject transferService: FileTransferService
-    // DiscoveryService, or in tests a peer list: it names a device that was sent to by address.
-    property QtObject discovery: DiscoveryService
+    // The transfer service; tests hand in their own list.
+    property TransferRecordSource transferService: FileTransferService
+    // The discovery service, or in tests a peer list: it names a device that was sent to by
+    // address.
+    property PeerSource discovery: DiscoveryService
 
     readonly property alias entries: entries
     // The removal asked for from a row, { row, byKeyboard }, until the row is gone: the keyboard
@@ -63,7 +63,7 @@ Item {
         // After the list has let go of the row's delegate.
         onRowsRemoved: {
             if (screen._removal)
-                Qt.callLater(screen._afterRemoval)
+                Qt.callLater(() => screen._afterRemoval())
         }
     }
 
@@ -130,14 +130,15 @@ Item {
         ScrollBar.vertical: ScrollBar {}
 
         delegate: HistoryRow {
+            id: historyRow
             required property int index
 
             width: ListView.view.width
-            toggleAction: () => entries.setOpen(index, !open)
-            removeAction: () => screen._remove(index, removeButton.visualFocus)
+            onToggleRequested: entries.setOpen(historyRow.index, !historyRow.open)
+            onRemoveRequested: screen._remove(historyRow.index, historyRow.removeButton.visualFocus)
             onHasKeyboardChanged: {
-                if (hasKeyboard)
-                    ListView.view.positionViewAtIndex(index, ListView.Contain)
+                if (historyRow.hasKeyboard)
+                    ListView.view.positionViewAtIndex(historyRow.index, ListView.Contain)
             }
         }
     }

@@ -1,7 +1,5 @@
 #include "app/history/historymodel.h"
 
-#include "app/components/peerlist.h"
-#include "app/components/transfersource.h"
 #include "app/history/peernames.h"
 #include "core/models/transferitem.h"
 #include "core/services/transferhistory.h"
@@ -13,24 +11,27 @@ HistoryModel::HistoryModel(QObject *parent)
     connect(&m_throttle, &QTimer::timeout, this, &HistoryModel::refresh);
 }
 
-void HistoryModel::setSource(QObject *source)
+void HistoryModel::setSource(TransferRecordSource *source)
 {
     if (m_source == source)
         return;
     disconnect(m_sourceConnection);
     m_source = source;
-    m_sourceConnection = TransferSource::follow(source, &m_throttle);
+    if (source)
+        m_sourceConnection =
+            connect(source, &TransferRecordSource::changed, &m_throttle, &FrameThrottle::poke);
     Q_EMIT sourceChanged();
     refresh();
 }
 
-void HistoryModel::setPeers(QObject *peers)
+void HistoryModel::setPeers(PeerSource *peers)
 {
     if (m_peers == peers)
         return;
     disconnect(m_peersConnection);
     m_peers = peers;
-    m_peersConnection = PeerList::follow(peers, &m_throttle);
+    if (peers)
+        m_peersConnection = connect(peers, &PeerSource::changed, &m_throttle, &FrameThrottle::poke);
     Q_EMIT peersChanged();
     refresh();
 }
@@ -104,7 +105,7 @@ QStringList HistoryModel::idsOf(int row) const
         return {};
     const QString key = valueAt(row).value<HistoryBatch>().key;
     QStringList ids;
-    for (const TransferItem *record : TransferSource::transfers(m_source)) {
+    for (const TransferItem *record : _records()) {
         if (record->isFinal() && HistoryBatch::keyOf(*record) == key)
             ids.append(record->id());
     }
@@ -122,9 +123,10 @@ QList<HistoryBatch> HistoryModel::batches() const
 void HistoryModel::refresh()
 {
     m_throttle.stop();
-    const QList<TransferItem *> transfers = TransferSource::transfers(m_source);
+    const QList<TransferItem *> transfers = _records();
     const QList<HistoryBatch> batches = HistoryBatch::gathered(
-        TransferHistory::kept(transfers), PeerNames(PeerList::peers(m_peers), transfers));
+        TransferHistory::kept(transfers),
+        PeerNames(m_peers ? m_peers->peers() : QList<DeviceInfo>(), transfers));
     // Most reads find what is shown already, as when a peer's beacon changes nothing here.
     if (batches == this->batches())
         return;
@@ -145,4 +147,9 @@ QList<int> HistoryModel::changedRoles(const QVariant &before, const QVariant &af
     if (before.value<HistoryBatch>() == after.value<HistoryBatch>())
         return {};
     return roleNames().keys();
+}
+
+QList<TransferItem *> HistoryModel::_records() const
+{
+    return m_source ? m_source->transfers() : QList<TransferItem *>();
 }

@@ -3,6 +3,8 @@
 #include "app/components/framethrottle.h"
 #include "app/components/keyedlistmodel.h"
 #include "app/history/historybatch.h"
+#include "core/services/peersource.h"
+#include "core/services/transferrecordsource.h"
 
 #include <QList>
 #include <QPointer>
@@ -10,16 +12,16 @@
 
 // The history screen's rows: one a batch, newest first, made of the records that the stored
 // history keeps and of no others, so that the screen never lists more than the history holds.
-// It follows the transfer list (the transfer service or a TransferRecordSource) and the peers
-// (the discovery service or a PeerSource), which may name a batch sent to a typed address, and
+// It follows the transfer list (the transfer service) and the peers (the discovery service),
+// which may name a batch sent to a typed address, and
 // reads them again at most once per frame; a row changes only when what it shows has changed.
 // A row may be open, showing its files; it stays open while the batch is listed.
 class HistoryModel : public KeyedListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *source READ source WRITE setSource NOTIFY sourceChanged)
-    Q_PROPERTY(QObject *peers READ peers WRITE setPeers NOTIFY peersChanged)
+    Q_PROPERTY(TransferRecordSource *source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(PeerSource *peers READ peers WRITE setPeers NOTIFY peersChanged)
 
 public:
     enum Role {
@@ -36,10 +38,10 @@ public:
 
     explicit HistoryModel(QObject *parent = nullptr);
 
-    QObject *source() const { return m_source; }
-    void setSource(QObject *source);
-    QObject *peers() const { return m_peers; }
-    void setPeers(QObject *peers);
+    TransferRecordSource *source() const { return m_source; }
+    void setSource(TransferRecordSource *source);
+    PeerSource *peers() const { return m_peers; }
+    void setPeers(PeerSource *peers);
 
     QHash<int, QByteArray> roleNames() const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -59,8 +61,10 @@ Q_SIGNALS:
     void peersChanged();
 
 private:
-    QPointer<QObject> m_source;
-    QPointer<QObject> m_peers;
+    QList<TransferItem *> _records() const;
+
+    QPointer<TransferRecordSource> m_source;
+    QPointer<PeerSource> m_peers;
     QMetaObject::Connection m_sourceConnection;
     QMetaObject::Connection m_peersConnection;
     FrameThrottle m_throttle;

@@ -45,14 +45,14 @@ Rectangle {
             required property string modelData
             required property int index
 
-            objectName: "tab" + modelData
-            x: index * bar.width / 2
+            objectName: "tab" + tab.modelData
+            x: tab.index * bar.width / 2
             width: bar.width / 2
             height: bar.height
             focusPolicy: Qt.StrongFocus
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
-            onClicked: bar.tabTapped(index)
+            Keys.onReturnPressed: tab.clicked()
+            Keys.onEnterPressed: tab.clicked()
+            onClicked: bar.tabTapped(tab.index)
 
             contentItem: Text {
                 textFormat: Text.PlainText

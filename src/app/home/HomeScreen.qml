@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import QtQml.Models
 import Pebblecast
 
@@ -19,10 +18,10 @@ Item {
     // The device's own record.
     property var own
     // The services, as the screen finds them; tests hand in their own.
-    property QtObject discovery: DiscoveryService
-    property QtObject transferService: FileTransferService
-    property QtObject shareIntent: ShareIntentService
-    property QtObject settings: SettingsService
+    property PeerSource discovery: DiscoveryService
+    property TransferRecordSource transferService: FileTransferService
+    property ShareIntentService shareIntent: ShareIntentService
+    property SettingsService settings: SettingsService
 
     // 0: Receive, 1: Send.
     property int currentTab: 0
@@ -99,7 +98,7 @@ Item {
     // Shows the dialog for request above every open screen, on the Receive tab, and alerts the
     // desktop when the window is not in front. IncomingRequestFlow asks about one request at a
     // time, so there is never more than one such dialog.
-    function _showAcceptDialog(request, spaceNote) {
+    function _showAcceptDialog(request, spaceNote, saveFolder) {
         if (currentTab !== 0)
             _switchTab(0)
         const dialog = acceptDialog.createObject(Overlay.overlay, {
@@ -107,7 +106,7 @@ Item {
             spaceNote: spaceNote,
             trustNote: requestFlow.trustNote(request),
             trustWarning: requestFlow.trustWarns(request),
-            saveFolder: screen.transferService.saveDirectory()
+            saveFolder: saveFolder
         })
         requestAlert.alert(screen.Window.window, request)
         dialog.decided.connect(screen, accepted => requestFlow.answer(request, accepted))
@@ -183,19 +182,13 @@ Item {
     IncomingRequestFlow {
         id: requestFlow
         transferService: screen.transferService
-        onAskUser: (request, spaceNote) => screen._showAcceptDialog(request, spaceNote)
+        onAskUser: (request, spaceNote, saveFolder) => screen._showAcceptDialog(request, spaceNote,
+                                                                                saveFolder)
         // At once, without the sliding entrance: a fast batch is well under way before a
         // transition would have ended, and the screen it covers must not show meanwhile.
         onReceiveScreenWanted: request => AppRoutes.push(screen, receiveScreen, {
             request: request
         }, StackView.Immediate)
-    }
-
-    Connections {
-        target: screen.transferService
-        function onIncomingRequest(request) {
-            requestFlow.offer(request, screen.transferService.saveDirectory())
-        }
     }
 
     Connections {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Pebblecast
 
@@ -95,10 +94,11 @@ Item {
             model: tab.peers
 
             delegate: DeviceTile {
+                id: tile
                 required property var device
 
                 width: ListView.view.width
-                onTapped: tab.peerTapped(device)
+                onTapped: tab.peerTapped(tile.device)
             }
         }
 

@@ -1,7 +1,6 @@
 #include "app/home/readypeersmodel.h"
 
-#include "app/components/peerlist.h"
-#include "core/services/filetransferservice.h"
+#include "core/services/truststore.h"
 
 ReadyPeersModel::ReadyPeersModel(QObject *parent)
     : KeyedListModel(parent)
@@ -10,33 +9,29 @@ ReadyPeersModel::ReadyPeersModel(QObject *parent)
     connect(&m_throttle, &QTimer::timeout, this, &ReadyPeersModel::_refresh);
 }
 
-void ReadyPeersModel::setSource(QObject *source)
+void ReadyPeersModel::setSource(PeerSource *source)
 {
     if (m_source == source)
         return;
     disconnect(m_sourceConnection);
     m_source = source;
-    m_sourceConnection = PeerList::follow(source, &m_throttle);
+    if (source)
+        m_sourceConnection =
+            connect(source, &PeerSource::changed, &m_throttle, &FrameThrottle::poke);
     Q_EMIT sourceChanged();
     _refresh();
 }
 
-QObject *ReadyPeersModel::transferService() const
+void ReadyPeersModel::setTransferService(TransferRecordSource *service)
 {
-    return m_service;
-}
-
-void ReadyPeersModel::setTransferService(QObject *service)
-{
-    auto *transfers = qobject_cast<FileTransferService *>(service);
-    if (m_service == transfers)
+    if (m_service == service)
         return;
     disconnect(m_trustConnection);
-    m_service = transfers;
+    m_service = service;
     // Remembering or forgetting a device changes the marks of the peers listed.
-    if (m_service)
-        m_trustConnection = connect(m_service->trustStore(), &TrustStore::changed, this,
-                                    &ReadyPeersModel::_marksChanged);
+    if (TrustStore *trust = _trustStore())
+        m_trustConnection =
+            connect(trust, &TrustStore::changed, this, &ReadyPeersModel::_marksChanged);
     Q_EMIT transferServiceChanged();
     _marksChanged();
 }
@@ -64,9 +59,9 @@ QVariant ReadyPeersModel::data(const QModelIndex &index, int role) const
     case PlatformRole:
         return device.platform();
     case TrustMarkRole:
-        return m_service ? _trustOf(device).markText() : QString();
+        return _trustStore() ? _trustOf(device).markText() : QString();
     case TrustWarnsRole:
-        return m_service && _trustOf(device).warns();
+        return _trustStore() && _trustOf(device).warns();
     default:
         return {};
     }
@@ -110,12 +105,17 @@ QList<int> ReadyPeersModel::changedRoles(const QVariant &before, const QVariant 
 void ReadyPeersModel::_refresh()
 {
     m_throttle.stop();
-    setPeers(PeerList::peers(m_source));
+    setPeers(m_source ? m_source->peers() : QList<DeviceInfo>());
+}
+
+TrustStore *ReadyPeersModel::_trustStore() const
+{
+    return m_service ? m_service->trustStore() : nullptr;
 }
 
 PeerTrust ReadyPeersModel::_trustOf(const DeviceInfo &device) const
 {
-    return PeerTrust::of(*m_service->trustStore(), m_service->ownFingerprint(), device.name(),
+    return PeerTrust::of(*_trustStore(), m_service->ownFingerprint(), device.name(),
                          device.tlsFingerprint());
 }
 

@@ -4,25 +4,25 @@
 #include "app/components/keyedlistmodel.h"
 #include "app/components/peertrust.h"
 #include "core/models/deviceinfo.h"
+#include "core/services/peersource.h"
+#include "core/services/transferrecordsource.h"
 
 #include <QList>
 #include <QPointer>
 
-class FileTransferService;
-
 // The peers that are ready to receive, in the discovery service's order (by name): the home
-// screen's Send tab. It follows the source, the discovery service or a PeerSource: however
+// screen's Send tab. It follows the source (the discovery service): however
 // often the source announces a change, the peers are read again at most once per frame, and
 // only a peer that comes, goes or announces something new changes its row. Who each peer is
-// (trustMark, trustWarns) comes from the transfer service's remembered devices; without a
-// transfer service the mark is empty.
+// (trustMark, trustWarns) comes from the transfer service's remembered devices; without them
+// the mark is empty.
 class ReadyPeersModel : public KeyedListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *source READ source WRITE setSource NOTIFY sourceChanged)
-    Q_PROPERTY(QObject *transferService READ transferService WRITE setTransferService NOTIFY
-                   transferServiceChanged)
+    Q_PROPERTY(PeerSource *source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(TransferRecordSource *transferService READ transferService WRITE setTransferService
+                   NOTIFY transferServiceChanged)
 
 public:
     enum Role {
@@ -38,12 +38,10 @@ public:
 
     explicit ReadyPeersModel(QObject *parent = nullptr);
 
-    QObject *source() const { return m_source; }
-    // A DiscoveryService or a PeerSource; anything else follows nothing.
-    void setSource(QObject *source);
-    QObject *transferService() const;
-    // A FileTransferService; anything else leaves the marks empty.
-    void setTransferService(QObject *service);
+    PeerSource *source() const { return m_source; }
+    void setSource(PeerSource *source);
+    TransferRecordSource *transferService() const { return m_service; }
+    void setTransferService(TransferRecordSource *service);
 
     QHash<int, QByteArray> roleNames() const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -61,11 +59,13 @@ protected:
 private:
     void _refresh();
     void _marksChanged();
-    // Only with a transfer service.
+    // Only with remembered devices.
     PeerTrust _trustOf(const DeviceInfo &device) const;
 
-    QPointer<QObject> m_source;
-    QPointer<FileTransferService> m_service;
+    TrustStore *_trustStore() const;
+
+    QPointer<PeerSource> m_source;
+    QPointer<TransferRecordSource> m_service;
     QMetaObject::Connection m_trustConnection;
     QMetaObject::Connection m_sourceConnection;
     FrameThrottle m_throttle;

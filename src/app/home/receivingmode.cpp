@@ -1,6 +1,4 @@
 #include "app/home/receivingmode.h"
-#include "app/components/peersource.h"
-#include "core/services/discoveryservice.h"
 
 ReceivingMode::~ReceivingMode()
 {
@@ -9,7 +7,7 @@ ReceivingMode::~ReceivingMode()
         _apply();
 }
 
-void ReceivingMode::setDiscovery(QObject *discovery)
+void ReceivingMode::setDiscovery(PeerSource *discovery)
 {
     if (m_discovery == discovery)
         return;
@@ -60,8 +58,5 @@ void ReceivingMode::_apply()
     if (!m_discovery || m_told == receiving)
         return;
     m_told = receiving;
-    if (auto *service = qobject_cast<DiscoveryService *>(m_discovery))
-        service->setReceivingMode(receiving);
-    else if (auto *peers = qobject_cast<PeerSource *>(m_discovery))
-        peers->setReceivingMode(receiving);
+    m_discovery->setReceivingMode(receiving);
 }

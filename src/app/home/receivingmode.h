@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/services/peersource.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -9,12 +11,12 @@
 // on screen (started) with its Receive tab current, or, when the user wants to be visible while
 // the window is open, on from the home screen's start on, whatever screen is on top of it (the
 // home screen answers requests under every other screen); off otherwise and once the home screen
-// is gone. The discovery service (or a PeerSource) is told only when the answer changes.
+// is gone. The discovery service is told only when the answer changes.
 class ReceivingMode : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *discovery READ discovery WRITE setDiscovery NOTIFY changed)
+    Q_PROPERTY(PeerSource *discovery READ discovery WRITE setDiscovery NOTIFY changed)
     Q_PROPERTY(bool started READ started WRITE setStarted NOTIFY changed)
     Q_PROPERTY(
         bool receiveTabCurrent READ receiveTabCurrent WRITE setReceiveTabCurrent NOTIFY changed)
@@ -24,8 +26,8 @@ public:
     using QObject::QObject;
     ~ReceivingMode() override;
 
-    QObject *discovery() const { return m_discovery; }
-    void setDiscovery(QObject *discovery);
+    PeerSource *discovery() const { return m_discovery; }
+    void setDiscovery(PeerSource *discovery);
     bool started() const { return m_started; }
     void setStarted(bool started);
     bool receiveTabCurrent() const { return m_receiveTabCurrent; }
@@ -40,7 +42,7 @@ private:
     bool _receiving() const;
     void _apply();
 
-    QPointer<QObject> m_discovery;
+    QPointer<PeerSource> m_discovery;
     bool m_started = false;
     bool m_receiveTabCurrent = true;
     bool m_visibleWhileOpen = false;

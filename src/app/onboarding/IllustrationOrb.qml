@@ -20,11 +20,11 @@ Item {
     implicitWidth: 140
     implicitHeight: 140
 
-    SequentialAnimation on u {
+    SequentialAnimation {
         running: orb.animating
         loops: Animation.Infinite
-        NumberAnimation { to: 1; duration: 2000 }
-        NumberAnimation { to: 0; duration: 2000 }
+        NumberAnimation { target: orb; property: "u"; to: 1; duration: 2000 }
+        NumberAnimation { target: orb; property: "u"; to: 0; duration: 2000 }
     }
 
     Rectangle {

@@ -82,10 +82,11 @@ Item {
         onSwiped: index => screen.currentPage = index
 
         delegate: OnboardingPageView {
+            id: page
             required property var modelData
             required property int index
-            record: modelData
-            current: index === screen.currentPage || pager.moving
+            record: page.modelData
+            current: page.index === screen.currentPage || pager.moving
         }
     }
 
@@ -100,9 +101,10 @@ Item {
             model: screen.pages.length
 
             PageDot {
+                id: pageDot
                 required property int index
-                objectName: "dot" + index
-                current: index === screen.currentPage
+                objectName: "dot" + pageDot.index
+                current: pageDot.index === screen.currentPage
             }
         }
     }

@@ -12,7 +12,7 @@ ModalDialog {
     id: dialog
 
     // The IncomingRequest asked about.
-    property QtObject request
+    property IncomingRequest request
     // Says that the batch does not fit in the save folder; empty when it fits.
     property string spaceNote
     // The folder an accepted batch goes to.
@@ -151,10 +151,10 @@ ModalDialog {
                 }
                 Text {
                     textFormat: Text.PlainText
-                    text: dialog._fmtBytes(parent.modelData.size)
+                    text: ByteFormat.format(parent.modelData.size)
                     font.family: AppFonts.sans
                     font.pixelSize: 11
-                    color: AppTheme.mutedOf(dialog)
+                    color: AppTheme.mutedOf(this)
                 }
             }
         }

@@ -11,14 +11,14 @@ Item {
 
     // The accepted IncomingRequest: the screen opens with it, takes the batch's records from it
     // once the receiving engine has made them, and cancels exactly this batch through it.
-    property QtObject request
+    property IncomingRequest request
     // Kept from the request: the engine lets the request go once the batch is over, and the
     // finished screen still names its sender.
     property string senderName
     onRequestChanged: _keepSenderName()
     Component.onCompleted: _keepSenderName()
     // What opens a received file; tests hand in their own.
-    property QtObject opener: FileOpener
+    property var opener: FileOpener
 
     readonly property alias batch: batch
     readonly property bool allDone: batch.allDone

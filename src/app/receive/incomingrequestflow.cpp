@@ -1,19 +1,19 @@
 #include "app/receive/incomingrequestflow.h"
 
-#include "core/services/filetransferservice.h"
+#include "core/services/truststore.h"
 #include "core/utils/spaceshortfall.h"
 
-QObject *IncomingRequestFlow::transferService() const
+void IncomingRequestFlow::setTransferService(TransferRecordSource *service)
 {
-    return m_service;
-}
-
-void IncomingRequestFlow::setTransferService(QObject *service)
-{
-    auto *transfers = qobject_cast<FileTransferService *>(service);
-    if (m_service == transfers)
+    if (m_service == service)
         return;
-    m_service = transfers;
+    disconnect(m_requestConnection);
+    m_service = service;
+    if (service)
+        m_requestConnection = connect(service, &TransferRecordSource::incomingRequest, this,
+                                      [this, service](IncomingRequest *request) {
+                                          offer(request, service->saveDirectory());
+                                      });
     Q_EMIT transferServiceChanged();
 }
 
@@ -81,7 +81,8 @@ void IncomingRequestFlow::_askNext()
         m_asking = next.request;
         Q_EMIT askUser(
             next.request,
-            spaceShortfall(next.request->totalSize(), next.saveFolder).value_or(QString()));
+            spaceShortfall(next.request->totalSize(), next.saveFolder).value_or(QString()),
+            next.saveFolder);
     }
 }
 
@@ -95,7 +96,7 @@ bool IncomingRequestFlow::_timedOut(const IncomingRequest &request) const
 
 std::optional<PeerTrust> IncomingRequestFlow::_trustOf(const IncomingRequest *request) const
 {
-    if (!request || !m_service)
+    if (!request || !m_service || !m_service->trustStore())
         return std::nullopt;
     return PeerTrust::of(*m_service->trustStore(), m_service->ownFingerprint(),
                          request->senderName(), request->peerFingerprint());

@@ -3,6 +3,7 @@
 #include "app/components/peertrust.h"
 #include "core/models/incomingrequest.h"
 #include "core/services/transferlimits.h"
+#include "core/services/transferrecordsource.h"
 
 #include <QList>
 #include <QObject>
@@ -12,9 +13,8 @@
 #include <chrono>
 #include <optional>
 
-class FileTransferService;
-
-// Carries incoming requests from their arrival to the receive screen, one question at a time:
+// Carries the transfer service's incoming requests from their arrival to the receive screen,
+// one question at a time:
 // requests are asked about in the order they came (askUser), each once the one before has been
 // answered, with a note when the batch does not fit in the save folder ("Needs 4.20 GB, 1.10 GB
 // free"; the user may free space and accept all the same). The answer comes back through
@@ -28,24 +28,25 @@ class IncomingRequestFlow : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *transferService READ transferService WRITE setTransferService NOTIFY
-                   transferServiceChanged)
+    Q_PROPERTY(TransferRecordSource *transferService READ transferService WRITE setTransferService
+                   NOTIFY transferServiceChanged)
 
 public:
     using QObject::QObject;
 
-    QObject *transferService() const;
-    // The FileTransferService whose remembered devices tell who a sender is.
-    void setTransferService(QObject *service);
+    TransferRecordSource *transferService() const { return m_service; }
+    // The service whose requests are asked about, each to be saved in the service's save folder
+    // of the moment it came, and whose remembered devices tell who a sender is.
+    void setTransferService(TransferRecordSource *service);
 
-    // A request the transfer service published, to be saved in saveFolder if accepted.
-    Q_INVOKABLE void offer(IncomingRequest *request, const QString &saveFolder);
+    // A request to be saved in saveFolder if accepted.
+    void offer(IncomingRequest *request, const QString &saveFolder);
     // The user's answer to the request being asked about; an answer to any other is ignored.
     Q_INVOKABLE void answer(IncomingRequest *request, bool accepted);
 
     // Who the sender of request is: "Verified device", "New device · code 123 456", "Not
     // encrypted" or the warning for a sender that is not the device its name says; empty
-    // without a transfer service.
+    // without remembered devices.
     Q_INVOKABLE QString trustNote(IncomingRequest *request) const;
     // True when the sender is not the remembered device its name says.
     Q_INVOKABLE bool trustWarns(IncomingRequest *request) const;
@@ -59,8 +60,8 @@ public:
     static QString withdrawnNotice(const QString &senderName, bool timedOut);
 
 Q_SIGNALS:
-    // spaceNote is empty when the batch fits or the free space cannot be told.
-    void askUser(IncomingRequest *request, const QString &spaceNote);
+    // spaceNote is empty when the batch fits in saveFolder or the free space cannot be told.
+    void askUser(IncomingRequest *request, const QString &spaceNote, const QString &saveFolder);
     void withdrawn(IncomingRequest *request, const QString &notice);
     void receiveScreenWanted(IncomingRequest *request);
     void transferServiceChanged();
@@ -80,5 +81,6 @@ private:
     QList<Waiting> m_waiting;
     QPointer<IncomingRequest> m_asking;
     std::chrono::milliseconds m_senderWait = TransferLimits {}.decision;
-    QPointer<FileTransferService> m_service;
+    QPointer<TransferRecordSource> m_service;
+    QMetaObject::Connection m_requestConnection;
 };

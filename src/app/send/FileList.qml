@@ -133,13 +133,14 @@ ColumnLayout {
         }
 
         delegate: FileRow {
+            id: row
             width: ListView.view.width
             current: ListView.isCurrentItem && ListView.view.activeFocus
             onTapped: modifiers => {
-                ListView.view.currentIndex = index
-                list.tapped(index, modifiers)
+                ListView.view.currentIndex = row.index
+                list.tapped(row.index, modifiers)
             }
-            onRemoveTapped: list.removeOne(index)
+            onRemoveTapped: list.removeOne(row.index)
         }
     }
 }

@@ -13,7 +13,7 @@ FocusScope {
 
     // The peer to send to, a DeviceInfo.
     property var target
-    property QtObject transferService: FileTransferService
+    property TransferRecordSource transferService: FileTransferService
     // FileSourceLists whose files start the list, in order; they are emptied.
     property var handedOver: []
     property bool dragging: false

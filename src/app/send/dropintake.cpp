@@ -1,10 +1,8 @@
 #include "app/send/dropintake.h"
 
-#include "app/components/transferrecordsource.h"
 #include "app/send/filesourcesink.h"
 #include "core/models/transferitem.h"
 #include "core/services/droppeditemsindexer.h"
-#include "core/services/filetransferservice.h"
 
 #include <QStringList>
 
@@ -42,14 +40,11 @@ QString DropIntake::nothingFoundNotice()
 
 QString DropIntake::_refusal() const
 {
-    QList<TransferItem *> transfers;
-    if (auto *service = qobject_cast<FileTransferService *>(m_service)) {
-        if (service->isSending())
-            return sendingNotice();
-        transfers = service->transfers();
-    } else if (auto *list = qobject_cast<TransferRecordSource *>(m_service)) {
-        transfers = list->transfers();
-    }
+    if (!m_service)
+        return {};
+    if (m_service->isSending())
+        return sendingNotice();
+    const QList<TransferItem *> transfers = m_service->transfers();
     if (std::any_of(transfers.cbegin(), transfers.cend(), isActiveReceive))
         return receivingNotice();
     return {};

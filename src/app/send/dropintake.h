@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/filesource.h"
+#include "core/services/transferrecordsource.h"
 
 #include <QList>
 #include <QObject>
@@ -14,15 +15,14 @@
 // window; the result is merged on the user-interface thread, and only if this intake still
 // exists. Drops in quick succession are indexed independently, each merged when it ends.
 //
-// With a transfer service (or, in tests, a TransferRecordSource) to watch, a drop is refused while
-// a send runs or while a file is being received, with a notice that says why; an intake that found
-// no file says so too.
+// With a transfer service to watch, a drop is refused while a send runs or while a file is being
+// received, with a notice that says why; an intake that found no file says so too.
 class DropIntake : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject *target MEMBER m_target NOTIFY targetChanged)
-    Q_PROPERTY(QObject *transferService MEMBER m_service NOTIFY transferServiceChanged)
+    Q_PROPERTY(TransferRecordSource *transferService MEMBER m_service NOTIFY transferServiceChanged)
     Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
 
 public:
@@ -52,6 +52,6 @@ private:
     void _finish(const QList<FileSource> &found);
 
     QPointer<QObject> m_target;
-    QPointer<QObject> m_service;
+    QPointer<TransferRecordSource> m_service;
     int m_running = 0;
 };

@@ -37,7 +37,8 @@ Rectangle {
                 objectName: "logo"
                 anchors.fill: parent
                 source: "../assets/images/logo orange.png"
-                sourceSize: Qt.size(160, 160)
+                sourceSize.width: 160
+                sourceSize.height: 160
                 smooth: true
                 mipmap: true
             }

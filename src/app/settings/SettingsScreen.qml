@@ -14,9 +14,9 @@ Item {
     property string ip
     property string name
     // The settings store; tests hand in their own.
-    property QtObject settings: SettingsService
+    property SettingsService settings: SettingsService
     // The transfer service the history screen shows.
-    property QtObject transferService: FileTransferService
+    property TransferRecordSource transferService: FileTransferService
 
     // True while the device name is being edited.
     property bool editing: false
@@ -90,7 +90,7 @@ Item {
         id: folderChooser
 
         // The store the chosen folder goes to.
-        property QtObject store
+        property SettingsService store
 
         host: screen
         title: "Change Location"

@@ -29,11 +29,13 @@ Row {
             color: AppTheme.primary
             opacity: 0.3
 
-            SequentialAnimation on opacity {
+            SequentialAnimation {
                 running: dots.animating
                 loops: Animation.Infinite
                 PauseAnimation { duration: dot.start * dots.sweep }
                 NumberAnimation {
+                    target: dot
+                    property: "opacity"
                     to: 1.0
                     duration: (dot.end - dot.start) * dots.sweep
                     easing.type: Easing.BezierSpline
@@ -41,6 +43,8 @@ Row {
                 }
                 PauseAnimation { duration: (1 - dot.end) * dots.sweep * 2 }
                 NumberAnimation {
+                    target: dot
+                    property: "opacity"
                     to: 0.3
                     duration: (dot.end - dot.start) * dots.sweep
                     easing.type: Easing.BezierSpline

@@ -8,9 +8,8 @@ import Pebblecast
 Item {
     id: splash
 
-    // The start-up routine: doInit() starts it; it answers with initDone(own, showOnboarding)
-    // or initFailed(reason).
-    required property QtObject startup
+    // The start-up routine, started with the minimum time.
+    required property StartupRoutine startup
     property alias minimumDuration: flow.minimumDuration
     // Why start-up failed; empty while all is well.
     property string failure
@@ -26,10 +25,6 @@ Item {
     property real taglineOpacity: 0
     property real pulse: 1.0
 
-    function _initAndNavigate() {
-        flow.start()
-        startup.doInit()
-    }
 
     function _navigate(next, own) {
         const screen = next === StartupFlow.Onboarding ? "../onboarding/OnboardingScreen.qml"
@@ -40,14 +35,9 @@ Item {
     StartupFlow {
         id: flow
         objectName: "flow"
+        startup: splash.startup
         onNavigate: (next, own) => splash._navigate(next, own)
         onFailed: reason => splash.failure = reason
-    }
-
-    Connections {
-        target: splash.startup
-        function onInitDone(own, showOnboarding) { flow.initDone(own, showOnboarding) }
-        function onInitFailed(reason) { flow.initFailed(reason) }
     }
 
     ParallelAnimation {
@@ -86,14 +76,16 @@ Item {
         }
     }
 
-    SequentialAnimation on pulse {
+    SequentialAnimation {
         running: AppTheme.animates(splash)
         loops: Animation.Infinite
         NumberAnimation {
+            target: splash; property: "pulse"
             to: 1.18; duration: splash.pulseDuration
             easing.type: Easing.BezierSpline; easing.bezierCurve: AppTheme.easeInOut
         }
         NumberAnimation {
+            target: splash; property: "pulse"
             to: 1.0; duration: splash.pulseDuration
             easing.type: Easing.BezierSpline; easing.bezierCurve: AppTheme.easeInOut
         }
@@ -194,6 +186,6 @@ Item {
 
     Component.onCompleted: {
         entrance.start()
-        _initAndNavigate()
+        flow.start()
     }
 }

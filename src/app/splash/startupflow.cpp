@@ -10,6 +10,22 @@ StartupFlow::StartupFlow(QObject *parent)
     });
 }
 
+void StartupFlow::setStartup(StartupRoutine *startup)
+{
+    if (m_startup == startup)
+        return;
+    disconnect(m_doneConnection);
+    disconnect(m_failedConnection);
+    m_startup = startup;
+    if (startup) {
+        m_doneConnection =
+            connect(startup, &StartupRoutine::initDone, this, &StartupFlow::_initDone);
+        m_failedConnection =
+            connect(startup, &StartupRoutine::initFailed, this, &StartupFlow::_initFailed);
+    }
+    Q_EMIT startupChanged();
+}
+
 void StartupFlow::setMinimumDuration(int milliseconds)
 {
     if (milliseconds == m_minimumDuration)
@@ -25,20 +41,22 @@ void StartupFlow::start()
     m_started = true;
     m_delay.start(m_minimumDuration);
     Q_EMIT progressed();
+    if (m_startup)
+        m_startup->doInit();
 }
 
-void StartupFlow::initDone(const QVariant &own, bool showOnboarding)
+void StartupFlow::_initDone(const DeviceInfo &own, bool showOnboarding)
 {
     if (m_initOver)
         return;
     m_initOver = true;
-    m_own = own;
+    m_own = QVariant::fromValue(own);
     m_showOnboarding = showOnboarding;
     Q_EMIT progressed();
     finishIfDone();
 }
 
-void StartupFlow::initFailed(const QString &reason)
+void StartupFlow::_initFailed(const QString &reason)
 {
     if (m_initOver)
         return;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/startuproutine.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -13,6 +16,7 @@ class StartupFlow : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(StartupRoutine *startup READ startup WRITE setStartup NOTIFY startupChanged)
     Q_PROPERTY(int minimumDuration READ minimumDuration WRITE setMinimumDuration NOTIFY
                    minimumDurationChanged)
     Q_PROPERTY(bool waitingForInit READ waitingForInit NOTIFY progressed)
@@ -24,20 +28,19 @@ public:
 
     explicit StartupFlow(QObject *parent = nullptr);
 
+    StartupRoutine *startup() const { return m_startup; }
+    // The start-up routine to run and wait for.
+    void setStartup(StartupRoutine *startup);
     int minimumDuration() const { return m_minimumDuration; }
     void setMinimumDuration(int milliseconds);
     bool waitingForInit() const { return m_started && !m_initOver; }
     bool waitingForDelay() const { return m_delay.isActive(); }
 
-    // Starts the minimum time; the caller starts the initialisation at the same moment and
-    // reports its end through initDone or initFailed. Runs once.
+    // Starts the minimum time and the start-up routine together. Runs once.
     Q_INVOKABLE void start();
 
-public Q_SLOTS:
-    void initDone(const QVariant &own, bool showOnboarding);
-    void initFailed(const QString &reason);
-
 Q_SIGNALS:
+    void startupChanged();
     void minimumDurationChanged();
     void progressed();
     // Exactly one of these, once.
@@ -45,8 +48,13 @@ Q_SIGNALS:
     void failed(const QString &reason);
 
 private:
+    void _initDone(const DeviceInfo &own, bool showOnboarding);
+    void _initFailed(const QString &reason);
     void finishIfDone();
 
+    QPointer<StartupRoutine> m_startup;
+    QMetaObject::Connection m_doneConnection;
+    QMetaObject::Connection m_failedConnection;
     QTimer m_delay;
     int m_minimumDuration = 2200;
     bool m_started = false;

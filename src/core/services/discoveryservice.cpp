@@ -30,7 +30,7 @@ DiscoveryService::DiscoveryService(QObject *parent)
 
 DiscoveryService::DiscoveryService(const DiscoveryLimits &limits, NetworkInterfaceLister interfaces,
                                    QObject *parent)
-    : QObject(parent)
+    : PeerSource(parent)
     , m_limits(limits)
     , m_interfaces(std::move(interfaces))
 {

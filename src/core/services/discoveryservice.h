@@ -3,9 +3,9 @@
 #include "core/models/deviceinfo.h"
 #include "core/services/discoverylimits.h"
 #include "core/services/networkinterfaces.h"
+#include "core/services/peersource.h"
 
 #include <QHash>
-#include <QObject>
 #include <QStringList>
 #include <QTimer>
 
@@ -21,7 +21,7 @@ class QUdpSocket;
 // after stale peers are removed and by forceRefresh, and by nothing else: a beacon that repeats
 // what its peer announced before only renews the peer's lastSeen, so that on a network of many
 // devices a screen showing the peers has nothing to redo every few milliseconds.
-class DiscoveryService : public QObject
+class DiscoveryService : public PeerSource
 {
     Q_OBJECT
     Q_PROPERTY(QList<DeviceInfo> peers READ peers NOTIFY changed)
@@ -38,17 +38,17 @@ public:
     void start(const DeviceInfo &self);
     // Every peer heard, sorted by name in UTF-16 code unit order, and peers of one name by id:
     // the same peers come in the same order whenever they are read and in every run.
-    QList<DeviceInfo> peers() const;
+    QList<DeviceInfo> peers() const override;
     // Announces a change of the own receiving flag with a burst; nothing when it is unchanged or
     // before start.
-    Q_INVOKABLE void setReceivingMode(bool receiving);
+    void setReceivingMode(bool receiving) override;
     // Replaces the own record and announces it with a burst. The receiving flag stays what
     // setReceivingMode() last made it: the caller's copy of the record may be older than that.
     void updateSelf(const DeviceInfo &self);
     void announceSelf();
     // Rebuilds the broadcast list, forgets every peer (they return with their next beacons),
     // notifies and sends a burst.
-    Q_INVOKABLE void forceRefresh();
+    void forceRefresh() override;
 
     // The longest peer name kept, in UTF-16 code units; a longer one is cut. Far above any name
     // a person gives a device, it bounds what a peer can make this instance hold.
@@ -70,7 +70,6 @@ public:
     static QStringList fetchSubnetBroadcasts(const NetworkInterfaceList &interfaces);
 
 Q_SIGNALS:
-    void changed();
     void started();
     void startFailed(const QString &error);
 

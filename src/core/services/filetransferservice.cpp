@@ -17,7 +17,7 @@
 
 FileTransferService::FileTransferService(DiscoveryService *discovery, SettingsService *settings,
                                          QObject *parent)
-    : QObject(parent)
+    : TransferRecordSource(parent)
     , m_discovery(discovery)
     , m_settings(settings)
     , m_tcpServer(new TcpServerService(this))

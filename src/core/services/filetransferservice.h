@@ -7,12 +7,12 @@
 #include "core/services/sendsession.h"
 #include "core/services/transferlimits.h"
 #include "core/services/transferprotocol.h"
+#include "core/services/transferrecordsource.h"
 #include "core/services/transfertls.h"
 #include "core/services/truststore.h"
 
 #include <QElapsedTimer>
 #include <QList>
-#include <QObject>
 #include <optional>
 
 class DiscoveryService;
@@ -36,7 +36,8 @@ struct TransferServiceLimits
 // The one object through which the program sends, receives and looks at transfers. It owns the
 // list of every transfer of this run and of the history (newest first), the transfer listener,
 // the running send and receives, and the stored history; changed() tells the screens to redraw.
-class FileTransferService : public QObject
+// A request published while nothing listens to incomingRequest() is declined at once.
+class FileTransferService : public TransferRecordSource
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FileTransferService)
@@ -69,15 +70,17 @@ public:
 
     // A copy of the list, newest first: later changes of the list do not show in it, while the
     // items in it are the shared, live records.
-    QList<TransferItem *> transfers() const;
-    // True while a send that was not cancelled still has records waiting or moving.
-    bool isSending() const;
+    QList<TransferItem *> transfers() const override;
+    bool isSending() const override;
     std::optional<DeviceInfo> selfDevice() const;
     // The devices remembered by their certificates; a completed transfer with a device that
     // presented one remembers it.
-    TrustStore *trustStore() const { return m_trust; }
+    TrustStore *trustStore() const override { return m_trust; }
     // The certificate this device presents, empty when it does not encrypt.
-    QString ownFingerprint() const { return _encryption() ? m_tls->fingerprint() : QString(); }
+    QString ownFingerprint() const override
+    {
+        return _encryption() ? m_tls->fingerprint() : QString();
+    }
     // The bound transfer port, 0 before the listener is bound.
     quint16 listeningPort() const;
 
@@ -87,26 +90,20 @@ public:
     // so that the caller connects to its signals (or cancels it) first. The service owns the
     // job and deletes it later once it has finished; sendFinished() reports every send's end.
     SendSession *sendFiles(const DeviceInfo &target, QList<FileSource> files);
-    // Both drop items from the list and the history only: a running transfer keeps updating its
-    // own items, which stay alive.
-    Q_INVOKABLE void removeTransfer(const QString &id);
+    void removeTransfer(const QString &id) override;
     // Drops every item whose id is listed, with one notification and one write: a batch at once.
-    Q_INVOKABLE void removeTransfers(const QStringList &ids);
-    Q_INVOKABLE void clearAll();
+    void removeTransfers(const QStringList &ids) override;
+    void clearAll() override;
 
     // Received files go into dir (made with its parents when needed) instead of the settings'
     // save folder.
     void setSaveDirectoryOverride(const QString &dir);
     // Where the next accepted batch is saved: the override, else the settings' save folder.
-    Q_INVOKABLE QString saveDirectory() const;
+    QString saveDirectory() const override;
 
 Q_SIGNALS:
-    void changed();
     void initialized();
     void initializeFailed(const QString &reason);
-    // A peer offers a batch: answer it with accept() or reject(), and stop the accepted batch
-    // with its cancel(). A request published while nothing listens is declined at once.
-    void incomingRequest(IncomingRequest *request);
     void sendFinished(const QList<TransferItem *> &items, SendOutcome outcome);
     void receiveFinished(const QList<TransferItem *> &items);
 

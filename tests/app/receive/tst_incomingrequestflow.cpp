@@ -2,9 +2,9 @@
 // receiving-mode rule, without a window: real requests, the discovery side recorded by a small
 // double.
 
-#include "app/components/peersource.h"
 #include "app/home/receivingmode.h"
 #include "app/receive/incomingrequestflow.h"
+#include "core/services/peersource.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -22,6 +22,7 @@ public:
 
     QList<DeviceInfo> peers() const override { return {}; }
     void setReceivingMode(bool receiving) override { calls.append(receiving); }
+    void forceRefresh() override { }
 };
 
 // The requests the flow asked about, in order.

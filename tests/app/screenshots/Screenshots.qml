@@ -14,7 +14,7 @@ Item {
     width: 480
     height: 860
 
-    Component { id: fakeStartup; FakeStartup {} }
+    Component { id: fakeStartup; StartupFixture {} }
     Component { id: stackComponent; NavigationStack { anchors.fill: parent } }
     Component { id: splashComponent; SplashScreen {} }
     Component { id: onboardingComponent; OnboardingScreen {} }

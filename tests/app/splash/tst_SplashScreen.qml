@@ -9,7 +9,7 @@ Item {
     width: 480
     height: 860
 
-    Component { id: fakeStartup; FakeStartup {} }
+    Component { id: fakeStartup; StartupFixture {} }
     Component { id: stackComponent; NavigationStack { anchors.fill: parent } }
     Component { id: splashComponent; SplashScreen {} }
 
@@ -38,7 +38,7 @@ Item {
         function test_fastInitWaitsForTheMinimumTime() {
             const t = makeSplash(300)
             const started = Date.now()
-            t.startup.initDone(own, true)
+            t.startup.finish(own, true)
             verify(t.stack.currentItem === t.splash, "left before the minimum time")
             tryVerify(() => t.stack.currentItem !== t.splash, 3000)
             verify(Date.now() - started >= 300)
@@ -51,7 +51,7 @@ Item {
             verify(flow.waitingForInit)
             wait(50)
             verify(t.stack.currentItem === t.splash, "left before start-up was done")
-            t.startup.initDone(own, false)
+            t.startup.finish(own, false)
             verify(t.stack.currentItem !== t.splash)
         }
 
@@ -64,7 +64,7 @@ Item {
 
         function test_navigate(data) {
             const t = makeSplash(0)
-            t.startup.initDone(own, data.showOnboarding)
+            t.startup.finish(own, data.showOnboarding)
             tryVerify(() => t.stack.currentItem !== t.splash, 3000)
             const next = t.stack.currentItem
             verify(String(next).startsWith(data.screen), String(next))
@@ -77,7 +77,7 @@ Item {
 
         function test_failureIsShownInPlainWords() {
             const t = makeSplash(0)
-            t.startup.initFailed("another copy of Pebblecast is already running on this computer")
+            t.startup.fail("another copy of Pebblecast is already running on this computer")
             const status = findChild(t.splash, "status")
             tryCompare(status, "text",
                        "Pebblecast could not start: another copy of Pebblecast is already running on this computer")
@@ -90,7 +90,7 @@ Item {
             t.stack.replace(t.splash, Qt.resolvedUrl("../fixtures/EmptyScreen.qml"))
             tryCompare(t.stack, "busy", false)
             const replacement = t.stack.currentItem
-            t.startup.initDone(own, true)
+            t.startup.finish(own, true)
             wait(200)
             verify(t.stack.currentItem === replacement)
         }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/foreign/servicesingleton.h"
+#include "core/startup.h"
+
+#include <QtQml/qqmlregistration.h>
+
+// The program's start-up routine, which the splash screen runs and waits for.
+struct StartupForeign : ServiceSingleton<Startup>
+{
+    Q_GADGET
+    QML_FOREIGN(Startup)
+    QML_SINGLETON
+    QML_NAMED_ELEMENT(Startup)
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/models/transferitem.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class IncomingRequest;
+class TrustStore;
+
+// The transfer records and incoming requests, as the window's models and flows read them: the
+// transfer service, or a list that a screen test fills.
+class TransferRecordSource : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // The records, newest first: a copy of the list, holding the shared, live records.
+    virtual QList<TransferItem *> transfers() const = 0;
+    // True while a send that was not cancelled still has records waiting or moving.
+    virtual bool isSending() const = 0;
+    // Where the next accepted batch is saved.
+    Q_INVOKABLE virtual QString saveDirectory() const = 0;
+    // The devices remembered by their certificates; null when nothing is remembered.
+    virtual TrustStore *trustStore() const = 0;
+    // The certificate this device presents, empty when it does not encrypt.
+    virtual QString ownFingerprint() const = 0;
+    // Drop records from the list and the history only: a running transfer keeps updating its
+    // own records, which stay alive.
+    Q_INVOKABLE virtual void removeTransfer(const QString &id) = 0;
+    Q_INVOKABLE virtual void removeTransfers(const QStringList &ids) = 0;
+    Q_INVOKABLE virtual void clearAll() = 0;
+
+Q_SIGNALS:
+    // The list or a record in it changed.
+    void changed();
+    // A peer offers a batch: answer it with accept() or reject(), and stop the accepted batch
+    // with its cancel().
+    void incomingRequest(IncomingRequest *request);
+};
