@@ -190,6 +190,12 @@ private Q_SLOTS:
     {
         QFETCH(int, copies);
         QFETCH(bool, spoilSignature);
+        // Building a client of a thousand certificates may take longer than the usual silence
+        // limit before its first byte (under the sanitizers it does): the refusal looked for
+        // here is the handshake's, never the silence's.
+        m_receiver.reset();
+        m_receiver = std::make_unique<EncryptingPeer>(folder(QStringLiteral("refusing")), 30s);
+        QVERIFY(m_receiver->listen());
         const DeviceIdentity &own = m_sender->identity;
         QByteArray der = own.certificate().toDer();
         if (spoilSignature)
