@@ -24,7 +24,8 @@ command -v "$compiler" >/dev/null || { echo "no $compiler: run scripts/setup" >&
 command -v "$windres" >/dev/null || { echo "no $windres: run scripts/setup" >&2; exit 1; }
 
 set -- -std=c++20 -fsyntax-only -Wall -Wextra -Werror \
-    -DQT_NO_KEYWORDS -DQT_NO_CAST_FROM_ASCII -DQT_NO_CAST_TO_ASCII -I"$sources" -isystem "$qt_headers"
+    -DQT_NO_KEYWORDS -DQT_NO_CAST_FROM_ASCII -DQT_NO_CAST_TO_ASCII -DQT_NO_URL_CAST_FROM_STRING \
+    -I"$sources" -isystem "$qt_headers"
 for module in "$qt_headers"/Qt*; do
     set -- "$@" -isystem "$module"
 done

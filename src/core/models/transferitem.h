@@ -41,12 +41,12 @@ public:
     // invalid means now.
     struct Fields
     {
-        QString id;
-        QString fileName;
+        QString id = {};
+        QString fileName = {};
         qint64 fileSize = 0;
         TransferDirection direction = TransferDirection::sending;
-        QString peerName;
-        QString peerIp;
+        QString peerName = {};
+        QString peerIp = {};
         TransferStatus status = TransferStatus::pending;
         std::optional<QString> savePath = std::nullopt;
         qint64 bytesTransferred = 0;
