@@ -6,6 +6,7 @@
 #include "app/foreign/settingsserviceforeign.h"
 #include "app/foreign/shareintentserviceforeign.h"
 #include "app/foreign/startupforeign.h"
+#include "app/logcategories.h"
 #include "app/theme/appfonts.h"
 #include "core/services/droppeditemsindexer.h"
 #include "core/startup.h"
@@ -16,7 +17,6 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QLocale>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -29,8 +29,6 @@ namespace {
 
 // The holder of files to send, for files that later starts of the program hand over.
 QPointer<ShareIntentService> s_shareIntent;
-
-Q_LOGGING_CATEGORY(lcShare, "pebblecast.share")
 
 void holdFiles(ShareIntentService *holder, const QList<FileSource> &sources)
 {

@@ -1,20 +1,16 @@
 #include "host/hostwindow.h"
 
+#include "host/logcategories.h"
+
 #include <QDateTime>
 #include <QDebug>
 #include <QIcon>
-#include <QLoggingCategory>
 #include <QScreen>
 #include <QtMath>
 
 #include <algorithm>
 
 namespace {
-Q_LOGGING_CATEGORY(lcHost, "pebblecast.host")
-// Off unless asked for (QT_LOGGING_RULES="pebblecast.host.timing.debug=true"): the moment the
-// first frame is on screen, which bench/ subtracts from the moment it started the program.
-Q_LOGGING_CATEGORY(lcTiming, "pebblecast.host.timing", QtInfoMsg)
-
 // The smallest window in physical pixels, whatever the screen's scaling.
 constexpr QSize s_minimumPixels(380, 680);
 } // namespace

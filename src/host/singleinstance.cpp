@@ -1,5 +1,6 @@
 #include "host/singleinstance.h"
 
+#include "host/logcategories.h"
 #include "host/peeruser.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QtEndian>
@@ -23,8 +23,6 @@
 #endif
 
 namespace {
-Q_LOGGING_CATEGORY(lcInstance, "pebblecast.instance")
-
 constexpr qint64 s_headerBytes = 4;
 constexpr char s_taken = '\x01';
 // How long a start waits for another start that is deciding which of them is first, and for

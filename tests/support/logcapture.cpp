@@ -28,7 +28,8 @@ QStringList LogCapture::texts(const QString &prefix) const
 
 void LogCapture::handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    s_current->m_lines.append({message, s_current->m_clock.elapsed()});
+    s_current->m_lines.append(
+        {message, s_current->m_clock.elapsed(), QString::fromLatin1(context.category)});
     if (s_current->m_previous)
         s_current->m_previous(type, context, message);
 }

@@ -4,8 +4,9 @@
 #include <QStringList>
 #include <QtGlobal>
 
-// Records every log line written while it lives (and still prints it), with the time it came, so
-// that a test can check what the program logged, in which order and how far apart.
+// Records every log line written while it lives (and still prints it), with the time it came and
+// its category, so that a test can check what the program logged, in which order and how far
+// apart.
 class LogCapture
 {
 public:
@@ -13,6 +14,7 @@ public:
     {
         QString text;
         qint64 elapsedMs = 0;
+        QString category = {};
     };
 
     LogCapture();

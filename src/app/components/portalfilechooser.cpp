@@ -1,14 +1,13 @@
 #include "app/components/portalfilechooser.h"
 
+#include "app/logcategories.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcPortal, "pebblecast.portal")
 
 namespace {
 

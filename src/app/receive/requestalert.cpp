@@ -1,14 +1,12 @@
 #include "app/receive/requestalert.h"
 
+#include "app/logcategories.h"
 #include "core/utils/formatbytes.h"
 #include "core/utils/formatcount.h"
 #include "core/utils/printable.h"
 
 #include <QDBusMessage>
-#include <QLoggingCategory>
 #include <QVariantMap>
-
-Q_LOGGING_CATEGORY(lcAlert, "pebblecast.alert")
 
 RequestAlert::RequestAlert(QObject *parent)
     : RequestAlert(QDBusConnection::sessionBus(), parent)
@@ -48,7 +46,7 @@ QString RequestAlert::body(const IncomingRequest &request)
 void RequestAlert::_notify(const IncomingRequest &request)
 {
     if (!m_bus.isConnected()) {
-        qCInfo(lcAlert) << "No session bus: no desktop notification";
+        qCInfo(lcAlert) << "[Alert] No session bus: no desktop notification";
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(
@@ -60,6 +58,6 @@ void RequestAlert::_notify(const IncomingRequest &request)
     // Asynchronous, and no answer is awaited: without a notification service the call simply
     // fails, and the window's own request for attention stays.
     m_bus.send(call);
-    qCInfo(lcAlert).noquote() << "Desktop notification:" << printable(summary(request)) + u':'
-                              << printable(body(request));
+    qCInfo(lcAlert).noquote() << "[Alert] Desktop notification:"
+                              << printable(summary(request)) + u':' << printable(body(request));
 }

@@ -1,13 +1,10 @@
 #include "app/theme/appfonts.h"
 
+#include "app/logcategories.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFontDatabase>
-#include <QLoggingCategory>
-
-namespace {
-Q_LOGGING_CATEGORY(lcFonts, "pebblecast.fonts")
-}
 
 void AppFonts::install(const QString &folder)
 {

@@ -85,6 +85,6 @@ bool KeyValueStore::write(const QString &key, const std::function<void(QSettings
     if (settings->status() == QSettings::NoError)
         return true;
     qCWarning(lcStore).noquote()
-        << QStringLiteral("[Settings] could not store \"%1\" in %2").arg(key, settings->fileName());
+        << QStringLiteral("[Store] could not store \"%1\" in %2").arg(key, settings->fileName());
     return false;
 }

@@ -86,7 +86,7 @@ void TrustStore::_store(const QList<RememberedDevice> &devices)
         texts.append(QString::fromUtf8(device.toJsonText()));
     if (!m_store.setTextList(SettingsKeys::RememberedDevices, texts))
         qCWarning(lcStore).noquote()
-            << QStringLiteral("[Settings] could not store the remembered devices");
+            << QStringLiteral("[Store] could not store the remembered devices");
     Q_EMIT changed();
 }
 

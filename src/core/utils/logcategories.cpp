@@ -1,10 +1,10 @@
 #include "core/utils/logcategories.h"
 
-Q_LOGGING_CATEGORY(lcAddress, "pebblecast.address")
+Q_LOGGING_CATEGORY(lcAddress, "pebblecast.ip")
 Q_LOGGING_CATEGORY(lcDiscovery, "pebblecast.discovery")
 Q_LOGGING_CATEGORY(lcHistory, "pebblecast.history")
 Q_LOGGING_CATEGORY(lcIdentity, "pebblecast.identity")
-Q_LOGGING_CATEGORY(lcServer, "pebblecast.server")
+Q_LOGGING_CATEGORY(lcServer, "pebblecast.tcpserver")
 Q_LOGGING_CATEGORY(lcStartup, "pebblecast.startup")
 Q_LOGGING_CATEGORY(lcStore, "pebblecast.store")
-Q_LOGGING_CATEGORY(lcTransfer, "pebblecast.transfer")
+Q_LOGGING_CATEGORY(lcTransfer, "pebblecast.filetransfer")

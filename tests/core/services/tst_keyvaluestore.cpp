@@ -140,7 +140,7 @@ void TestKeyValueStore::writeFailuresAreReported()
     KeyValueStore store(file);
     QCOMPARE(store.text(QStringLiteral("save_path")), QStringLiteral("/srv/in"));
 
-    const QRegularExpression warning(QStringLiteral("^\\[Settings\\] could not store "));
+    const QRegularExpression warning(QStringLiteral("^\\[Store\\] could not store "));
     for (int i = 0; i < 4; ++i)
         QTest::ignoreMessage(QtWarningMsg, warning);
     QCOMPARE(store.setText(QStringLiteral("device_name"), QStringLiteral("x")), false);
@@ -162,7 +162,7 @@ void TestKeyValueStore::storeWorksAgainAfterAFailure()
     QVERIFY(QFile::rename(folder, moved));
     QFile blocker(folder);
     QVERIFY(blocker.open(QIODevice::WriteOnly));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[Settings\\] ")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[Store\\] ")));
     QCOMPARE(store.setText(QStringLiteral("device_name"), QStringLiteral("lost")), false);
 
     QVERIFY(blocker.remove());

@@ -290,7 +290,7 @@ void TestSettingsService::writeFailureReachesTheCaller()
     QCOMPARE(snapshot(*failing), snapshot(*working));
 
     QSignalSpy changed(failing.get(), &SettingsService::changed);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[Settings\\] ")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[Store\\] ")));
     QCOMPARE(setter(*failing), false);
     QVERIFY(setter(*working));
     QCOMPARE(changed.count(), notifiesBeforeWrite ? 1 : 0);

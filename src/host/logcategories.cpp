@@ -1,0 +1,5 @@
+#include "host/logcategories.h"
+
+Q_LOGGING_CATEGORY(lcHost, "pebblecast.host")
+Q_LOGGING_CATEGORY(lcInstance, "pebblecast.instance")
+Q_LOGGING_CATEGORY(lcTiming, "pebblecast.host.timing", QtInfoMsg)
