@@ -48,7 +48,7 @@ public:
 
     QObject *transferService() const;
     // The FileTransferService that sends; anything else sends nothing.
-    void setTransferService(QObject *service);
+    void setTransferService(QObject *object);
     DeviceInfo target() const { return m_target; }
     void setTarget(const DeviceInfo &target);
     bool sending() const { return m_sending; }

@@ -30,10 +30,10 @@ public:
     double bytesPerSec() const;
 
     // "512 B/s", "1.3 KB/s", "120.0 MB/s", or a dash for no speed.
-    static QString speedLabel(double bytesPerSec);
+    static QString speedLabel(double speed);
     // The time the remaining bytes take at a speed: "45s", "2m 5s", "1h 5m", or a dash for no
     // speed.
-    static QString remainingLabel(qint64 remainingBytes, double bytesPerSec);
+    static QString remainingLabel(qint64 remainingBytes, double speed);
 
 private:
     double m_lastSpeed = 0;

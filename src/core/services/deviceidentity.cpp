@@ -114,8 +114,8 @@ void logWarning(const QString &line)
 
 } // namespace
 
-DeviceIdentity::DeviceIdentity(QSslCertificate certificate, QSslKey privateKey)
-    : m_certificate(std::move(certificate))
+DeviceIdentity::DeviceIdentity(const QSslCertificate &certificate, QSslKey privateKey)
+    : m_certificate(certificate)
     , m_privateKey(std::move(privateKey))
     , m_fingerprint(Fingerprint::of(m_certificate))
 { }
@@ -198,7 +198,7 @@ std::optional<DeviceIdentity> DeviceIdentity::_fromPem(QByteArray &keyPem,
         QSslKey key(keyPem, QSsl::Ec, QSsl::Pem, QSsl::PrivateKey);
         QSslCertificate certificate(certificatePem, QSsl::Pem);
         if (!key.isNull() && !certificate.isNull())
-            identity = DeviceIdentity(std::move(certificate), std::move(key));
+            identity = DeviceIdentity(certificate, std::move(key));
     }
     keyPem.fill('\0');
     return identity;

@@ -28,7 +28,7 @@ public:
     QString fingerprint() const { return m_fingerprint; }
 
 private:
-    DeviceIdentity(QSslCertificate certificate, QSslKey privateKey);
+    DeviceIdentity(const QSslCertificate &certificate, QSslKey privateKey);
 
     static std::optional<DeviceIdentity> _load(const QString &folder);
     static std::optional<DeviceIdentity> _create(const QString &folder, QString *error);

@@ -90,9 +90,9 @@ void TrustStore::_store(const QList<RememberedDevice> &devices)
     Q_EMIT changed();
 }
 
-QString TrustStore::pairingCode(const QString &fingerprint, const QString &otherFingerprint)
+QString TrustStore::pairingCode(const QString &ownFingerprint, const QString &peerFingerprint)
 {
-    const auto [first, second] = std::minmax(fingerprint, otherFingerprint);
+    const auto [first, second] = std::minmax(ownFingerprint, peerFingerprint);
     const QByteArray digest =
         QCryptographicHash::hash((first + second).toLatin1(), QCryptographicHash::Sha256);
     const quint32 number = qFromBigEndian<quint32>(digest.constData()) % 1000000;

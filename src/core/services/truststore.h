@@ -46,8 +46,8 @@ public:
     // The six digits that two people compare on first contact, the same on both ends: the
     // SHA-256 over both fingerprints in sorted order, its first four bytes as a big-endian
     // number modulo 1,000,000, written as "123 456".
-    Q_INVOKABLE static QString pairingCode(const QString &fingerprint,
-                                           const QString &otherFingerprint);
+    Q_INVOKABLE static QString pairingCode(const QString &ownFingerprint,
+                                           const QString &peerFingerprint);
     // The words shown for a peer's state: "Verified device", "New device · code 123 456",
     // "Not encrypted", or for an impostor "This is not the NAME you know".
     static QString describe(TrustState state, const QString &name, const QString &code);

@@ -67,7 +67,7 @@ struct PeerProcess
 
     static std::optional<QJsonObject> find(const QJsonObject &snapshot, const QString &id)
     {
-        for (const QJsonValue &peer : peersOf(snapshot)) {
+        for (const QJsonValue peer : peersOf(snapshot)) {
             if (peer.toObject().value(QStringLiteral("id")).toString() == id)
                 return peer.toObject();
         }

@@ -257,7 +257,7 @@ private Q_SLOTS:
                        45680, {}, false, QStringLiteral("windows")),
         };
         for (const DeviceInfo &changed : changes) {
-            const int before = running.changed.count();
+            const qsizetype before = running.changed.count();
             broadcast(Beacon::encode(changed));
             QTRY_COMPARE(running.changed.count(), before + 1);
             QCOMPARE(running.service.peers().first().toBeacon(), changed.toBeacon());
@@ -354,7 +354,7 @@ private Q_SLOTS:
 
         for (const char *id : {"p2", "p3", "p1", "p4", "p5"}) {
             QTest::qWait(5);
-            const int before = running.changed.count();
+            const qsizetype before = running.changed.count();
             broadcast(Beacon::encode(device(id, id)));
             QTRY_COMPARE(running.changed.count(), before + 1);
         }

@@ -936,7 +936,7 @@ private Q_SLOTS:
         QVERIFY(run.waitFinished());
 
         QCOMPARE(run.created.last()->status(), TransferStatus::failed);
-        QVERIFY(run.sender->counts(completedStatus).size() > 0);
+        QVERIFY(!run.sender->counts(completedStatus).isEmpty());
         QVERIFY(entriesOf(outside).isEmpty());
         QVERIFY(QFileInfo(late).isSymLink());
     }
