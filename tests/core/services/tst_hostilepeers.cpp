@@ -54,14 +54,14 @@ QByteArray clientHello(const DeviceIdentity &identity)
     std::unique_ptr<QTcpSocket> accepted(silent.nextPendingConnection());
     QByteArray hello;
     // The client writes its hello at once; it is whole once the record's length is met.
-    QTest::qWaitFor(
+    const bool whole = QTest::qWaitFor(
         [&] {
             hello += accepted->readAll();
             return hello.size() > 5
                 && hello.size() >= 5 + (quint8(hello[3]) << 8 | quint8(hello[4]));
         },
         5000);
-    return hello;
+    return whole ? hello : QByteArray();
 }
 
 } // namespace
