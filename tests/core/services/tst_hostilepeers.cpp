@@ -159,7 +159,8 @@ private Q_SLOTS:
         // the system drops from a full queue would only come again seconds later.
         while (flood.size() < 150) {
             for (int i = 0; i < 30; ++i)
-                flood.push_back(connectionWriting(openings[flood.size() % openings.size()]));
+                flood.push_back(
+                    connectionWriting(openings[qsizetype(flood.size()) % openings.size()]));
             QTRY_VERIFY(waitingConnections() >= qsizetype(flood.size()));
         }
 
