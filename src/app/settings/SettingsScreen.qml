@@ -3,11 +3,12 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Pebblecast
 
-// Where the user picks the theme, the folder received files go to, the device's name and
-// whether others see it while the window is open, reads the device's address and transfer
-// port, looks over the devices remembered by their certificates (forgets one, or lets its files
-// in without asking), and reaches the history. Every change goes through the settings store, and the screen
-// shows what the store holds after its notifications.
+// Where the user picks the theme, the folder received files go to, the device's name, whether
+// others see it while the window is open and whether transfers are encrypted, reads the
+// device's address and transfer port, looks over the devices remembered by their certificates
+// (forgets one, or lets its files in without asking), and reaches the history. Every change goes
+// through the settings store, and the screen shows what the store holds after its
+// notifications.
 Item {
     id: screen
 
@@ -65,7 +66,7 @@ Item {
         const byKeys = remembered.itemAt(row).forgetButton.visualFocus
         rememberedDevices.forget(row)
         const next = remembered.itemAt(Math.min(row, remembered.count - 1))
-        const target = next ? next.forgetButton : visibleWhileOpen
+        const target = next ? next.forgetButton : encryptTransfers
         target.forceActiveFocus(byKeys ? Qt.TabFocusReason : Qt.OtherFocusReason)
     }
 
@@ -331,13 +332,22 @@ Item {
                 }
             }
             SwitchOption {
-                id: visibleWhileOpen
                 objectName: "visibleWhileOpen"
                 Layout.fillWidth: true
                 text: "Visible to others while Pebblecast is open"
                 hint: "Others can send to this device from any screen, not only from the Receive tab."
                 on: screen.settings.visibleWhileOpen
                 onClicked: screen.settings.setVisibleWhileOpen(!screen.settings.visibleWhileOpen)
+            }
+            SwitchOption {
+                id: encryptTransfers
+                objectName: "encryptTransfers"
+                Layout.fillWidth: true
+                text: "Encrypt transfers"
+                hint: "Files to and from devices that can go encrypted. Off, this device sends "
+                      + "and takes files in the clear only."
+                on: screen.settings.encryptTransfers
+                onClicked: screen.settings.setEncryptTransfers(!screen.settings.encryptTransfers)
             }
             RowLayout {
                 Layout.fillWidth: true

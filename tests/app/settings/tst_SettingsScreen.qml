@@ -259,7 +259,7 @@ Item {
                    details.text)
             compare(details.textFormat, Text.PlainText)
 
-            child("visibleWhileOpen").forceActiveFocus(Qt.TabFocusReason)
+            child("encryptTransfers").forceActiveFocus(Qt.TabFocusReason)
             keyClick(Qt.Key_Tab)
             verify(list.itemAt(0).forgetButton.activeFocus)
             keyClick(Qt.Key_Tab)
@@ -281,7 +281,20 @@ Item {
             keyClick(Qt.Key_Return)
             compare(list.count, 0)
             verify(child("noRememberedDevices").visible)
-            verify(child("visibleWhileOpen").activeFocus)
+            verify(child("encryptTransfers").activeFocus)
+        }
+
+        // On by default; Space on it turns encryption off in the store and on again.
+        function test_encryptTransfers() {
+            open()
+            const option = child("encryptTransfers")
+            verify(option.on)
+            option.forceActiveFocus(Qt.TabFocusReason)
+            for (const on of [false, true]) {
+                keyClick(Qt.Key_Space)
+                compare(SettingsService.encryptTransfers, on)
+                compare(option.on, on)
+            }
         }
 
         function test_keyboardAlone() {
