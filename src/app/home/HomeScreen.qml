@@ -106,10 +106,12 @@ Item {
             spaceNote: spaceNote,
             trustNote: requestFlow.trustNote(request),
             trustWarning: requestFlow.trustWarns(request),
+            mayAcceptAutomatically: requestFlow.mayAcceptAutomatically(request),
             saveFolder: saveFolder
         })
         requestAlert.alert(screen.Window.window, request)
-        dialog.decided.connect(screen, accepted => requestFlow.answer(request, accepted))
+        dialog.decided.connect(screen, (accepted, fromNowOn) => requestFlow.answer(request, accepted,
+                                                                                    fromNowOn))
         requestFlow.withdrawn.connect(dialog, function(withdrawnRequest, notice) {
             if (withdrawnRequest !== request)
                 return
@@ -184,6 +186,7 @@ Item {
         transferService: screen.transferService
         onAskUser: (request, spaceNote, saveFolder) => screen._showAcceptDialog(request, spaceNote,
                                                                                 saveFolder)
+        onAcceptedAutomatically: (request, notice) => Notices.show(notice)
         // At once, without the sliding entrance: a fast batch is well under way before a
         // transition would have ended, and the screen it covers must not show meanwhile.
         onReceiveScreenWanted: request => AppRoutes.push(screen, receiveScreen, {

@@ -7,7 +7,8 @@ import Pebblecast
 // and decided() tells the answer to whoever asked; the dialog itself settles nothing. The
 // keyboard starts on Accept: Enter or Return presses the button that has it, Tab moves
 // between the two, and Escape declines, the safe answer. The dialog comes up by itself, so
-// the focus ring waits for the first Tab.
+// the focus ring waits for the first Tab. For a verified sender a checkbox offers to accept its
+// next batches without asking; it counts only with Accept.
 ModalDialog {
     id: dialog
 
@@ -21,6 +22,8 @@ ModalDialog {
     property string trustNote
     // The sender is not the remembered device its name says: trustNote warns.
     property bool trustWarning: false
+    // The sender is verified: its next batches may be accepted without asking.
+    property bool mayAcceptAutomatically: false
     // The first files of the batch, and a line for the others.
     readonly property var files: RequestFiles.of(request)
     readonly property string moreFiles: RequestFiles.moreText(request)
@@ -38,13 +41,14 @@ ModalDialog {
     readonly property string question: "Do you want to receive "
                                        + (fileCount === 1 ? "this file" : "these files") + "?"
 
-    signal decided(bool accepted)
+    // fromNowOn: accept the sender's next batches without asking.
+    signal decided(bool accepted, bool fromNowOn)
 
     function _fmtBytes(bytes) { return ByteFormat.format(bytes) }
 
     function _answer(accepted) {
         settled = true
-        decided(accepted)
+        decided(accepted, accepted && autoAcceptBox.checked)
         close()
     }
 
@@ -197,6 +201,47 @@ ModalDialog {
             font.pixelSize: 13
             color: AppTheme.secondaryOf(dialog)
             wrapMode: Text.Wrap
+        }
+
+        CheckBox {
+            id: autoAcceptBox
+            objectName: "autoAcceptBox"
+            Layout.fillWidth: true
+            visible: dialog.mayAcceptAutomatically
+            text: "Accept files automatically"
+            font.family: AppFonts.sans
+            font.pixelSize: 13
+            padding: 4
+            Keys.onReturnPressed: toggle()
+            Keys.onEnterPressed: toggle()
+            indicator: Rectangle {
+                x: autoAcceptBox.leftPadding
+                anchors.verticalCenter: parent.verticalCenter
+                implicitWidth: 18
+                implicitHeight: 18
+                radius: 5
+                color: autoAcceptBox.checked ? AppTheme.primary : "transparent"
+                border.width: autoAcceptBox.checked ? 0 : 1.5
+                border.color: AppTheme.borderOf(dialog)
+
+                Glyph {
+                    anchors.centerIn: parent
+                    visible: autoAcceptBox.checked
+                    name: "check"
+                    size: 14
+                    color: AppTheme.white
+                }
+            }
+            contentItem: Text {
+                leftPadding: autoAcceptBox.indicator.width + 10
+                textFormat: Text.PlainText
+                text: autoAcceptBox.text
+                font: autoAcceptBox.font
+                color: AppTheme.text
+                verticalAlignment: Text.AlignVCenter
+            }
+
+            FocusRing { cornerRadius: 8 }
         }
 
         Button {

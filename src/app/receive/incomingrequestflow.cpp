@@ -19,7 +19,8 @@ void IncomingRequestFlow::setTransferService(TransferRecordSource *service)
 
 void IncomingRequestFlow::offer(IncomingRequest *request, const QString &saveFolder)
 {
-    if (!request || request->decision() != IncomingRequest::Decision::open)
+    if (!request || request->decision() != IncomingRequest::Decision::open
+        || _acceptAutomatically(request, saveFolder))
         return;
     connect(request, &IncomingRequest::decided, this,
             [this, request](IncomingRequest::Decision decision) { _onDecided(request, decision); });
@@ -28,7 +29,7 @@ void IncomingRequestFlow::offer(IncomingRequest *request, const QString &saveFol
         _askNext();
 }
 
-void IncomingRequestFlow::answer(IncomingRequest *request, bool accepted)
+void IncomingRequestFlow::answer(IncomingRequest *request, bool accepted, bool fromNowOn)
 {
     if (!request || request != m_asking)
         return;
@@ -36,8 +37,33 @@ void IncomingRequestFlow::answer(IncomingRequest *request, bool accepted)
         request->reject();
         return;
     }
+    if (fromNowOn && mayAcceptAutomatically(request))
+        m_service->trustStore()->setAutoAccept(request->peerFingerprint(), true);
     if (request->accept())
         Q_EMIT receiveScreenWanted(request);
+}
+
+bool IncomingRequestFlow::mayAcceptAutomatically(IncomingRequest *request) const
+{
+    const auto trust = _trustOf(request);
+    return trust && trust->state() == TrustStore::TrustState::verified;
+}
+
+// Needs no question: the sender proved to be a remembered device marked so (its certificate,
+// checked in the handshake, is that device's), and the batch fits. It does not wait for the
+// questions before it either.
+bool IncomingRequestFlow::_acceptAutomatically(IncomingRequest *request, const QString &saveFolder)
+{
+    const TrustStore *trust = m_service ? m_service->trustStore() : nullptr;
+    if (!trust || !trust->acceptsAutomatically(request->peerFingerprint())
+        || spaceShortfall(request->totalSize(), saveFolder))
+        return false;
+    if (request->accept()) {
+        Q_EMIT receiveScreenWanted(request);
+        Q_EMIT acceptedAutomatically(
+            request, QStringLiteral("Receiving from %1 automatically").arg(request->senderName()));
+    }
+    return true;
 }
 
 QString IncomingRequestFlow::trustNote(IncomingRequest *request) const

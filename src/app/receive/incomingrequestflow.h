@@ -23,7 +23,9 @@
 // gives up while it is asked is withdrawn: its question goes away with a notice that says
 // whether the sender cancelled or its wait for the answer ran out. One that is given up, or
 // settled otherwise, while it waits its turn leaves the queue unasked. Who the sender is
-// comes from the transfer service's remembered devices (trustNote).
+// comes from the transfer service's remembered devices (trustNote). A batch from a verified
+// device marked to be accepted automatically is not asked about, unless it does not fit: it is
+// accepted as it comes, with a notice.
 class IncomingRequestFlow : public QObject
 {
     Q_OBJECT
@@ -42,7 +44,8 @@ public:
     // A request to be saved in saveFolder if accepted.
     void offer(IncomingRequest *request, const QString &saveFolder);
     // The user's answer to the request being asked about; an answer to any other is ignored.
-    Q_INVOKABLE void answer(IncomingRequest *request, bool accepted);
+    // Accepted with fromNowOn, the verified sender's next batches are accepted automatically.
+    Q_INVOKABLE void answer(IncomingRequest *request, bool accepted, bool fromNowOn = false);
 
     // Who the sender of request is: "Verified device", "New device · code 123 456", "Not
     // encrypted" or the warning for a sender that is not the device its name says; empty
@@ -50,6 +53,9 @@ public:
     Q_INVOKABLE QString trustNote(IncomingRequest *request) const;
     // True when the sender is not the remembered device its name says.
     Q_INVOKABLE bool trustWarns(IncomingRequest *request) const;
+    // True when the sender is verified, the only kind whose batches may be accepted without
+    // asking.
+    Q_INVOKABLE bool mayAcceptAutomatically(IncomingRequest *request) const;
 
     // How long a sender waits for the answer before it gives up; the protocol's time-out unless
     // a test shortens it.
@@ -64,6 +70,9 @@ Q_SIGNALS:
     void askUser(IncomingRequest *request, const QString &spaceNote, const QString &saveFolder);
     void withdrawn(IncomingRequest *request, const QString &notice);
     void receiveScreenWanted(IncomingRequest *request);
+    // The request was accepted without asking; notice says so ("Receiving from NAME
+    // automatically").
+    void acceptedAutomatically(IncomingRequest *request, const QString &notice);
     void transferServiceChanged();
 
 private:
@@ -73,6 +82,7 @@ private:
         QString saveFolder;
     };
 
+    bool _acceptAutomatically(IncomingRequest *request, const QString &saveFolder);
     void _onDecided(IncomingRequest *request, IncomingRequest::Decision decision);
     void _askNext();
     bool _timedOut(const IncomingRequest &request) const;

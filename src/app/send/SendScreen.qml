@@ -62,6 +62,16 @@ FocusScope {
         flow.send(files)
     }
 
+    // The target is not the device its name says: only an explicit yes sends.
+    function _confirmWarning(warning) {
+        const dialog = sendWarning.createObject(Overlay.overlay, { warning: warning })
+        dialog.answered.connect(screen, function(yes) {
+            if (yes)
+                flow.sendDespiteWarning(files)
+        })
+        dialog.open()
+    }
+
     function _cancel() {
         const dialog = confirmCancel.createObject(Overlay.overlay, {
             message: "The transfer will be stopped immediately and any partial file on the "
@@ -109,6 +119,7 @@ FocusScope {
         id: flow
         transferService: screen.transferService
         target: screen.target
+        onWarningToConfirm: warning => screen._confirmWarning(warning)
     }
 
     DropIntake {
@@ -137,6 +148,11 @@ FocusScope {
     Component {
         id: confirmCancel
         ConfirmCancelDialog {}
+    }
+
+    Component {
+        id: sendWarning
+        SendWarningDialog {}
     }
 
     Rectangle {

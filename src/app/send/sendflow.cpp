@@ -54,8 +54,27 @@ bool SendFlow::trustWarns() const
 
 void SendFlow::send(SendFileListModel *files)
 {
-    if (!m_service || !files || files->count() == 0 || m_sending)
+    if (!_canSend(files))
         return;
+    if (trustWarns())
+        Q_EMIT warningToConfirm(trustMark());
+    else
+        _start(files);
+}
+
+void SendFlow::sendDespiteWarning(SendFileListModel *files)
+{
+    if (_canSend(files))
+        _start(files);
+}
+
+bool SendFlow::_canSend(const SendFileListModel *files) const
+{
+    return m_service && files && files->count() > 0 && !m_sending;
+}
+
+void SendFlow::_start(SendFileListModel *files)
+{
     m_sending = true;
     m_done = false;
     m_job = m_service->sendFiles(m_target, files->files());

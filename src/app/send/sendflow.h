@@ -22,7 +22,8 @@ class SendSession;
 // once that job reports that it is over, however it ended; the title says how. One flow sends
 // at most once at a time; it goes away with its screen, and nothing that arrives afterwards
 // touches it. Who the target is (trustMark, trustWarns) comes from the service's remembered
-// devices.
+// devices; a target that is not the remembered device its name says gets nothing until the
+// user has said yes to the warning.
 class SendFlow : public QObject
 {
     Q_OBJECT
@@ -64,8 +65,11 @@ public:
     QString trustMark() const;
     bool trustWarns() const;
 
-    // Sends the listed files to the target; does nothing with no files or while sending.
+    // Sends the listed files to the target; does nothing with no files or while sending. To a
+    // target that warns it sends nothing and asks instead: warningToConfirm().
     Q_INVOKABLE void send(SendFileListModel *files);
+    // Sends as send() does, to a target that warns as well: the user said yes to the warning.
+    Q_INVOKABLE void sendDespiteWarning(SendFileListModel *files);
     // Stops this flow's running send, no other; the records take their final statuses as the
     // engine stops.
     Q_INVOKABLE void cancel();
@@ -77,8 +81,12 @@ Q_SIGNALS:
     void decisionSecondsLeftChanged();
     // The target, the service or the remembered devices changed.
     void trustChanged();
+    // send() was asked to send to a target that warns: warning is its trustMark.
+    void warningToConfirm(const QString &warning);
 
 private:
+    bool _canSend(const SendFileListModel *files) const;
+    void _start(SendFileListModel *files);
     void _onAwaitingDecision();
     void _nextDecisionTick();
     void _stopAwaitingDecision();

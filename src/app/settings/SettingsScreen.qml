@@ -3,10 +3,12 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Pebblecast
 
-// Where the user picks the theme, the folder received files go to, the device's name and
-// whether others see it while the window is open, reads the device's address and transfer
-// port, and reaches the history. Every change goes through the settings store, and the screen
-// shows what the store holds after its notifications.
+// Where the user picks the theme, the folder received files go to, the device's name, whether
+// others see it while the window is open and whether transfers are encrypted, reads the
+// device's address and transfer port, looks over the devices remembered by their certificates
+// (forgets one, or lets its files in without asking), and reaches the history. Every change goes
+// through the settings store, and the screen shows what the store holds after its
+// notifications.
 Item {
     id: screen
 
@@ -58,6 +60,16 @@ Item {
         AppRoutes.pop(screen)
     }
 
+    // The keyboard goes on to the Forget of the row that takes the forgotten one's place, else
+    // of the row above, else to the option above the list.
+    function _forget(row) {
+        const byKeys = remembered.itemAt(row).forgetButton.visualFocus
+        rememberedDevices.forget(row)
+        const next = remembered.itemAt(Math.min(row, remembered.count - 1))
+        const target = next ? next.forgetButton : encryptTransfers
+        target.forceActiveFocus(byKeys ? Qt.TabFocusReason : Qt.OtherFocusReason)
+    }
+
     // Tab moves the keyboard through the list; the list scrolls so that the control reached
     // shows whole.
     function _reveal(item) {
@@ -103,6 +115,11 @@ Item {
     Component {
         id: historyScreen
         HistoryScreen {}
+    }
+
+    RememberedDevicesModel {
+        id: rememberedDevices
+        transferService: screen.transferService
     }
 
     Rectangle {
@@ -322,6 +339,16 @@ Item {
                 on: screen.settings.visibleWhileOpen
                 onClicked: screen.settings.setVisibleWhileOpen(!screen.settings.visibleWhileOpen)
             }
+            SwitchOption {
+                id: encryptTransfers
+                objectName: "encryptTransfers"
+                Layout.fillWidth: true
+                text: "Encrypt transfers"
+                hint: "Files to and from devices that can go encrypted. Off, this device sends "
+                      + "and takes files in the clear only."
+                on: screen.settings.encryptTransfers
+                onClicked: screen.settings.setEncryptTransfers(!screen.settings.encryptTransfers)
+            }
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 12
@@ -339,6 +366,37 @@ Item {
                     Layout.preferredWidth: 1
                     label: "Port:"
                     value: String(TransferProtocol.port)
+                }
+            }
+
+            SectionTitle { Layout.topMargin: 12; text: "Remembered Devices" }
+            Text {
+                objectName: "noRememberedDevices"
+                Layout.fillWidth: true
+                visible: remembered.count === 0
+                textFormat: Text.PlainText
+                text: "None yet. A device is remembered by its certificate after a first "
+                      + "encrypted transfer with it."
+                color: AppTheme.mutedOf(screen)
+                font.family: AppFonts.sans
+                font.pixelSize: 13
+                wrapMode: Text.Wrap
+            }
+            Repeater {
+                id: remembered
+                objectName: "rememberedDevices"
+                model: rememberedDevices
+
+                RememberedDeviceCard {
+                    required property int index
+                    required name
+                    required code
+                    required lastSeen
+                    required autoAccept
+
+                    Layout.fillWidth: true
+                    onForgetWanted: screen._forget(index)
+                    onAutoAcceptWanted: on => rememberedDevices.setAutoAccept(index, on)
                 }
             }
 

@@ -12,6 +12,7 @@ QByteArray RememberedDevice::toJsonText() const
         {QStringLiteral("name"), name},
         {QStringLiteral("fingerprint"), fingerprint},
         {QStringLiteral("lastSeen"), lastSeen.toString(Qt::ISODateWithMs)},
+        {QStringLiteral("autoAccept"), autoAccept},
     });
 }
 
@@ -24,6 +25,7 @@ std::optional<RememberedDevice> RememberedDevice::fromJsonText(const QString &te
         .fingerprint = json.value(QStringLiteral("fingerprint")).toString(),
         .lastSeen = QDateTime::fromString(json.value(QStringLiteral("lastSeen")).toString(),
                                           Qt::ISODateWithMs),
+        .autoAccept = json.value(QStringLiteral("autoAccept")).toBool(),
     };
     if (!name.isString() || !Fingerprint::isValid(device.fingerprint))
         return std::nullopt;

@@ -19,6 +19,14 @@ auto named(const QString &name)
     };
 }
 
+// Picks the remembered device that presents the certificate with fingerprint.
+auto presenting(const QString &fingerprint)
+{
+    return [&fingerprint](const RememberedDevice &device) {
+        return device.fingerprint == fingerprint;
+    };
+}
+
 } // namespace
 
 TrustStore::TrustStore(KeyValueStore &store, QObject *parent)
@@ -43,10 +51,8 @@ TrustStore::TrustState TrustStore::stateOf(const QString &name, const QString &f
     // One reading of the remembered devices for both questions: the window asks this of every
     // listed peer whenever it draws its mark.
     const QList<RememberedDevice> known = devices();
-    const auto byFingerprint = [&fingerprint](const RememberedDevice &device) {
-        return device.fingerprint == fingerprint;
-    };
-    if (!fingerprint.isEmpty() && std::any_of(known.cbegin(), known.cend(), byFingerprint))
+    if (!fingerprint.isEmpty()
+        && std::any_of(known.cbegin(), known.cend(), presenting(fingerprint)))
         return TrustState::verified;
     if (std::any_of(known.cbegin(), known.cend(), named(name)))
         return TrustState::impostor;
@@ -63,11 +69,30 @@ std::optional<RememberedDevice> TrustStore::deviceNamed(const QString &name) con
 void TrustStore::remember(const QString &name, const QString &fingerprint)
 {
     QList<RememberedDevice> known = devices();
+    const bool autoAccept = acceptsAutomatically(fingerprint);
     known.removeIf([&](const RememberedDevice &device) {
         return device.name == name || device.fingerprint == fingerprint;
     });
-    known.append({name, fingerprint, QDateTime::currentDateTime()});
+    known.append({name, fingerprint, QDateTime::currentDateTime(), autoAccept});
     _store(known);
+}
+
+bool TrustStore::setAutoAccept(const QString &fingerprint, bool on)
+{
+    QList<RememberedDevice> known = devices();
+    const auto found = std::find_if(known.begin(), known.end(), presenting(fingerprint));
+    if (found == known.end())
+        return false;
+    found->autoAccept = on;
+    _store(known);
+    return true;
+}
+
+bool TrustStore::acceptsAutomatically(const QString &fingerprint) const
+{
+    const QList<RememberedDevice> known = devices();
+    const auto found = std::find_if(known.cbegin(), known.cend(), presenting(fingerprint));
+    return !fingerprint.isEmpty() && found != known.cend() && found->autoAccept;
 }
 
 bool TrustStore::forget(const QString &name)

@@ -38,8 +38,15 @@ public:
     std::optional<RememberedDevice> deviceNamed(const QString &name) const;
 
     // After a completed transfer: the device is remembered under this name and certificate,
-    // in place of any remembered one with the same name or the same certificate.
+    // in place of any remembered one with the same name or the same certificate. It keeps
+    // accepting automatically only if the certificate is the one that was remembered.
     void remember(const QString &name, const QString &fingerprint);
+    // Whether batches from the remembered device with this certificate are accepted without
+    // asking; false when no remembered device has it.
+    bool setAutoAccept(const QString &fingerprint, bool on);
+    // True only for a peer that presents the certificate of a remembered device marked so: a
+    // verified one. A name alone never counts.
+    bool acceptsAutomatically(const QString &fingerprint) const;
     // False when no remembered device has this name.
     Q_INVOKABLE bool forget(const QString &name);
 

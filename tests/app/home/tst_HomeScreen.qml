@@ -34,6 +34,7 @@ Item {
             discovery = createTemporaryObject(discoveryComponent, root)
             list = createTemporaryObject(listComponent, root)
             stack = createTemporaryObject(stackComponent, root)
+            AppFixture.forgetDevices()
         }
 
         // The home screen at the bottom of a stack, after its first frame.
@@ -718,6 +719,55 @@ Item {
             root.width = 480
             root.height = 860
             verify(pagerInPlace(), "back at 480x860: " + describePager())
+        }
+
+        // A verified sender's dialog offers "Accept files automatically"; ticked by keyboard
+        // with the accept, the sender's next batches open the receive screen without a
+        // dialog, with a notice, each time. A sender under its name with another certificate
+        // is asked about, with no such offer.
+        function test_verifiedDeviceIsAcceptedAutomatically() {
+            const desk = "d".repeat(64)
+            AppFixture.rememberDevice("Desk", desk)
+            open({ transferService: FileTransferService })
+            const first = AppFixture.requestFrom("Desk", desk, [{ name: "a.txt", size: 1 }])
+            tryVerify(() => openDialogs().length === 1, 1000)
+            const dialog = openDialogs()[0]
+            const box = findChild(dialog, "autoAcceptBox")
+            verify(box.visible)
+            tryVerify(() => findChild(dialog, "acceptButton").activeFocus, 1000)
+            for (let i = 0; i < 6 && !box.activeFocus; ++i)
+                keyClick(Qt.Key_Tab)
+            verify(box.activeFocus)
+            keyClick(Qt.Key_Space)
+            verify(box.checked)
+            keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Tab)
+            verify(findChild(dialog, "acceptButton").activeFocus)
+            keyClick(Qt.Key_Return)
+            compare(first.decision, 1)
+            compare(stack.depth, 2)
+
+            for (let round = 0; round < 2; ++round) {
+                stack.pop(null, StackView.Immediate)
+                notices.clear()
+                const next = AppFixture.requestFrom("Desk", desk, [{ name: "b.txt", size: 1 }])
+                compare(next.decision, 1)
+                tryCompare(stack, "depth", 2, 1000)
+                compare(stack.currentItem.senderName, "Desk")
+                compare(openDialogs().length, 0)
+                compare(notices.count, 1)
+                compare(notices.signalArguments[0][0], "Receiving from Desk automatically")
+            }
+
+            stack.pop(null, StackView.Immediate)
+            const impostor = AppFixture.requestFrom("Desk", "e".repeat(64),
+                                                    [{ name: "c.txt", size: 1 }])
+            tryVerify(() => openDialogs().length === 1, 1000)
+            verify(!findChild(openDialogs()[0], "autoAcceptBox").visible)
+            compare(findChild(openDialogs()[0], "trustRow").value,
+                    "This is not the Desk you know")
+            keyClick(Qt.Key_Escape)
+            compare(impostor.decision, 2)
         }
 
         // The request dialog with the keyboard: it opens with Accept reached; Enter accepts,

@@ -4,11 +4,18 @@
 
 #include "app/home/receivingmode.h"
 #include "app/receive/incomingrequestflow.h"
+#include "core/services/discoveryservice.h"
+#include "core/services/filetransferservice.h"
+#include "core/services/keyvaluestore.h"
 #include "core/services/peersource.h"
+#include "core/services/settingsservice.h"
 
 #include <QDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -193,6 +200,89 @@ private Q_SLOTS:
                      qPrintable(note));
         flow.answer(&request, true);
         QCOMPARE(request.decision(), IncomingRequest::Decision::accepted);
+    }
+
+    // Only a sender that proves to be a remembered device marked to be accepted automatically
+    // (its certificate is that device's) skips the question, each time, with a notice; one
+    // that takes its name with another certificate or in the clear, and a new device, is asked
+    // about. So is the marked device's batch that does not fit.
+    void onlyAVerifiedMarkedDeviceIsAcceptedWithoutAsking_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("fingerprint");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("asked");
+        const QString desk(64, u'd');
+        QTest::newRow("verified") << u"Desk"_s << desk << qint64(1) << false;
+        QTest::newRow("verified, renamed") << u"Desk 2"_s << desk << qint64(1) << false;
+        QTest::newRow("verified, does not fit") << u"Desk"_s << desk << (qint64(1) << 60) << true;
+        QTest::newRow("impostor") << u"Desk"_s << QString(64, u'e') << qint64(1) << true;
+        QTest::newRow("impostor in the clear") << u"Desk"_s << QString() << qint64(1) << true;
+        QTest::newRow("new device") << u"Phone"_s << QString(64, u'f') << qint64(1) << true;
+        QTest::newRow("plain") << u"Phone"_s << QString() << qint64(1) << true;
+    }
+
+    void onlyAVerifiedMarkedDeviceIsAcceptedWithoutAsking()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, fingerprint);
+        QFETCH(qint64, size);
+        QFETCH(bool, asked);
+        QTemporaryDir dir;
+        SettingsService settings(std::make_unique<KeyValueStore>(dir.filePath(u"store.ini"_s)));
+        DiscoveryService discovery;
+        FileTransferService service(&discovery, &settings);
+        service.trustStore()->remember(u"Desk"_s, QString(64, u'd'));
+        QVERIFY(service.trustStore()->setAutoAccept(QString(64, u'd'), true));
+        IncomingRequestFlow flow;
+        flow.setTransferService(&service);
+        QSignalSpy askedSpy(&flow, &IncomingRequestFlow::askUser);
+        QSignalSpy opened(&flow, &IncomingRequestFlow::receiveScreenWanted);
+        QSignalSpy automatic(&flow, &IncomingRequestFlow::acceptedAutomatically);
+
+        for (int round = 1; round <= 2; ++round) {
+            IncomingRequest request(name, {{u"a.txt"_s, size}});
+            request.setPeerFingerprint(fingerprint);
+            flow.offer(&request, dir.path());
+            QCOMPARE(askedSpy.count(), asked ? round : 0);
+            QCOMPARE(automatic.count(), asked ? 0 : round);
+            if (asked) {
+                QVERIFY(!flow.mayAcceptAutomatically(&request) || size > 1);
+                flow.answer(&request, false);
+                continue;
+            }
+            QCOMPARE(request.decision(), IncomingRequest::Decision::accepted);
+            QCOMPARE(opened.count(), round);
+            QCOMPARE(opened.last().at(0).value<IncomingRequest *>(), &request);
+            QCOMPARE(automatic.last().at(1).toString(),
+                     u"Receiving from %1 automatically"_s.arg(name));
+        }
+    }
+
+    // The request dialog's "Accept files automatically" marks a verified sender only: an
+    // accept with it from an impostor marks nothing, and a decline with it marks nothing.
+    void acceptingFromNowOnMarksOnlyAVerifiedSender()
+    {
+        const QString desk(64, u'd');
+        QTemporaryDir dir;
+        SettingsService settings(std::make_unique<KeyValueStore>(dir.filePath(u"store.ini"_s)));
+        DiscoveryService discovery;
+        FileTransferService service(&discovery, &settings);
+        service.trustStore()->remember(u"Desk"_s, desk);
+        IncomingRequestFlow flow;
+        flow.setTransferService(&service);
+        const auto answer = [&](const QString &fingerprint, bool accepted) {
+            IncomingRequest request(u"Desk"_s, {{u"a.txt"_s, 1}});
+            request.setPeerFingerprint(fingerprint);
+            flow.offer(&request, dir.path());
+            flow.answer(&request, accepted, true);
+        };
+        answer(QString(64, u'e'), true);
+        answer(desk, false);
+        QVERIFY(!service.trustStore()->acceptsAutomatically(desk));
+        QVERIFY(!service.trustStore()->acceptsAutomatically(QString(64, u'e')));
+        answer(desk, true);
+        QVERIFY(service.trustStore()->acceptsAutomatically(desk));
     }
 
     // On exactly while the home screen is up with its Receive tab current; told only on a

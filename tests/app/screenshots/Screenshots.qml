@@ -7,8 +7,10 @@ import "../fixtures"
 import ".."
 
 // Pictures of the splash, of each onboarding page, of the home screen's tabs, overlay and
-// scanning banner, the request dialog, the receive screen's phases, the send screen's states,
-// the settings and the history screens, in both themes, for a person to look at.
+// scanning banner, the request dialog, the receive screen's phases, the send screen's states
+// and its warning before sending to a device that is not the one its name says, the settings
+// (with the remembered devices) and the history screens, in both themes, for a person to look
+// at.
 Item {
     id: root
     width: 480
@@ -226,6 +228,9 @@ Item {
                 rows.push(Object.assign({}, theme, { tag: "impostor " + theme.tag,
                     shot: "accept-dialog-impostor-" + theme.tag,
                     note: "This is not the Amber Otter you know", warning: true }))
+                rows.push(Object.assign({}, theme, { tag: "verified " + theme.tag,
+                    shot: "accept-dialog-verified-" + theme.tag,
+                    note: "Verified device", warning: false, automatic: true }))
             }
             return rows
         }
@@ -236,7 +241,8 @@ Item {
             const dialog = createTemporaryObject(acceptDialogComponent, root, {
                 request: list.request("Amber Otter", [{ name: "notes.txt", size: 1234 }]),
                 trustNote: data.note,
-                trustWarning: data.warning
+                trustWarning: data.warning,
+                mayAcceptAutomatically: data.automatic === true
             })
             dialog.open()
             wait(500)
@@ -376,6 +382,26 @@ Item {
             AppFixture.resetSettings()
         }
 
+        // Two remembered devices, one whose files come in without asking.
+        function test_rememberedDevices_data() { return themes() }
+
+        function test_rememberedDevices(data) {
+            AppFixture.resetSettings()
+            SettingsService.setThemeMode(data.mode)
+            AppFixture.rememberDevice("Studio Laptop", "d".repeat(64))
+            AppFixture.rememberDevice("Amber Otter", "a".repeat(64))
+            const screen = pushed(settingsComponent, { ip: "192.168.1.23", name: "Desk Lamp" })
+            const list = findChild(screen, "list")
+            const devices = findChild(screen, "rememberedDevices")
+            devices.model.setAutoAccept(1, true)
+            list.contentY = Math.min(list.contentHeight - list.height,
+                                     devices.itemAt(0).mapToItem(list.contentItem, 0, 0).y - 60)
+            wait(500)
+            shoot(root, "settings-remembered-devices-" + data.tag)
+            AppFixture.forgetDevices()
+            AppFixture.resetSettings()
+        }
+
         function test_history_data() { return themes() }
 
         // The history empty; with batches both ways, one of them open to its files and their
@@ -432,6 +458,29 @@ Item {
             shoot(root, "history-clear-dialog-" + data.tag)
             keyClick(Qt.Key_Escape)
             wait(300)
+        }
+
+        // Send to a device that takes a remembered device's name without its certificate: the
+        // screen asks first.
+        function test_sendWarning_data() { return themes() }
+
+        function test_sendWarning(data) {
+            SettingsService.setThemeMode(data.mode)
+            AppFixture.rememberDevice("Studio Laptop", "d".repeat(64))
+            const discovery = createTemporaryObject(discoveryComponent, root)
+            discovery.addPeer({ name: "Studio Laptop", ip: "127.0.0.1", platform: "linux",
+                                tls: "e".repeat(64) })
+            const handed = createTemporaryObject(fileListComponent, root)
+            handed.takePending(AppFixture.holderWith(2))
+            const screen = pushed(sendComponent, { target: discovery.peers[0],
+                                                   handedOver: [handed] })
+            wait(300)
+            shoot(root, "send-impostor-mark-" + data.tag)
+            mouseClick(findChild(screen, "sendButton"))
+            wait(500)
+            shoot(root, "send-impostor-warning-" + data.tag)
+            keyClick(Qt.Key_Escape)
+            AppFixture.forgetDevices()
         }
 
         function test_send_data() { return themes() }

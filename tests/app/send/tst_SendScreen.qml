@@ -25,6 +25,10 @@ Item {
         property var stack
         property var screen
 
+        function cleanup() {
+            AppFixture.forgetDevices()
+        }
+
         // A send screen above another screen, for a peer on this host's transfer port (where
         // nothing listens), or the peer given, with count files handed over, or those of the
         // holder given.
@@ -68,6 +72,68 @@ Item {
             verify(mark.visible)
             verify(mark.text.startsWith(data.mark), mark.text)
             compare(mark.textFormat, Text.PlainText)
+        }
+
+        // The dialog open over the screen whose part is named, or null.
+        function dialogWith(part) {
+            const overlay = screen.Overlay.overlay
+            for (let i = 0; i < overlay.children.length; ++i) {
+                const item = overlay.children[i]
+                if (item.visible && findChild(item, part))
+                    return item
+            }
+            return null
+        }
+
+        // A peer under a remembered device's name that does not prove to be it (another
+        // certificate, or none) gets no connection until the user says yes to the warning. By
+        // keyboard: Send asks first with the keyboard on "Don't Send"; Return there, or Escape,
+        // sends nothing and gives the keyboard back to Send, each time it asks. Only "Send
+        // Anyway" sends, and the cancel button takes the keyboard.
+        function test_asksBeforeSendingToAnImpostor_data() {
+            return [
+                { tag: "another certificate", tls: "e".repeat(64) },
+                { tag: "no encryption", tls: "" }
+            ]
+        }
+
+        function test_asksBeforeSendingToAnImpostor(data) {
+            AppFixture.rememberDevice("Quiet Otter", "d".repeat(64))
+            const receiver = createTemporaryObject(receiverComponent, root)
+            receiver.holdAnswer()
+            open(0, { name: "Quiet Otter", ip: "127.0.0.1", port: receiver.port,
+                      platform: "linux", tls: data.tls },
+                 AppFixture.holderWithFiles([{ name: "a.bin", size: 1000 }]))
+            const send = findChild(screen, "sendButton")
+            tryVerify(() => send.activeFocus, 1000)
+            compare(text("targetTrust"), "This is not the Quiet Otter you know")
+
+            for (const answer of [Qt.Key_Return, Qt.Key_Escape, Qt.Key_Return]) {
+                keyClick(Qt.Key_Return)
+                const dialog = dialogWith("warningTitle")
+                verify(dialog)
+                compare(findChild(dialog, "warningTitle").text,
+                        "This is not the Quiet Otter you know")
+                tryVerify(() => findChild(dialog, "dontSendButton").activeFocus, 1000)
+                keyClick(answer)
+                tryVerify(() => dialogWith("warningTitle") === null, 2000)
+                verify(!screen.flow.sending)
+                verify(send.visible)
+                tryVerify(() => send.activeFocus, 1000)
+            }
+
+            keyClick(Qt.Key_Return)
+            tryVerify(() => findChild(dialogWith("warningTitle"), "dontSendButton").activeFocus,
+                      1000)
+            keyClick(Qt.Key_Tab)
+            verify(findChild(dialogWith("warningTitle"), "sendAnywayButton").activeFocus)
+            keyClick(Qt.Key_Return)
+            verify(screen.flow.sending)
+            tryCompare(receiver, "connections", 1, 5000)
+            tryVerify(() => findChild(screen, "cancelButton").activeFocus, 2000)
+            screen.flow.cancel()
+            tryVerify(() => screen.flow.done, 10000)
+            compare(receiver.connections, 1)
         }
 
         // The picker open over the screen, or null.

@@ -66,6 +66,8 @@ private Q_SLOTS:
         m_service.reset();
         m_discovery.reset();
         m_settings.reset();
+        // A device one test remembers would make the next one's peer an impostor.
+        QFile::remove(m_dir.filePath(u"store.ini"_s));
     }
 
     // The mark follows the target and what the service remembers: a new device becomes

@@ -238,6 +238,65 @@ Item {
 
         // Tab walks the controls in the order they are laid out, the ring shows on the one
         // reached, Space and Enter press it, and Escape closes the screen.
+        // The remembered devices follow the store, by name, each with its code and when it was
+        // last seen. By keyboard: Space on a device's switch lets its files in without asking,
+        // and again keeps them out; Return on Forget removes the device, and the keyboard goes
+        // on to the Forget that takes its place, until none is left.
+        function test_rememberedDevices() {
+            AppFixture.forgetDevices()
+            open()
+            const list = child("rememberedDevices")
+            compare(list.count, 0)
+            verify(child("noRememberedDevices").visible)
+            AppFixture.rememberDevice("Desk", "d".repeat(64))
+            AppFixture.rememberDevice("Attic", "a".repeat(64))
+            compare(list.count, 2)
+            verify(!child("noRememberedDevices").visible)
+            compare(findChild(list.itemAt(0), "rememberedName").text, "Attic")
+            compare(findChild(list.itemAt(1), "rememberedName").text, "Desk")
+            const details = findChild(list.itemAt(0), "rememberedDetails")
+            verify(/^Code \d{3} \d{3}  ·  Last seen: \d+ \w{3} \d{4}, \d\d:\d\d$/.test(details.text),
+                   details.text)
+            compare(details.textFormat, Text.PlainText)
+
+            child("encryptTransfers").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Tab)
+            verify(list.itemAt(0).forgetButton.activeFocus)
+            keyClick(Qt.Key_Tab)
+            const attic = findChild(list.itemAt(0), "autoAcceptSwitch")
+            verify(attic.activeFocus)
+            for (const on of [true, false]) {
+                keyClick(Qt.Key_Space)
+                compare(attic.on, on)
+                verify(attic.activeFocus)
+            }
+            compare(findChild(list.itemAt(1), "autoAcceptSwitch").on, false)
+
+            keyClick(Qt.Key_Backtab)
+            keyClick(Qt.Key_Return)
+            compare(list.count, 1)
+            compare(findChild(list.itemAt(0), "rememberedName").text, "Desk")
+            verify(list.itemAt(0).forgetButton.activeFocus)
+            verify(list.itemAt(0).forgetButton.visualFocus)
+            keyClick(Qt.Key_Return)
+            compare(list.count, 0)
+            verify(child("noRememberedDevices").visible)
+            verify(child("encryptTransfers").activeFocus)
+        }
+
+        // On by default; Space on it turns encryption off in the store and on again.
+        function test_encryptTransfers() {
+            open()
+            const option = child("encryptTransfers")
+            verify(option.on)
+            option.forceActiveFocus(Qt.TabFocusReason)
+            for (const on of [false, true]) {
+                keyClick(Qt.Key_Space)
+                compare(SettingsService.encryptTransfers, on)
+                compare(option.on, on)
+            }
+        }
+
         function test_keyboardAlone() {
             open()
             screen.forceActiveFocus()

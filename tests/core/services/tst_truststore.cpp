@@ -105,6 +105,43 @@ private Q_SLOTS:
         QVERIFY(devices[1].lastSeen.secsTo(QDateTime::currentDateTime()) < 60);
     }
 
+    // Accepting without asking belongs to a certificate: only a peer that presents the marked
+    // device's certificate has it, even after the device renames itself; a name alone, in the
+    // clear or with another certificate, never does, and a name taken over by another
+    // certificate starts unmarked. An entry stored before the flag existed reads as unmarked.
+    void acceptingAutomaticallyFollowsTheCertificate()
+    {
+        KeyValueStore store(newStorePath());
+        TrustStore trust(store);
+        QVERIFY(!trust.setAutoAccept(desk, true));
+        trust.remember(QStringLiteral("Desk"), desk);
+        trust.remember(QStringLiteral("Laptop"), laptop);
+        QVERIFY(!trust.acceptsAutomatically(desk));
+        QSignalSpy changed(&trust, &TrustStore::changed);
+        QVERIFY(trust.setAutoAccept(desk, true));
+        QVERIFY(trust.setAutoAccept(laptop, true));
+        QCOMPARE(changed.size(), 2);
+        QVERIFY(TrustStore(store).acceptsAutomatically(desk));
+        QVERIFY(!trust.acceptsAutomatically(stranger));
+        QVERIFY(!trust.acceptsAutomatically(QString()));
+
+        trust.remember(QStringLiteral("Desk upstairs"), desk);
+        QVERIFY(trust.acceptsAutomatically(desk));
+        trust.remember(QStringLiteral("Laptop"), stranger);
+        QVERIFY(!trust.acceptsAutomatically(stranger));
+        QVERIFY(!trust.acceptsAutomatically(laptop));
+        QVERIFY(trust.setAutoAccept(desk, false));
+        QVERIFY(!trust.acceptsAutomatically(desk));
+
+        QVERIFY(store.setTextList(
+            SettingsKeys::RememberedDevices,
+            {QStringLiteral(R"({"name":"Old","fingerprint":"%1"})").arg(desk)}));
+        const QList<RememberedDevice> devices = trust.devices();
+        QCOMPARE(devices.size(), 1);
+        QVERIFY(!devices.first().autoAccept);
+        QVERIFY(!devices.first().lastSeen.isValid());
+    }
+
     void forgettingMakesTheDeviceNewAgain()
     {
         KeyValueStore store(newStorePath());

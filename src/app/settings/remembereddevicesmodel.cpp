@@ -1,0 +1,103 @@
+#include "app/settings/remembereddevicesmodel.h"
+
+#include "core/services/filetransferservice.h"
+
+RememberedDevicesModel::RememberedDevicesModel(QObject *parent)
+    : KeyedListModel(parent)
+{ }
+
+QObject *RememberedDevicesModel::transferService() const
+{
+    return m_service;
+}
+
+void RememberedDevicesModel::setTransferService(QObject *service)
+{
+    auto *transfers = qobject_cast<FileTransferService *>(service);
+    if (m_service == transfers)
+        return;
+    disconnect(m_storeConnection);
+    m_service = transfers;
+    if (m_service)
+        m_storeConnection = connect(m_service->trustStore(), &TrustStore::changed, this,
+                                    &RememberedDevicesModel::_refresh);
+    Q_EMIT transferServiceChanged();
+    _refresh();
+}
+
+QHash<int, QByteArray> RememberedDevicesModel::roleNames() const
+{
+    return {{NameRole, "name"},
+            {CodeRole, "code"},
+            {LastSeenRole, "lastSeen"},
+            {AutoAcceptRole, "autoAccept"}};
+}
+
+QVariant RememberedDevicesModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= count())
+        return {};
+    const auto device = valueAt(index.row()).value<RememberedDevice>();
+    switch (role) {
+    case NameRole:
+        return device.name;
+    case CodeRole:
+        return m_service ? TrustStore::pairingCode(m_service->ownFingerprint(), device.fingerprint)
+                         : QString();
+    case LastSeenRole:
+        return lastSeenText(device.lastSeen);
+    case AutoAcceptRole:
+        return device.autoAccept;
+    default:
+        return {};
+    }
+}
+
+void RememberedDevicesModel::forget(int row)
+{
+    if (m_service && row >= 0 && row < count())
+        m_service->trustStore()->forget(valueAt(row).value<RememberedDevice>().name);
+}
+
+void RememberedDevicesModel::setAutoAccept(int row, bool on)
+{
+    if (m_service && row >= 0 && row < count())
+        m_service->trustStore()->setAutoAccept(valueAt(row).value<RememberedDevice>().fingerprint,
+                                               on);
+}
+
+QString RememberedDevicesModel::lastSeenText(const QDateTime &lastSeen)
+{
+    if (!lastSeen.isValid())
+        return QStringLiteral("Last seen: unknown");
+    return QStringLiteral("Last seen: ")
+        + lastSeen.toLocalTime().toString(QStringLiteral("d MMM yyyy, HH:mm"));
+}
+
+QList<int> RememberedDevicesModel::changedRoles(const QVariant &before, const QVariant &after) const
+{
+    const auto old = before.value<RememberedDevice>();
+    const auto now = after.value<RememberedDevice>();
+    QList<int> roles;
+    if (old.name != now.name)
+        roles.append(NameRole);
+    if (old.lastSeen != now.lastSeen)
+        roles.append(LastSeenRole);
+    if (old.autoAccept != now.autoAccept)
+        roles.append(AutoAcceptRole);
+    return roles;
+}
+
+// Keyed by certificate: a device that renamed itself keeps its row.
+void RememberedDevicesModel::_refresh()
+{
+    QStringList keys;
+    QVariantList values;
+    if (m_service) {
+        for (const RememberedDevice &device : m_service->trustStore()->devices()) {
+            keys.append(device.fingerprint);
+            values.append(QVariant::fromValue(device));
+        }
+    }
+    setRows(keys, values);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/components/keyedlistmodel.h"
+
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+class FileTransferService;
+
+// The devices the transfer service remembers, by name, for the settings screen: each with the
+// code both ends show, when a transfer with it last completed, and whether its batches are
+// accepted without asking. It follows the remembered devices; a change touches only the rows
+// that changed, so that a delegate with the keyboard stays.
+class RememberedDevicesModel : public KeyedListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject *transferService READ transferService WRITE setTransferService NOTIFY
+                   transferServiceChanged)
+
+public:
+    enum Role {
+        NameRole = Qt::UserRole + 1,
+        // QString: "123 456".
+        CodeRole,
+        // QString: "Last seen: 2 Jan 2027, 18:02", or "Last seen: unknown" for an entry
+        // stored without the time.
+        LastSeenRole,
+        AutoAcceptRole,
+    };
+
+    explicit RememberedDevicesModel(QObject *parent = nullptr);
+
+    QObject *transferService() const;
+    // A FileTransferService; anything else lists nothing.
+    void setTransferService(QObject *service);
+
+    QHash<int, QByteArray> roleNames() const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+    Q_INVOKABLE void forget(int row);
+    Q_INVOKABLE void setAutoAccept(int row, bool on);
+
+    static QString lastSeenText(const QDateTime &lastSeen);
+
+Q_SIGNALS:
+    void transferServiceChanged();
+
+protected:
+    QList<int> changedRoles(const QVariant &before, const QVariant &after) const override;
+
+private:
+    void _refresh();
+
+    QPointer<FileTransferService> m_service;
+    QMetaObject::Connection m_storeConnection;
+};
