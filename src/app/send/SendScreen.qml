@@ -16,6 +16,9 @@ FocusScope {
     property TransferRecordSource transferService: FileTransferService
     // FileSourceLists whose files start the list, in order; they are emptied.
     property var handedOver: []
+    // Sends the handed-over files as soon as the screen is up, as "Send Again" in the history
+    // asks.
+    property bool sendsAtOnce: false
     property bool dragging: false
 
     readonly property alias files: files
@@ -62,6 +65,13 @@ FocusScope {
         flow.send(files)
     }
 
+    // The files of the ended batch that did not arrive go again, as a new batch.
+    function _retry() {
+        const notice = flow.retry()
+        if (notice !== "")
+            Notices.show(notice, 4000)
+    }
+
     function _cancel() {
         const dialog = confirmCancel.createObject(Overlay.overlay, {
             message: "The transfer will be stopped immediately and any partial file on the "
@@ -99,8 +109,13 @@ FocusScope {
         if (_keyboardPlaced)
             return
         _keyboardPlaced = true
+        const reason = _openedByKeys ? Qt.TabFocusReason : Qt.OtherFocusReason
         const start = files.count > 0 ? sendButton : zoneTap
-        start.forceActiveFocus(_openedByKeys ? Qt.TabFocusReason : Qt.OtherFocusReason)
+        start.forceActiveFocus(reason)
+        if (sendsAtOnce) {
+            _handOverReason = reason
+            _send()
+        }
     }
 
     SendFileListModel { id: files }
@@ -318,6 +333,18 @@ FocusScope {
             }
             // The button it replaces had the keyboard: it keeps the keys on the screen.
             onVisibleChanged: if (visible) forceActiveFocus(screen._handOverReason)
+        }
+        PillButton {
+            objectName: "retryButton"
+            Layout.fillWidth: true
+            visible: flow.done && !flow.sending && flow.retryCount > 0
+            tint: AppTheme.primary
+            glyph: "replay"
+            text: flow.retryLabel
+            onClicked: {
+                screen._handOverReason = visualFocus ? Qt.TabFocusReason : Qt.OtherFocusReason
+                screen._retry()
+            }
         }
         PillButton {
             objectName: "doneButton"
