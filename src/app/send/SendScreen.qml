@@ -104,7 +104,7 @@ FocusScope {
         files.takeAll(handedOver)
     }
     // The first time the screen comes on top the keyboard goes to where it starts, with the ring
-    // when the keys brought it.
+    // when the keys brought it; files that were handed over to go at once go then.
     StackView.onActivating: {
         if (_keyboardPlaced)
             return

@@ -169,8 +169,8 @@ void SendFlow::_onSendFinished(SendOutcome outcome)
     m_sending = false;
     m_done = true;
     m_outcome = outcome;
-    // A declined or unanswered batch was the receiver's person's choice: it is not pressed on
-    // them again.
+    // A declined batch was the receiver's person's answer, and one not answered in time had
+    // nobody to answer it: neither is pressed on the receiver again at one press.
     const bool retryable = outcome == SendOutcome::failed || outcome == SendOutcome::cancelled;
     m_retryCount = retryable ? BatchRetry::unsentCount(m_batch->records()) : 0;
     Q_EMIT stateChanged();

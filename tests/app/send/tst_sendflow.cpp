@@ -34,7 +34,7 @@ private:
         return DeviceInfo(u"peer"_s, u"Quiet Otter"_s, u"127.0.0.1"_s, port, {}, true, u"linux"_s);
     }
 
-    // Three listed files, one of them missing.
+    // The path of a file written with contents, empty when it could not be.
     QString write(const QString &name, const QByteArray &contents)
     {
         QFile file(m_dir.filePath(name));
@@ -43,14 +43,7 @@ private:
         return file.fileName();
     }
 
-    static QStringList names(const FileEntryList &files)
-    {
-        QStringList names;
-        for (const FileEntry &file : files.toList())
-            names.append(file.name);
-        return names;
-    }
-
+    // Three listed files, one of them missing.
     void fill(SendFileListModel &files)
     {
         QStringList paths;
@@ -308,7 +301,7 @@ private Q_SLOTS:
         QCOMPARE(flow.retryCount(), 0);
         QTRY_VERIFY(flow.done());
         QCOMPARE(flow.title(), u"Transfer Complete"_s);
-        QCOMPARE(names(receiver.lastBatch()), (QStringList {u"b.bin"_s, u"c.bin"_s}));
+        QCOMPARE(receiver.lastBatchNames(), (QStringList {u"b.bin"_s, u"c.bin"_s}));
         QCOMPARE(receiver.lastBatch().fileSize(0), 250);
         QCOMPARE(flow.batch()->records().size(), 2);
         QCOMPARE(m_service->transfers().size(), 5);
