@@ -52,14 +52,6 @@ private:
         return sender->readAllStandardError();
     }
 
-    static QStringList announced(const ScriptedReceiver &receiver)
-    {
-        QStringList names;
-        for (const FileEntry &file : receiver.lastBatch().toList())
-            names.append(file.name);
-        return names;
-    }
-
     QString writeFile(const QString &name, const QByteArray &contents)
     {
         const QString path = m_dir.filePath(name);
@@ -496,7 +488,7 @@ private Q_SLOTS:
         receiver.play(9, ScriptedReceiver::Next::Stall);
         const QByteArray second = sendBy(rest);
         QVERIFY2(second.contains("\nSent 2 files"), second.constData());
-        QCOMPARE(announced(receiver), names.mid(1));
+        QCOMPARE(receiver.lastBatchNames(), names.mid(1));
 
         receiver.play(0, ScriptedReceiver::Next::Fail);
         sendBy(to + QStringLiteral(" --") + paths);
@@ -507,7 +499,7 @@ private Q_SLOTS:
         QVERIFY(!writeFile(names.at(2), "back again").isEmpty());
         const QByteArray retried = sendBy(to + QStringLiteral(" --retry"));
         QVERIFY2(retried.contains("\nSent 3 files"), retried.constData());
-        QCOMPARE(announced(receiver), names);
+        QCOMPARE(receiver.lastBatchNames(), names);
         QCOMPARE(receiver.lastBatch().fileSize(2), qint64(strlen("back again")));
         const QByteArray nothing = sendBy(to + QStringLiteral(" --retry"));
         QVERIFY2(nothing.contains("nothing to send again"), nothing.constData());
