@@ -334,28 +334,34 @@ FocusScope {
             // The button it replaces had the keyboard: it keeps the keys on the screen.
             onVisibleChanged: if (visible) forceActiveFocus(screen._handOverReason)
         }
-        PillButton {
-            objectName: "retryButton"
+        // Retry beside Done, so that the cards keep their room as the batch ends.
+        RowLayout {
             Layout.fillWidth: true
-            visible: flow.done && !flow.sending && flow.retryCount > 0
-            tint: AppTheme.primary
-            glyph: "replay"
-            text: flow.retryLabel
-            onClicked: {
-                screen._handOverReason = visualFocus ? Qt.TabFocusReason : Qt.OtherFocusReason
-                screen._retry()
-            }
-        }
-        PillButton {
-            objectName: "doneButton"
-            Layout.fillWidth: true
+            spacing: 12
             visible: flow.done && !flow.sending
-            // The batch's outcome: green with a check only when every file arrived.
-            tint: progressView.outcomeColor
-            glyph: progressView.outcomeGlyph
-            text: "Done"
-            onClicked: screen.goBack()
-            onVisibleChanged: if (visible) forceActiveFocus(screen._handOverReason)
+
+            PillButton {
+                objectName: "retryButton"
+                Layout.fillWidth: true
+                visible: flow.retryCount > 0
+                tint: AppTheme.primary
+                glyph: "replay"
+                text: flow.retryLabel
+                onClicked: {
+                    screen._handOverReason = visualFocus ? Qt.TabFocusReason : Qt.OtherFocusReason
+                    screen._retry()
+                }
+            }
+            PillButton {
+                objectName: "doneButton"
+                Layout.fillWidth: true
+                // The batch's outcome: green with a check only when every file arrived.
+                tint: progressView.outcomeColor
+                glyph: progressView.outcomeGlyph
+                text: "Done"
+                onClicked: screen.goBack()
+                onVisibleChanged: if (visible) forceActiveFocus(screen._handOverReason)
+            }
         }
     }
 }
