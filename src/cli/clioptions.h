@@ -38,6 +38,9 @@ struct CliOptions
     bool keepFolders = false;
     // The receiver must present the certificate with this fingerprint; no beacon is awaited.
     QString fingerprint;
+    // Sends again the files of this user's last batch sent that did not arrive, instead of
+    // paths; without a host, to the address that batch went to.
+    bool retry = false;
     // How long to listen for the receiver's beacon otherwise.
     std::chrono::milliseconds beaconWait = std::chrono::seconds(3);
 

@@ -151,6 +151,8 @@ QString CommandLine::generalHelp()
                           "  send --to HOST[:PORT] [--fingerprint HEX | --plain] [--keep-folders]\n"
                           "       [--name NAME] PATH...\n"
                           "      Send files and folders to the receiver at HOST.\n"
+                          "  send --retry [--to HOST[:PORT]] [OPTIONS]\n"
+                          "      Send again the files of your last batch that did not arrive.\n"
                           "  receive [--dir DIR] [--yes] [--once] [--port PORT] [--plain]\n"
                           "          [--name NAME]\n"
                           "      Wait for incoming files and ask before accepting them.\n"
@@ -193,7 +195,13 @@ Result CommandLine::parseSend(const QStringList &arguments)
     parser.addOption(to);
     parser.addOption(fingerprint);
     parser.addOption(plain);
+    const QCommandLineOption retry(
+        QStringLiteral("retry"),
+        QStringLiteral("Instead of PATHs, send again the files of your last batch that did not "
+                       "arrive, as they are now, to the receiver it went to unless --to names "
+                       "another."));
     parser.addOption(keepFolders);
+    parser.addOption(retry);
     parser.addOption(nameOption);
     parser.addPositionalArgument(QStringLiteral("PATH"),
                                  QStringLiteral("Files or folders to send."),
@@ -206,28 +214,32 @@ Result CommandLine::parseSend(const QStringList &arguments)
         return help(
             parser,
             QStringLiteral("Usage: pebblecast send --to HOST[:PORT] [--fingerprint HEX | --plain] "
-                           "[--keep-folders] [--name NAME] PATH..."));
+                           "[--keep-folders] [--name NAME] PATH...\n"
+                           "       pebblecast send --retry [--to HOST[:PORT]] [OPTIONS]"));
     }
 
     Result result {Outcome::Run, {}, {}};
     CliOptions &options = result.options;
     options.command = CliOptions::Command::Send;
-    if (!parser.isSet(to)) {
+    options.retry = parser.isSet(retry);
+    if (!parser.isSet(to) && !options.retry) {
         return usageError(QStringLiteral("--to HOST is required"));
     }
-    const QStringList target = parser.value(to).split(QLatin1Char(':'));
-    if (target.size() > 2 || target.first().isEmpty() || isBrokenIpv4(target.first())) {
-        return usageError(
-            QStringLiteral("'%1' is not a host name or IPv4 address with an optional port")
-                .arg(parser.value(to)));
-    }
-    options.host = target.first();
-    if (target.size() == 2) {
-        const std::optional<quint16> port = parsePort(target.last());
-        if (!port) {
-            return usageError(QStringLiteral("'%1' is not a port number").arg(target.last()));
+    if (parser.isSet(to)) {
+        const QStringList target = parser.value(to).split(QLatin1Char(':'));
+        if (target.size() > 2 || target.first().isEmpty() || isBrokenIpv4(target.first())) {
+            return usageError(
+                QStringLiteral("'%1' is not a host name or IPv4 address with an optional port")
+                    .arg(parser.value(to)));
         }
-        options.port = *port;
+        options.host = target.first();
+        if (target.size() == 2) {
+            const std::optional<quint16> port = parsePort(target.last());
+            if (!port) {
+                return usageError(QStringLiteral("'%1' is not a port number").arg(target.last()));
+            }
+            options.port = *port;
+        }
     }
     if (!readName(parser, options)) {
         return usageError(QStringLiteral("--name must not be empty"));
@@ -249,7 +261,11 @@ Result CommandLine::parseSend(const QStringList &arguments)
         }
     }
     options.paths = parser.positionalArguments();
-    if (options.paths.isEmpty()) {
+    if (options.retry && !options.paths.isEmpty()) {
+        return usageError(QStringLiteral("--retry takes no PATH: it sends the files that did "
+                                         "not arrive"));
+    }
+    if (options.paths.isEmpty() && !options.retry) {
         return usageError(QStringLiteral("no file or folder to send"));
     }
     for (const QString &path : std::as_const(options.paths)) {

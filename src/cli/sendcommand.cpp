@@ -1,8 +1,10 @@
 #include "cli/sendcommand.h"
 
 #include "cli/beaconlistener.h"
+#include "cli/restcommand.h"
 
 #include "core/models/transferitem.h"
+#include "core/services/batchretry.h"
 #include "core/services/droppeditemsindexer.h"
 #include "core/services/filesourcereader.h"
 #include "core/services/sendsession.h"
@@ -27,6 +29,32 @@ void complain(const QString &path, const QString &reason)
     std::fprintf(stderr, "pebblecast: %s: %s\n", qPrintable(printable(path)), qPrintable(reason));
 }
 
+// The records of the newest batch sent, in batch order: the list is newest first, and a sent
+// batch's records were put in front of it in batch order.
+QList<TransferItem *> lastBatchSent(const QList<TransferItem *> &transfers)
+{
+    const auto newest =
+        std::find_if(transfers.cbegin(), transfers.cend(), [](const TransferItem *item) {
+            return item->direction() == TransferDirection::sending;
+        });
+    if (newest == transfers.cend())
+        return {};
+    const QString batchId = (*newest)->batchId();
+    QList<TransferItem *> batch;
+    for (TransferItem *item : transfers) {
+        if (item->direction() == TransferDirection::sending && item->batchId() == batchId)
+            batch.append(item);
+    }
+    return batch;
+}
+
+// Whether a file of the batch went with its folders in its name ("photos/2024/a.jpg").
+bool announcedFolders(const QList<TransferItem *> &batch)
+{
+    return std::any_of(batch.cbegin(), batch.cend(),
+                       [](const TransferItem *item) { return item->fileName().contains(u'/'); });
+}
+
 } // namespace
 
 SendCommand::SendCommand(const CliOptions &options, Startup *startup, QObject *parent)
@@ -36,7 +64,12 @@ SendCommand::SendCommand(const CliOptions &options, Startup *startup, QObject *p
 
 void SendCommand::run(const DeviceInfo &)
 {
-    if (!_takeFiles()) {
+    if (m_options.retry) {
+        if (const std::optional<int> exitCode = _takeUnsentFiles()) {
+            finishLater(*exitCode);
+            return;
+        }
+    } else if (!_takeFiles()) {
         finishLater(1);
         return;
     }
@@ -56,7 +89,45 @@ bool SendCommand::_takeFiles()
 {
     QList<DroppedItemsIndexer::LeftOut> leftOut;
     m_files = DroppedItemsIndexer::indexDroppedItems(m_options.paths, &leftOut);
-    for (const DroppedItemsIndexer::LeftOut &entry : std::as_const(leftOut))
+    const bool sendable = _checked(leftOut);
+    if (sendable && m_files.isEmpty()) {
+        std::fputs("pebblecast: no files found in the given paths\n", stderr);
+        return false;
+    }
+    return sendable;
+}
+
+// The files of the last batch sent by this user, as its history keeps it, that did not arrive,
+// checked as any files to send; nothing when they can go, else the exit code. The batch's
+// address names the receiver unless --to did, and folders go as the batch announced them.
+std::optional<int> SendCommand::_takeUnsentFiles()
+{
+    const QList<TransferItem *> batch = lastBatchSent(m_startup->transfers()->transfers());
+    if (batch.isEmpty()) {
+        std::fputs("pebblecast: no batch sent yet, so nothing to send again\n", stderr);
+        return 1;
+    }
+    const BatchRetry again = BatchRetry::of(batch);
+    QList<DroppedItemsIndexer::LeftOut> leftOut;
+    for (const QString &path : again.leftOut)
+        leftOut.append({path, QStringLiteral("No longer there")});
+    m_files = again.files;
+    if (!_checked(leftOut))
+        return 1;
+    if (m_files.isEmpty()) {
+        say(QStringLiteral("Every file of the last batch arrived; nothing to send again."));
+        return 0;
+    }
+    if (m_options.host.isEmpty())
+        m_options.host = batch.first()->peerIp();
+    m_options.keepFolders = m_options.keepFolders || announcedFolders(batch);
+    return std::nullopt;
+}
+
+// Names every file left out and every file that cannot be read; true when there is none.
+bool SendCommand::_checked(const QList<DroppedItemsIndexer::LeftOut> &leftOut)
+{
+    for (const DroppedItemsIndexer::LeftOut &entry : leftOut)
         complain(entry.path, entry.reason);
     bool sendable = leftOut.isEmpty();
     for (const FileSource &file : std::as_const(m_files)) {
@@ -66,10 +137,6 @@ bool SendCommand::_takeFiles()
             complain(*file.path, *reason);
             sendable = false;
         }
-    }
-    if (sendable && m_files.isEmpty()) {
-        std::fputs("pebblecast: no files found in the given paths\n", stderr);
-        return false;
     }
     return sendable;
 }
@@ -207,5 +274,10 @@ void SendCommand::_onSendFinished(const QList<TransferItem *> &items, SendOutcom
     std::fprintf(stderr, "pebblecast: %s%s of %s file(s) were not sent.\n", qPrintable(why),
                  qPrintable(formatCount(items.size() - completed)),
                  qPrintable(formatCount(items.size())));
+    // A decline or a wait that ran out was the receiver's person's part; a failure or a cancel
+    // leaves files that one command sends.
+    const bool retryable = outcome == SendOutcome::failed || outcome == SendOutcome::cancelled;
+    if (const QString rest = RestCommand::of(m_options, items); retryable && !rest.isEmpty())
+        std::fprintf(stderr, "pebblecast: to send the rest, run:\n%s\n", qPrintable(rest));
     finishLater(m_signal != 0 ? signalExitCode(m_signal) : 1);
 }

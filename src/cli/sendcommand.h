@@ -4,9 +4,12 @@
 #include "cli/progressprinter.h"
 #include "core/models/filesource.h"
 #include "core/models/sendoutcome.h"
+#include "core/services/droppeditemsindexer.h"
 
 #include <QList>
 #include <QPointer>
+
+#include <optional>
 
 class QHostInfo;
 class SendSession;
@@ -16,7 +19,9 @@ class TransferItem;
 // address. Before it connects it listens for the receiver's beacon, at most 3 s, to
 // learn whether it encrypts and with which certificate; --fingerprint names the certificate
 // and --plain sends in the clear, both without waiting. A receiver that takes the name of a
-// remembered device with another certificate, or with none, is refused.
+// remembered device with another certificate, or with none, is refused. With --retry it sends
+// the files of this user's last batch sent that did not arrive instead; a batch that ends
+// without all its files says the command that sends the rest.
 class SendCommand : public Command
 {
     Q_OBJECT
@@ -29,6 +34,8 @@ public:
 
 private:
     bool _takeFiles();
+    std::optional<int> _takeUnsentFiles();
+    bool _checked(const QList<DroppedItemsIndexer::LeftOut> &leftOut);
     void _onHostLookedUp(const QHostInfo &info);
     void _send(const QString &address);
     void _onBeacon(const DeviceInfo &device);

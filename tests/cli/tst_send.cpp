@@ -1,3 +1,4 @@
+#include "app/fixtures/scriptedreceiver.h"
 #include "core/services/transferheaderparser.h"
 #include "core/services/transferprotocol.h"
 #include "support/clirunner.h"
@@ -36,6 +37,19 @@ private:
             QStringList {QStringLiteral("--port"), QString::number(port), QStringLiteral("--name"),
                          QStringLiteral("Receiver")}
             + extra);
+    }
+
+    // Runs the sender, its arguments given to `sh -c` as one script in which `pebblecast` is the
+    // built program, against a receiver in this process; its standard error once it has ended.
+    QByteArray sendBy(const QString &script)
+    {
+        const auto sender =
+            m_sender.start({},
+                           {QStringLiteral("sh"), QStringLiteral("-c"),
+                            QStringLiteral("pebblecast() { \"$0\" \"$@\"; }; ") + script});
+        if (!QTest::qWaitFor([&] { return sender->state() == QProcess::NotRunning; }, 30000))
+            return {};
+        return sender->readAllStandardError();
     }
 
     QString writeFile(const QString &name, const QByteArray &contents)
@@ -302,8 +316,10 @@ private Q_SLOTS:
 
         const QString text = QString::fromUtf8(shown).remove(QStringLiteral("\x1b[K"));
         static const QRegularExpression breaks(QStringLiteral("[\r\n]"));
+        // The command that sends the rest is there to be copied whole, on a line of its own.
         for (const QString &piece : text.split(breaks)) {
-            QVERIFY2(piece.size() <= 59, qPrintable(piece));
+            if (!piece.startsWith(QStringLiteral("pebblecast send ")))
+                QVERIFY2(piece.size() <= 59, qPrintable(piece));
         }
         const qsizetype note = shown.indexOf("Cancelling the send...");
         QVERIFY2(note > 0 && (shown.at(note - 1) == '\n' || shown.mid(note - 4, 4) == "\r\x1b[K"),
@@ -444,6 +460,49 @@ private Q_SLOTS:
         QCOMPARE(sent.exitCode, 1);
         QVERIFY2(data.isEmpty(), data.constData());
         QVERIFY2(sent.err.contains("a.txt"), sent.err.constData());
+    }
+    // A batch that the receiver cut short says the one command that sends the rest; run as it
+    // is printed, in sh, it sends exactly the files that did not arrive, whatever their names
+    // hold. Then --retry resends what did not arrive of the last batch, from the history.
+    void sendsTheRestAgain()
+    {
+        ScriptedReceiver receiver;
+        receiver.play(1, ScriptedReceiver::Next::Fail);
+        const QStringList names {QStringLiteral("first.txt"),
+                                 QStringLiteral("it's $HOME \"x\".txt"),
+                                 QStringLiteral("-dash `ls`.txt")};
+        QString paths;
+        for (const QString &name : names) {
+            QVERIFY(!writeFile(name, name.toUtf8()).isEmpty());
+            paths += QStringLiteral(" '")
+                + m_dir.filePath(name).replace(u'\'', QStringLiteral("'\\''")) + u'\'';
+        }
+        const QString to =
+            QStringLiteral("pebblecast send --plain --to 127.0.0.1:%1").arg(receiver.port());
+        const QByteArray first = sendBy(to + QStringLiteral(" --") + paths);
+        const QString rest = QString::fromUtf8(first)
+                                 .section(QStringLiteral("to send the rest, run:\n"), 1)
+                                 .section(u'\n', 0, 0);
+        QVERIFY2(!rest.isEmpty(), first.constData());
+
+        receiver.play(9, ScriptedReceiver::Next::Stall);
+        const QByteArray second = sendBy(rest);
+        QVERIFY2(second.contains("\nSent 2 files"), second.constData());
+        QCOMPARE(receiver.lastBatchNames(), names.mid(1));
+
+        receiver.play(0, ScriptedReceiver::Next::Fail);
+        sendBy(to + QStringLiteral(" --") + paths);
+        receiver.play(9, ScriptedReceiver::Next::Stall);
+        QVERIFY(QFile::remove(m_dir.filePath(names.at(2))));
+        const QByteArray gone = sendBy(to + QStringLiteral(" --retry"));
+        QVERIFY2(gone.contains(": No longer there\n"), gone.constData());
+        QVERIFY(!writeFile(names.at(2), "back again").isEmpty());
+        const QByteArray retried = sendBy(to + QStringLiteral(" --retry"));
+        QVERIFY2(retried.contains("\nSent 3 files"), retried.constData());
+        QCOMPARE(receiver.lastBatchNames(), names);
+        QCOMPARE(receiver.lastBatch().fileSize(2), qint64(strlen("back again")));
+        const QByteArray nothing = sendBy(to + QStringLiteral(" --retry"));
+        QVERIFY2(nothing.contains("nothing to send again"), nothing.constData());
     }
 };
 

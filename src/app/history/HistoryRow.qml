@@ -5,7 +5,8 @@ import Pebblecast
 
 // One send or receive of the history: which way it went and with whom, what and when, how it
 // ended, and a button that removes the whole batch at once. A press on the row, or Space, Enter
-// or Return while it has the keyboard, opens it to its files, each with the reason it failed.
+// or Return while it has the keyboard, opens it to its files, each with the reason it failed;
+// a sent batch whose files did not all arrive then offers to send those again.
 Rectangle {
     id: row
 
@@ -18,10 +19,13 @@ Rectangle {
     required property string outcomeLabel
     required property var records
     required property bool open
+    required property bool sendsAgain
     // The row was pressed: it asks to open or close.
     signal toggleRequested()
     // The remove button was pressed.
     signal removeRequested()
+    // "Send Again" was pressed.
+    signal sendAgainRequested()
 
     readonly property bool sent: direction === TransferDirection.Sending
     // The word before the peer's name: which way the batch went.
@@ -29,7 +33,9 @@ Rectangle {
     readonly property color directionColor: sent ? AppTheme.primary : AppTheme.success
     readonly property alias header: header
     readonly property alias removeButton: removeButton
+    readonly property alias sendAgainButton: sendAgainButton
     readonly property bool hasKeyboard: header.activeFocus || removeButton.activeFocus
+                                      || sendAgainButton.activeFocus
 
     implicitHeight: column.implicitHeight
     radius: 14
@@ -193,6 +199,16 @@ Rectangle {
                     Layout.fillWidth: true
                     record: modelData
                 }
+            }
+            SmallPillButton {
+                id: sendAgainButton
+                objectName: "sendAgainButton"
+                visible: row.sendsAgain
+                glyph: "replay"
+                text: "Send Again"
+                fill: AppTheme.withAlpha(AppTheme.primary, 0.12)
+                foreground: AppTheme.primary
+                onClicked: row.sendAgainRequested()
             }
         }
     }

@@ -42,6 +42,22 @@ Item {
         transferService.removeTransfers(entries.idsOf(row))
     }
 
+    // The files of the row's batch that did not arrive go to the same device, on the send
+    // screen; what was left out, or that nothing is left, is said first.
+    function _sendAgain(records) {
+        const ready = sendAgain.prepare(records)
+        if (sendAgain.notice !== "")
+            Notices.show(sendAgain.notice, 4000)
+        if (!ready)
+            return
+        AppRoutes.push(screen, sendScreen, {
+            target: sendAgain.target,
+            transferService: screen.transferService,
+            handedOver: [sendAgain.files],
+            sendsAtOnce: true
+        })
+    }
+
     function _afterRemoval() {
         const removal = _removal
         _removal = null
@@ -67,9 +83,19 @@ Item {
         }
     }
 
+    SendAgain {
+        id: sendAgain
+        peers: screen.discovery
+    }
+
     Component {
         id: clearDialog
         ClearHistoryDialog {}
+    }
+
+    Component {
+        id: sendScreen
+        SendScreen {}
     }
 
     Rectangle {
@@ -136,6 +162,7 @@ Item {
             width: ListView.view.width
             onToggleRequested: entries.setOpen(historyRow.index, !historyRow.open)
             onRemoveRequested: screen._remove(historyRow.index, historyRow.removeButton.visualFocus)
+            onSendAgainRequested: screen._sendAgain(historyRow.records)
             onHasKeyboardChanged: {
                 if (historyRow.hasKeyboard)
                     ListView.view.positionViewAtIndex(historyRow.index, ListView.Contain)

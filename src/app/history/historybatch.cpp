@@ -2,6 +2,7 @@
 
 #include "app/history/peernames.h"
 #include "core/models/transferitem.h"
+#include "core/services/batchretry.h"
 #include "core/utils/formatbytes.h"
 #include "core/utils/formatcount.h"
 
@@ -81,6 +82,7 @@ void HistoryBatch::add(TransferItem *record)
     records.append(record);
     startTime = std::min(startTime, record->startTime());
     totalBytes += record->fileSize();
+    unsent += BatchRetry::isUnsent(*record) ? 1 : 0;
     switch (record->status()) {
     case TransferStatus::completed:
         ++completed;

@@ -27,6 +27,8 @@ struct HistoryBatch
     qsizetype completed = 0;
     qsizetype failed = 0;
     qsizetype cancelled = 0;
+    // Files sent that did not arrive and can go again (BatchRetry::isUnsent).
+    qsizetype unsent = 0;
 
     // Failed when any file failed, else cancelled when any was, else completed.
     TransferStatus outcome() const;

@@ -48,6 +48,7 @@ QHash<int, QByteArray> HistoryModel::roleNames() const
         {OutcomeRole, "outcome"},
         {OutcomeLabelRole, "outcomeLabel"},
         {OpenRole, "open"},
+        {SendsAgainRole, "sendsAgain"},
     };
 }
 
@@ -80,6 +81,8 @@ QVariant HistoryModel::data(const QModelIndex &index, int role) const
         return batch.outcomeLabel();
     case OpenRole:
         return m_open.contains(batch.key);
+    case SendsAgainRole:
+        return batch.unsent > 0;
     default:
         return {};
     }

@@ -34,6 +34,8 @@ public:
         OutcomeRole,
         OutcomeLabelRole,
         OpenRole,
+        // Whether the batch has files sent that did not arrive, which "Send Again" sends.
+        SendsAgainRole,
     };
 
     explicit HistoryModel(QObject *parent = nullptr);

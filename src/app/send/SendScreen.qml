@@ -16,6 +16,9 @@ FocusScope {
     property TransferRecordSource transferService: FileTransferService
     // FileSourceLists whose files start the list, in order; they are emptied.
     property var handedOver: []
+    // Sends the handed-over files as soon as the screen is up, as "Send Again" in the history
+    // asks.
+    property bool sendsAtOnce: false
     property bool dragging: false
 
     readonly property alias files: files
@@ -62,6 +65,13 @@ FocusScope {
         flow.send(files)
     }
 
+    // The files of the ended batch that did not arrive go again, as a new batch.
+    function _retry() {
+        const notice = flow.retry()
+        if (notice !== "")
+            Notices.show(notice, 4000)
+    }
+
     // The target is not the device its name says: only an explicit yes sends.
     function _confirmWarning(warning) {
         const dialog = sendWarning.createObject(Overlay.overlay, { warning: warning })
@@ -104,13 +114,18 @@ FocusScope {
         files.takeAll(handedOver)
     }
     // The first time the screen comes on top the keyboard goes to where it starts, with the ring
-    // when the keys brought it.
+    // when the keys brought it; files that were handed over to go at once go then.
     StackView.onActivating: {
         if (_keyboardPlaced)
             return
         _keyboardPlaced = true
+        const reason = _openedByKeys ? Qt.TabFocusReason : Qt.OtherFocusReason
         const start = files.count > 0 ? sendButton : zoneTap
-        start.forceActiveFocus(_openedByKeys ? Qt.TabFocusReason : Qt.OtherFocusReason)
+        start.forceActiveFocus(reason)
+        if (sendsAtOnce) {
+            _handOverReason = reason
+            _send()
+        }
     }
 
     SendFileListModel { id: files }
@@ -335,16 +350,34 @@ FocusScope {
             // The button it replaces had the keyboard: it keeps the keys on the screen.
             onVisibleChanged: if (visible) forceActiveFocus(screen._handOverReason)
         }
-        PillButton {
-            objectName: "doneButton"
+        // Retry beside Done, so that the cards keep their room as the batch ends.
+        RowLayout {
             Layout.fillWidth: true
+            spacing: 12
             visible: flow.done && !flow.sending
-            // The batch's outcome: green with a check only when every file arrived.
-            tint: progressView.outcomeColor
-            glyph: progressView.outcomeGlyph
-            text: "Done"
-            onClicked: screen.goBack()
-            onVisibleChanged: if (visible) forceActiveFocus(screen._handOverReason)
+
+            PillButton {
+                objectName: "retryButton"
+                Layout.fillWidth: true
+                visible: flow.retryCount > 0
+                tint: AppTheme.primary
+                glyph: "replay"
+                text: flow.retryLabel
+                onClicked: {
+                    screen._handOverReason = visualFocus ? Qt.TabFocusReason : Qt.OtherFocusReason
+                    screen._retry()
+                }
+            }
+            PillButton {
+                objectName: "doneButton"
+                Layout.fillWidth: true
+                // The batch's outcome: green with a check only when every file arrived.
+                tint: progressView.outcomeColor
+                glyph: progressView.outcomeGlyph
+                text: "Done"
+                onClicked: screen.goBack()
+                onVisibleChanged: if (visible) forceActiveFocus(screen._handOverReason)
+            }
         }
     }
 }

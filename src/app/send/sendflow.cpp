@@ -1,7 +1,9 @@
 #include "app/send/sendflow.h"
 
+#include "core/services/batchretry.h"
 #include "core/services/filetransferservice.h"
 #include "core/services/sendsession.h"
+#include "core/utils/formatcount.h"
 
 SendFlow::SendFlow(QObject *parent)
     : QObject(parent)
@@ -52,6 +54,14 @@ bool SendFlow::trustWarns() const
     return trust && trust->warns();
 }
 
+QString SendFlow::retryLabel() const
+{
+    if (m_retryCount == 0)
+        return {};
+    return m_retryCount == 1 ? QStringLiteral("Retry File")
+                             : QStringLiteral("Retry %1 Files").arg(formatCount(m_retryCount));
+}
+
 void SendFlow::send(SendFileListModel *files)
 {
     if (!_canSend(files))
@@ -59,13 +69,27 @@ void SendFlow::send(SendFileListModel *files)
     if (trustWarns())
         Q_EMIT warningToConfirm(trustMark());
     else
-        _start(files);
+        _start(files->files());
 }
 
 void SendFlow::sendDespiteWarning(SendFileListModel *files)
 {
     if (_canSend(files))
-        _start(files);
+        _start(files->files());
+}
+
+QString SendFlow::retry()
+{
+    if (!m_service || m_retryCount == 0 || m_sending)
+        return {};
+    const BatchRetry again = BatchRetry::of(m_batch->records());
+    if (again.files.isEmpty()) {
+        m_retryCount = 0;
+        Q_EMIT stateChanged();
+    } else {
+        _start(again.files);
+    }
+    return again.leftOutNotice();
 }
 
 bool SendFlow::_canSend(const SendFileListModel *files) const
@@ -73,11 +97,12 @@ bool SendFlow::_canSend(const SendFileListModel *files) const
     return m_service && files && files->count() > 0 && !m_sending;
 }
 
-void SendFlow::_start(SendFileListModel *files)
+void SendFlow::_start(QList<FileSource> files)
 {
     m_sending = true;
     m_done = false;
-    m_job = m_service->sendFiles(m_target, files->files());
+    m_retryCount = 0;
+    m_job = m_service->sendFiles(m_target, std::move(files));
     m_batch->setRecords(m_job->items());
     connect(m_job, &SendSession::awaitingDecision, this, &SendFlow::_onAwaitingDecision);
     connect(m_job, &SendSession::accepted, this, &SendFlow::_stopAwaitingDecision);
@@ -156,6 +181,10 @@ void SendFlow::_onSendFinished(SendOutcome outcome)
     m_sending = false;
     m_done = true;
     m_outcome = outcome;
+    // A declined batch was the receiver's person's answer, and one not answered in time had
+    // nobody to answer it: neither is pressed on the receiver again at one press.
+    const bool retryable = outcome == SendOutcome::failed || outcome == SendOutcome::cancelled;
+    m_retryCount = retryable ? BatchRetry::unsentCount(m_batch->records()) : 0;
     Q_EMIT stateChanged();
 }
 

@@ -43,6 +43,10 @@ class SendFlow : public QObject
     // is not the device its name says; empty without a transfer service.
     Q_PROPERTY(QString trustMark READ trustMark NOTIFY trustChanged)
     Q_PROPERTY(bool trustWarns READ trustWarns NOTIFY trustChanged)
+    // Once a batch was interrupted or cancelled: how many of its files did not arrive and can go
+    // again, and the button's text for that ("Retry File", "Retry 3 Files"); 0 and empty else.
+    Q_PROPERTY(int retryCount READ retryCount NOTIFY stateChanged)
+    Q_PROPERTY(QString retryLabel READ retryLabel NOTIFY stateChanged)
 
 public:
     explicit SendFlow(QObject *parent = nullptr);
@@ -65,11 +69,18 @@ public:
     QString trustMark() const;
     bool trustWarns() const;
 
+    int retryCount() const { return int(m_retryCount); }
+    QString retryLabel() const;
+
     // Sends the listed files to the target; does nothing with no files or while sending. To a
     // target that warns it sends nothing and asks instead: warningToConfirm().
     Q_INVOKABLE void send(SendFileListModel *files);
     // Sends as send() does, to a target that warns as well: the user said yes to the warning.
     Q_INVOKABLE void sendDespiteWarning(SendFileListModel *files);
+    // Sends the files of the ended batch that did not arrive to the same target, as a new batch
+    // that the flow then follows (BatchRetry). Returns the notice for files left out, empty when
+    // none was; does nothing while sending or with nothing to retry.
+    Q_INVOKABLE QString retry();
     // Stops this flow's running send, no other; the records take their final statuses as the
     // engine stops.
     Q_INVOKABLE void cancel();
@@ -86,7 +97,7 @@ Q_SIGNALS:
 
 private:
     bool _canSend(const SendFileListModel *files) const;
-    void _start(SendFileListModel *files);
+    void _start(QList<FileSource> files);
     void _onAwaitingDecision();
     void _nextDecisionTick();
     void _stopAwaitingDecision();
@@ -101,6 +112,7 @@ private:
     bool m_sending = false;
     bool m_done = false;
     SendOutcome m_outcome = SendOutcome::failed;
+    qsizetype m_retryCount = 0;
     // When the sender stops waiting for the answer; the tick comes as each second passes.
     QDeadlineTimer m_decisionDeadline;
     QTimer m_decisionTick;

@@ -55,6 +55,11 @@ public:
         // The same text for every record of one batch; empty for a record stored before
         // batches were recorded.
         QString batchId = {};
+        // Sending only: where the file was read from (an absolute path) and the folders it was
+        // listed under (FileSource::folder), so that a batch that did not arrive whole can be
+        // sent again; absent for a file that came from no path.
+        std::optional<QString> sourcePath = std::nullopt;
+        QString sourceFolder = {};
     };
 
     explicit TransferItem(const Fields &fields, QObject *parent = nullptr);
@@ -76,6 +81,8 @@ public:
     // file, and for a save path that was not given as the folder and the name below it.
     QString savedName() const;
     QDateTime startTime() const { return m_startTime; }
+    std::optional<QString> sourcePath() const;
+    QString sourceFolder() const { return m_source ? m_source->folder : QString(); }
     TransferStatus status() const { return m_status; }
     bool isFinal() const { return TransferEnums::isFinalStatus(m_status); }
     qint64 bytesTransferred() const { return m_bytesTransferred; }
@@ -152,6 +159,13 @@ private:
         bool spells(const QString &otherPrefix, const QString &otherRest) const;
     };
     std::optional<SavePath> m_savePath;
+    // Where a sent file came from; received records, the many, do without its room.
+    struct Source
+    {
+        QString path;
+        QString folder;
+    };
+    const std::unique_ptr<const Source> m_source;
     const QDateTime m_startTime;
     // Next to the status, so that the two share one word.
     const TransferDirection m_direction;

@@ -30,6 +30,11 @@ JsonMembers storedMembers(const TransferItem &item)
         members.append({QStringLiteral("batchId"), item.batchId()});
     if (item.savePath() && item.savedName() != item.fileName())
         members.append({QStringLiteral("savedName"), item.savedName()});
+    if (item.sourcePath()) {
+        members.append({QStringLiteral("sourcePath"), *item.sourcePath()});
+        if (!item.sourceFolder().isEmpty())
+            members.append({QStringLiteral("sourceFolder"), item.sourceFolder()});
+    }
     return members;
 }
 
@@ -75,6 +80,8 @@ std::unique_ptr<TransferItem> TransferItemJson::fromJson(const QJsonObject &json
         .errorMessage = reader.optionalText(QStringLiteral("error")),
         .startTime = reader.time(QStringLiteral("startTime")),
         .batchId = reader.optionalText(QStringLiteral("batchId")).value_or(QString()),
+        .sourcePath = reader.optionalText(QStringLiteral("sourcePath")),
+        .sourceFolder = reader.optionalText(QStringLiteral("sourceFolder")).value_or(QString()),
     };
     const std::optional<QString> savePath = reader.optionalText(QStringLiteral("savePath"));
     const std::optional<QString> savedName = reader.optionalText(QStringLiteral("savedName"));

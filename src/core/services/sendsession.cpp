@@ -10,7 +10,21 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QFileInfo>
 #include <QSslSocket>
+
+namespace {
+
+// Absolute, so that the batch can be sent again from another working folder; the last part of
+// the path is kept as it was, a link included.
+std::optional<QString> sourcePathOf(const FileSource &file)
+{
+    if (file.streamFactory || !file.path)
+        return std::nullopt;
+    return QFileInfo(*file.path).absoluteFilePath();
+}
+
+} // namespace
 
 SendSession::SendSession(QList<FileSource> files, const DeviceInfo &target,
                          const QString &senderName, const TransferLimits &limits, QObject *parent)
@@ -34,6 +48,8 @@ SendSession::SendSession(QList<FileSource> files, const DeviceInfo &target,
                 .status = TransferStatus::pending,
                 // The batch is known by its first record's identifier.
                 .batchId = m_items.isEmpty() ? id : m_items.first()->batchId(),
+                .sourcePath = sourcePathOf(file),
+                .sourceFolder = file.folder,
             },
             this));
     }

@@ -16,6 +16,8 @@ Item {
     Component { id: historyComponent; HistoryScreen {} }
     Component { id: chipComponent; StatusChip {} }
 
+    SignalSpy { id: notices; target: Notices; signalName: "shown" }
+
     TestCase {
         name: "HistoryScreen"
         when: windowShown
@@ -240,6 +242,55 @@ Item {
             tryVerify(() => child("emptyHistory").visible, 1000)
             keyClick(Qt.Key_Escape)
             tryCompare(stack, "depth", 1, 2000)
+        }
+
+        // "Send Again" by the keys, twice: the send screen opens on the files of the batch that
+        // did not arrive and are still there, for the device found by the batch's name; the one
+        // gone is left out, and said so. A batch that arrived whole does not offer it.
+        function test_sendAgainByKeyboard() {
+            const here = decodeURIComponent(Qt.resolvedUrl("tst_HistoryScreen.qml").toString()
+                                            .substring("file://".length))
+            const there = here.replace("tst_HistoryScreen.qml", "tst_historymodel.cpp")
+            const sent = { direction: "sending", peerName: "Quiet Otter", batchId: "sent",
+                           fileSize: 10 }
+            open([{ fileName: "whole.txt", status: "completed", direction: "sending",
+                    batchId: "whole", sourcePath: here },
+                  Object.assign({ fileName: "a.txt", status: "completed", sourcePath: here }, sent),
+                  Object.assign({ fileName: "tst_HistoryScreen.qml", status: "failed",
+                                  sourcePath: here }, sent),
+                  Object.assign({ fileName: "gone.txt", status: "cancelled",
+                                  sourcePath: here + ".gone" }, sent),
+                  Object.assign({ fileName: "tst_historymodel.cpp", status: "cancelled",
+                                  sourcePath: there }, sent)],
+                 [{ name: "Quiet Otter", ip: "10.0.0.9", port: 4321 }])
+            verify(!row(1).sendsAgain)
+            for (let round = 0; round < 2; ++round) {
+                notices.clear()
+                child("clearAllButton").forceActiveFocus()
+                keyClick(Qt.Key_Tab)
+                verify(findChild(row(0), "batchHeader").activeFocus)
+                if (!row(0).open)
+                    keyClick(Qt.Key_Return)
+                tryVerify(() => row(0).sendAgainButton.visible, 1000)
+                for (let presses = 0; presses < 10 && !row(0).sendAgainButton.activeFocus;
+                     ++presses)
+                    keyClick(Qt.Key_Tab)
+                verify(row(0).sendAgainButton.visualFocus)
+                keyClick(Qt.Key_Return)
+                tryCompare(stack, "depth", 3, 2000)
+                tryCompare(stack, "busy", false, 2000)
+                const send = stack.currentItem
+                compare(send.target.port, 4321)
+                compare(send.files.count, 2)
+                const names = [0, 1].map(i => findChild(send, "fileRows").itemAtIndex(i).name)
+                compare(names.sort(), ["tst_HistoryScreen.qml", "tst_historymodel.cpp"])
+                compare(notices.count, 1)
+                compare(notices.signalArguments[0][0],
+                        "1 file is no longer there and was left out")
+                keyClick(Qt.Key_Escape)
+                tryCompare(stack, "depth", 2, 2000)
+                tryCompare(stack, "busy", false, 2000)
+            }
         }
 
         // A received file whose name was taken shows the name it was saved under.

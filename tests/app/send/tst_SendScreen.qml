@@ -370,6 +370,43 @@ Item {
             }
         }
 
+        // The files of a batch cut short go again with one press, by the keys: the receiver
+        // refuses the second file, then the last of the two retried, then takes the last one.
+        // Each retry carries only what did not arrive; a batch that arrives whole offers none.
+        function test_retryByKeyboard() {
+            const receiver = createTemporaryObject(receiverComponent, root)
+            receiver.play(1, ScriptedReceiver.Fail)
+            open(0, { name: "Quiet Otter", ip: "127.0.0.1", port: receiver.port, platform: "linux" },
+                 AppFixture.holderWithFiles([{ name: "a.bin", size: 1000 },
+                                             { name: "b.bin", size: 2000 },
+                                             { name: "c.bin", size: 3000 }]))
+            keyClick(Qt.Key_Space)
+            const retry = findChild(screen, "retryButton")
+            const done = findChild(screen, "doneButton")
+            for (const round of [{ label: "Retry 2 Files", files: ["b.bin", "c.bin"] },
+                                 { label: "Retry File", files: ["c.bin"] }]) {
+                tryVerify(() => screen.flow.done, 10000)
+                compare(text("progressTitle"), "Transfer Interrupted")
+                tryVerify(() => done.activeFocus, 2000)
+                verify(retry.visible)
+                compare(retry.text, round.label)
+                keyClick(Qt.Key_Backtab)
+                verify(retry.activeFocus)
+                verify(retry.visualFocus)
+                receiver.play(round.files.length === 2 ? 1 : 9, ScriptedReceiver.Fail)
+                keyClick(Qt.Key_Return)
+                verify(screen.flow.sending)
+                tryVerify(() => findChild(screen, "cancelButton").activeFocus, 2000)
+                tryVerify(() => screen.flow.done, 10000)
+                compare(receiver.lastBatchNames(), round.files)
+            }
+            compare(text("progressTitle"), "Transfer Complete")
+            verify(!retry.visible)
+            tryVerify(() => done.activeFocus, 2000)
+            compare(findChild(screen, "cards").count, 1)
+            compare(notices.count, 0)
+        }
+
         // The keyboard alone. The screen opens with the keyboard on Send (on the zone that picks
         // files when none came along), without a ring until a key is used. However many files
         // there are, a round of Tab meets a few stops, the list of rows being one: Up and Down

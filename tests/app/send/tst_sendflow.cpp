@@ -1,6 +1,7 @@
 // One send of the send screen against real sockets on loopback: the batch's records as the
 // transfer service creates them, the end of the batch however it went, and a cancel.
 
+#include "app/fixtures/scriptedreceiver.h"
 #include "app/send/sendflow.h"
 #include "core/services/discoveryservice.h"
 #include "core/services/filetransferservice.h"
@@ -31,6 +32,15 @@ private:
     static DeviceInfo peerAt(quint16 port)
     {
         return DeviceInfo(u"peer"_s, u"Quiet Otter"_s, u"127.0.0.1"_s, port, {}, true, u"linux"_s);
+    }
+
+    // The path of a file written with contents, empty when it could not be.
+    QString write(const QString &name, const QByteArray &contents)
+    {
+        QFile file(m_dir.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
+            return {};
+        return file.fileName();
     }
 
     // Three listed files, one of them missing.
@@ -243,6 +253,85 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!flow.awaitingDecision(), 1000);
         QCOMPARE(flow.decisionSecondsLeft(), 0);
         QTRY_VERIFY(flow.done());
+    }
+
+    // A batch that ended with files that did not arrive (the receiver refused the second file;
+    // or this side cancelled while the second was under way) offers them again; one retry sends
+    // exactly those to the same receiver, the changed one as it is now, and a batch that then
+    // arrives whole offers nothing more.
+    void retrySendsWhatDidNotArrive_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("refused") << false << u"Transfer Interrupted"_s;
+        QTest::newRow("cancelled midway") << true << u"Cancelled by You"_s;
+    }
+
+    void retrySendsWhatDidNotArrive()
+    {
+        QFETCH(bool, cancel);
+        QFETCH(QString, title);
+        ScriptedReceiver receiver;
+        receiver.play(1, cancel ? ScriptedReceiver::Next::Stall : ScriptedReceiver::Next::Fail);
+        SendFlow flow;
+        flow.setTransferService(m_service.get());
+        flow.setTarget(peerAt(quint16(receiver.port())));
+        SendFileListModel files;
+        const QList<QUrl> urls {QUrl::fromLocalFile(write(u"a.bin"_s, QByteArray(100, 'a'))),
+                                QUrl::fromLocalFile(write(u"b.bin"_s, QByteArray(400, 'b'))),
+                                QUrl::fromLocalFile(write(u"c.bin"_s, QByteArray(300, 'c')))};
+        files.pickFiles(urls, false);
+        QCOMPARE(flow.retry(), QString());
+
+        flow.send(&files);
+        QCOMPARE(flow.retryCount(), 0);
+        const QList<TransferItem *> first = flow.batch()->records();
+        if (cancel) {
+            QTRY_COMPARE(first.at(1)->bytesTransferred(), 200);
+            flow.cancel();
+        }
+        QTRY_VERIFY(flow.done());
+        QCOMPARE(flow.title(), title);
+        QCOMPARE(first.at(0)->status(), TransferStatus::completed);
+        QCOMPARE(flow.retryCount(), 2);
+        QCOMPARE(flow.retryLabel(), u"Retry 2 Files"_s);
+
+        QVERIFY(!write(u"b.bin"_s, QByteArray(250, 'B')).isEmpty());
+        receiver.play(3, ScriptedReceiver::Next::Stall);
+        QCOMPARE(flow.retry(), QString());
+        QVERIFY(flow.sending());
+        QCOMPARE(flow.retryCount(), 0);
+        QTRY_VERIFY(flow.done());
+        QCOMPARE(flow.title(), u"Transfer Complete"_s);
+        QCOMPARE(receiver.lastBatchNames(), (QStringList {u"b.bin"_s, u"c.bin"_s}));
+        QCOMPARE(receiver.lastBatch().fileSize(0), 250);
+        QCOMPARE(flow.batch()->records().size(), 2);
+        QCOMPARE(m_service->transfers().size(), 5);
+        QCOMPARE(flow.retryCount(), 0);
+        QCOMPARE(flow.retryLabel(), QString());
+    }
+
+    // A file gone since is left out, and said so; with none left, nothing goes and the retry is
+    // no longer offered. One file reads "Retry File", as one file reads "Send File".
+    void retryLeavesOutWhatIsGone()
+    {
+        ScriptedReceiver receiver;
+        receiver.play(0, ScriptedReceiver::Next::Fail);
+        SendFlow flow;
+        flow.setTransferService(m_service.get());
+        flow.setTarget(peerAt(quint16(receiver.port())));
+        SendFileListModel files;
+        const QString gone = write(u"gone.bin"_s, "soon gone");
+        files.pickFiles({QUrl::fromLocalFile(gone)}, false);
+        flow.send(&files);
+        QTRY_VERIFY(flow.done());
+        QCOMPARE(flow.retryLabel(), u"Retry File"_s);
+
+        QVERIFY(QFile::remove(gone));
+        QCOMPARE(flow.retry(), u"1 file is no longer there and was left out"_s);
+        QVERIFY(!flow.sending());
+        QCOMPARE(flow.retryCount(), 0);
+        QCOMPARE(m_service->transfers().size(), 1);
     }
 
     // Another send's end (here a send started by someone else) leaves this flow sending.
