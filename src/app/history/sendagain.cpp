@@ -1,6 +1,5 @@
 #include "app/history/sendagain.h"
 
-#include "app/components/peerlist.h"
 #include "core/models/transferitem.h"
 #include "core/services/batchretry.h"
 #include "core/services/transferprotocol.h"
@@ -12,7 +11,7 @@ SendAgain::SendAgain(QObject *parent)
     , m_files(new FileSourceList(this))
 { }
 
-void SendAgain::setPeers(QObject *peers)
+void SendAgain::setPeers(PeerSource *peers)
 {
     if (m_peers == peers)
         return;
@@ -40,7 +39,7 @@ bool SendAgain::prepare(const QVariantList &records)
 
 DeviceInfo SendAgain::_targetOf(const TransferItem &record) const
 {
-    const QList<DeviceInfo> heard = PeerList::peers(m_peers);
+    const QList<DeviceInfo> heard = m_peers ? m_peers->peers() : QList<DeviceInfo> {};
     const DeviceInfo *byName = nullptr;
     const DeviceInfo *byAddress = nullptr;
     int atAddress = 0;

@@ -2,6 +2,7 @@
 
 #include "app/send/filesourcelist.h"
 #include "core/models/deviceinfo.h"
+#include "core/services/peersource.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,7 +20,7 @@ class SendAgain : public QObject
     Q_OBJECT
     QML_ELEMENT
     // DiscoveryService, or in tests a PeerSource.
-    Q_PROPERTY(QObject *peers READ peers WRITE setPeers NOTIFY peersChanged)
+    Q_PROPERTY(PeerSource *peers READ peers WRITE setPeers NOTIFY peersChanged)
     Q_PROPERTY(DeviceInfo target READ target NOTIFY prepared)
     Q_PROPERTY(FileSourceList *files READ files CONSTANT)
     // What the person is told before the send: files left out, or that none is left to send.
@@ -28,8 +29,8 @@ class SendAgain : public QObject
 public:
     explicit SendAgain(QObject *parent = nullptr);
 
-    QObject *peers() const { return m_peers; }
-    void setPeers(QObject *peers);
+    PeerSource *peers() const { return m_peers; }
+    void setPeers(PeerSource *peers);
     DeviceInfo target() const { return m_target; }
     FileSourceList *files() const { return m_files; }
     QString notice() const { return m_notice; }
@@ -45,7 +46,7 @@ Q_SIGNALS:
 private:
     DeviceInfo _targetOf(const TransferItem &record) const;
 
-    QPointer<QObject> m_peers;
+    QPointer<PeerSource> m_peers;
     FileSourceList *m_files;
     DeviceInfo m_target;
     QString m_notice;
