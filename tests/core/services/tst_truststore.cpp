@@ -133,9 +133,9 @@ private Q_SLOTS:
         QVERIFY(trust.setAutoAccept(desk, false));
         QVERIFY(!trust.acceptsAutomatically(desk));
 
-        QVERIFY(store.setTextList(
-            SettingsKeys::RememberedDevices,
-            {QStringLiteral(R"({"name":"Old","fingerprint":"%1"})").arg(desk)}));
+        QVERIFY(
+            store.setTextList(SettingsKeys::RememberedDevices,
+                              {QStringLiteral(R"({"name":"Old","fingerprint":"%1"})").arg(desk)}));
         const QList<RememberedDevice> devices = trust.devices();
         QCOMPARE(devices.size(), 1);
         QVERIFY(!devices.first().autoAccept);
