@@ -24,9 +24,9 @@ TransferItem::TransferItem(const Fields &fields, QObject *parent)
     , m_fileSize(fields.fileSize)
     , m_batch(sharedBatch({fields.peerName, fields.peerIp, fields.batchId}))
     , m_savePath(fields.savePath ? std::optional(SavePath {*fields.savePath, {}}) : std::nullopt)
-    , m_source(fields.sourcePath
-                   ? std::make_unique<const Source>(*fields.sourcePath, fields.sourceFolder)
-                   : nullptr)
+    , m_source(fields.sourcePath ? std::make_unique<const Source>(
+                   Source {*fields.sourcePath, fields.sourceFolder})
+                                 : nullptr)
     , m_startTime(fields.startTime.isValid() ? fields.startTime : QDateTime::currentDateTime())
     , m_direction(fields.direction)
     , m_status(fields.status)
