@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Pebblecast developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Every speed goal measured in one run, side by side with its reference, inside private network
 # namespaces so that nothing (discovery beacons included) leaves the machine:
 #   - 10,000 files of 4 KiB, pebblecast to pebblecast on loopback, against tar | nc;

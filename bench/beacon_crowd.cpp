@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Many devices announcing themselves from one network namespace, for the busy-network
 // benchmark: each of COUNT made-up devices sends its beacon every interval, as a real instance
 // does, the devices spread evenly over the interval. Every device has an id of its own, the

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Pebblecast developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The window on its Send tab on a busy network: how much processor time it uses while DEVICES
 # devices announce themselves, all ready to receive. RECEIVERS of them are real headless
 # receivers (`pebblecast receive`), each in a network namespace of its own; the rest come from

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Pebblecast developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Draws the table that bench/all.sh writes (TABLE, tab-separated: case, unit, pebblecast,
 # reference, ratio, goal, met, score) as a chart, SVG, into OUTPUT (default docs/bench/all.svg).
 # Each bar is the case's figure against its goal, so that every bar reads the same way: 1 is

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Pebblecast developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Shell helpers shared by the benchmark scripts; sourced at their start, and the helpers that
 # use $work are called once it is set.
 

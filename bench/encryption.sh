@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Pebblecast developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # What encryption costs, measured in one run inside a private network namespace (loopback
 # only, so nothing leaves the machine):
 #   - one 2 GiB file from tmpfs into tmpfs, pebblecast encrypted against the same sent plain

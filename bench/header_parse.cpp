@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Parses a transfer header of 100,000 files fed in 64 KiB chunks, as it would arrive from a
 // connection, and prints the median time of several runs after a warm-up. No networking.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Receives one batch that declares many files (one byte each, no data sent) while a second,
 // ordinary sender arrives just after the first batch is accepted, and prints:
 //  - the peak resident memory of the process (VmHWM), the receiving service and the two

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Pebblecast developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Throughput of a receive with the window's receive screen open, against the headless
 # `pebblecast receive`, in one run, inside a private network namespace (nothing leaves the
 # machine; the window's discovery beacons stay inside it).

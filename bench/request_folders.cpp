@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reads one transfer header whose names lie deep in folders, as the receiver does before anyone
 // decides, counts the folders the request would show, and prints the result with the peak
 // resident memory of the process (VmHWM). No networking. Each file i is named

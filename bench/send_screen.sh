@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Pebblecast developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Throughput of a send of many small files from the window's send screen, against the same
 # files sent by `pebblecast send`, to the same `pebblecast receive --yes`, in one run. Sender and
 # receiver sit in two network namespaces joined by a veth pair, both inside a private one:

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Pebblecast developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Many small files, pebblecast to pebblecast on loopback against tar | nc, alternating, into
 # tmpfs, inside a private network namespace:
 #   - 10,000 files of 4 KiB and 100,000 of 1 KiB: files per second, and the peak memory of each

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One TLS handshake on loopback, both ends as the program makes them: from the sender's connect
 // until the receiving listener hands over the connection, its first byte probed, both
 // certificates presented and checked. Prints the median of several handshakes after a

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Pebblecast developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The window at rest: how soon wren_relay shows its first frame, and how much processor time
 # the window uses idle on its home screen, on each tab, under an X server of its own (Xvfb,
 # software rendering), inside private network namespaces (nothing leaves the machine).

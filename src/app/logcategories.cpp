@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/logcategories.h"
 
 Q_LOGGING_CATEGORY(lcAlert, "pebblecast.alert")

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The application module's entry point: the core's start-up steps, the services made
 // available to QML, and WrenRelayApp shown in the host's window.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // icopack: packs square PNG pictures into one Windows icon file, for the host's icon resource.
 // Windows reads icons whose pictures are PNG data as they are, so each picture goes in whole,
 // behind the icon header and one directory entry per picture.

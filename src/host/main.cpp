@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // wren_relay: opens the window, starts the QML engine and hands both to the application
 // module in data/ next to the program. It holds no application logic of its own. One window
 // runs per user: a later start hands its files to that window and ends.

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: The Pebblecast developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # "Send with Pebblecast" for GNOME Files: starts Pebblecast with the selected files and folders,
 # or hands them to the Pebblecast window already open. GNOME Files runs the scripts found in
 # ~/.local/share/nautilus/scripts/ and names the menu entry after the file:

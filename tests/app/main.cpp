@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One Qt Quick Test runner for every screen test (tst_*.qml): the screens see a real settings
 // store in a temporary folder, services that are never started, and the program's own fonts.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window draws every text as plain text: the rules of PlainTextCheck over every QML source
 // of the application module, and the check itself over small sources that break them.
 

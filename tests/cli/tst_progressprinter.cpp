@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the command line prints while a batch moves and once it has ended, written into memory
 // as if to a terminal (a bar redrawn in place) or to a log (a line now and then).
 

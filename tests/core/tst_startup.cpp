@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "core/models/beacon.h"
 #include "core/models/transferitem.h"
 #include "core/services/discoveryservice.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Both windows during one batch of many files, each on a host of its own (two network
 // namespaces joined by a veth pair whose sending end is held to a modest rate, so that the
 // batch takes a few seconds): the sender taps the receiver's device and sends, the receiver

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window driven with the keyboard alone in a real run of the program (two network
 // namespaces joined by a veth pair). Without ever touching the mouse a person switches the home
 // tabs, walks the settings and the history twice, receives two batches from

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Files and a folder dragged onto the window from another program, through a real X display:
 // the pointer, moved by xdotool, presses on drag_source, carries its drag over the window and
 // releases it there. The window shows its drop overlay while the drag is over it, then counts

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window on the receiving side of a real transfer: `pebblecast send` on one host reaches
 // the whole program on another (two network namespaces joined by a veth pair), the request
 // dialog comes up, the user accepts, the receive screen ends on "Transfer Complete" and the

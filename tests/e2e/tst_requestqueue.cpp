@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Requests that come together, in a real run of the program (two network namespaces joined by a
 // veth pair): three `pebblecast send` on one host reach the window on the other while it shows
 // its settings screen. The window asks about one request at a time, in the order they came, and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window on the sending side of a real transfer: the whole program, started with files on
 // its command line in one network namespace, finds `pebblecast receive --yes` running in another
 // (joined by a veth pair), taps it, taps send and follows the batch to "Transfer Complete"; the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window's settings and history screens in a real run of the program (two network
 // namespaces joined by a veth pair): a user opens the settings from the home screen, renames
 // the device and goes back, twice over; `pebblecast peers` on the other host then hears the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // "Visible to others while Pebblecast is open" in a real run of the program (two network
 // namespaces joined by a veth pair), driven by the keyboard: on its Send tab the window is heard
 // as not receiving, and its empty Send tab says where the other user has to go; with the

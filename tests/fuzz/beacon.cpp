@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The beacon decoder over any datagram. A datagram it accepts must describe a device at a dotted
 // IPv4 address whose own beacon decodes to the same record again.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The first bytes of a connection to a receiver that takes both TLS and plain batches, sent
 // over a real loopback connection, after which the sender closes. Whatever they are, nothing of
 // them is taken before the receiver has chosen how to read them: a connection that does not

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The stored form of one finished transfer, as the history keeps it, decoded into an item. An
 // accepted record must store back to a text that decodes to the same stored text again.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sender's reader of what the receiver sends back: the decision byte and the progress
 // records, on a batch of up to seven small files. The first byte chooses the batch (its low
 // three bits the file count, file i holding i bytes), the second the slice size (1 to 64

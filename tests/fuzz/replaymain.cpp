@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs a fuzz target once over every file of the corpus folders named on the command line, so
 // that the normal test suite replays each kept input without clang or libFuzzer. A crash or a
 // failed invariant aborts the process and fails the test.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A settings file as the program finds it on disk: the input becomes the store's INI file, and
 // everything start-up reads from it is decoded, the settings and the transfer history.
 

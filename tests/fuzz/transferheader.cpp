@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The transfer header parser fed in slices. The first byte gives how many slice sizes follow
 // (1 to 8), each of those bytes one slice size (1 to 256 bytes, used in turn); the rest is the
 // connection's byte stream. Whatever the slicing, the parser must reach the same result as

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Builds the Debian package from the build folder with cpack and looks inside: its fields, its
 // files, its desktop entries and metadata, and the programs it installs.
 
@@ -101,6 +104,7 @@ private Q_SLOTS:
               "./usr/lib/pebblecast/data/assets/fonts/Poppins_400Regular.ttf",
               "./usr/lib/pebblecast/data/assets/fonts/material-icons-round.woff2",
               "./usr/share/applications/pebblecast.desktop",
+              "./usr/share/doc/pebblecast/copyright",
               "./usr/share/metainfo/io.github.pebblecast.Pebblecast.metainfo.xml",
               "./usr/share/kio/servicemenus/pebblecast-send.desktop",
               "./usr/share/pebblecast/nautilus/Send with Pebblecast",

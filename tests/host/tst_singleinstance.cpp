@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One window per user: later starts of the real wren_relay hand their files to the window that
 // runs, over its local socket, and end. Another user of the machine, played by a program run
 // under the user id of "nobody", gets no files that way and gives none.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Starts the real wren_relay on the offscreen platform and checks its window and exit codes.
 
 #include <QDir>

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: The Pebblecast developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Compiles every source that holds Windows-only code with the mingw-w64 cross compiler, syntax
 # only, against Qt's headers: the compiler defines _WIN32, so the Windows branches are the ones
 # checked. This keeps the Windows paths from rotting unseen on a Linux build. The host's

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 import QtQuick
 
 // Pages side by side with one in sight: a change of currentIndex slides the next page in, and

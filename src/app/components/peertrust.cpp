@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/components/peertrust.h"
 
 PeerTrust::PeerTrust(TrustStore::TrustState state, const QString &name, const QString &code)

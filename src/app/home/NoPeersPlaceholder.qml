@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 import Pebblecast
 
 // The Send tab with no peer ready to receive. Another device is listed only while it is ready

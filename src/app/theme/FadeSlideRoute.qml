@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 import QtQuick
 
 // The transition of a screen opened on top of another. The new screen fades in while it slides

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // How a send ended, as the people on both sides would tell it: every file arrived; the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Opening a received file or its folder: the desktop's opener runs on its own; when it reports
 // failure (it exits with another code than 0, or cannot be started), a notice names the file.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The words the window shows about who a peer is, for each state, and the state and code judged
 // from a real store of remembered devices.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The desktop's file chooser through the XDG desktop portal, against a portal of the test's own
 // on a private bus (dbus-daemon): what is asked for (several files, one folder, the folder to
 // start in) reaches the portal, and its answer comes back as the files chosen, a cancel, or a

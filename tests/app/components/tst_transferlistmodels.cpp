@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The list models behind the home and receive screens: which records and peers they pick, how
 // they follow the service's list row by row, that a burst of notifications costs one read, and
 // that a record's change redraws its own row only.

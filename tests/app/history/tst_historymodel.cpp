@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The history screen's rows: one a batch, made of what the stored history keeps and nothing
 // more; what a row says of its batch (when, how many, how it ended, with whom); a device named
 // by its address once its name is known; rows that change only when what they show changed.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // "Send Again" from the history against real sockets on loopback: a batch that the receiver
 // cut short, stored, read back by the next run of the program, and its files that did not
 // arrive sent again, with their folders, to the device found by name or at its address.

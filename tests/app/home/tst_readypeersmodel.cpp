@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The marks of the ready peers: who each is, from a real transfer service's remembered devices,
 // and the marks told again once a device is remembered.
 

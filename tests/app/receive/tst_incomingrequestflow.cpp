@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The way from incoming requests to the receive screen, one question at a time, and the
 // receiving-mode rule, without a window: real requests, the discovery side recorded by a small
 // double.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The alert for an incoming request, against a notification service of the test's own on a
 // private bus (dbus-daemon): a window that is not in front asks for attention and the service
 // gets the request's title and text, the sender's name escaped; a window in front gets nothing.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Dropped items into a list of files to send: folders expanded off the user-interface thread,
 // the merge into the list, the notices, and the refusals while a transfer runs.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The send screen's list of files: its texts, the selection rules of a tap, removal and the
 // merge rule for files that arrive after the list was made.
 

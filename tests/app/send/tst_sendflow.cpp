@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One send of the send screen against real sockets on loopback: the batch's records as the
 // transfer service creates them, the end of the batch however it went, and a cancel.
 

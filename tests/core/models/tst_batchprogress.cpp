@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The batch as a whole, as the batch line and the command line show it: its counts in groups of
 // three, its bytes, and a speed and time left measured from when its data starts to move.
 

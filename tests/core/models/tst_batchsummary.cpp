@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where a received batch stands: counts, phase and overall progress from its records.
 
 #include "core/models/batchsummary.h"

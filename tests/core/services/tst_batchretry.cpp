@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What goes again of a sent batch: the files that did not arrive, taken as they are now from
 // where they were read, with their folders; the stored records keep where that was.
 

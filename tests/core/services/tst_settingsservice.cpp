@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "core/services/keyvaluestore.h"
 #include "core/services/settingsservice.h"
 #include "support/temporaryhome.h"

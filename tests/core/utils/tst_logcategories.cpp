@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A log line begins with its category's name as its tag ("[TcpServer]" for
 // pebblecast.tcpserver), so that a log read without categories still says where it came from:
 // the lines of one real action in each area that logs.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The whole program as it takes files dragged onto it from another program, for the end-to-end
 // test of drops on the window. It starts the application module in a window as wren_relay does
 // (past the onboarding pages), at a known place on the screen, and prints a line as each step is

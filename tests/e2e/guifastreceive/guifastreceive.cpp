@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The whole program as a user on the receiving side sees fast receives, frame by frame: it
 // starts the application module in a window as wren_relay does (past the onboarding pages),
 // presses Accept on each incoming request and then, for every frame the window draws until the

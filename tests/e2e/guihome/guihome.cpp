@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The whole program left alone on its home screen, for the idle benchmark: it starts the
 // application module in a window as wren_relay does (past the onboarding pages), waits for the
 // home screen, taps the tab named by the first argument ("receive", "send", or "peers": the Send

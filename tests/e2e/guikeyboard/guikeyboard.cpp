@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The whole program as a person drives it with the keyboard alone, for the end-to-end test of
 // the keyboard paths. It starts the application module in a window as wren_relay does (past the
 // onboarding pages), with the files to send on its command line, and never touches the mouse:

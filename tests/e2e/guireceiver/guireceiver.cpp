@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The whole program as a user on the receiving side drives it, for end-to-end tests and the
 // receive benchmark: it starts the application module in a window as wren_relay does (past the
 // onboarding pages), presses Accept on the first incoming request and waits on the receive

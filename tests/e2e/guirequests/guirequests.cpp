@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The whole program as a person meets requests that come together, with the keyboard alone, for
 // the end-to-end test of the request queue. It starts the application module in a window as
 // wren_relay does (past the onboarding pages) and, in each round, opens the settings screen,

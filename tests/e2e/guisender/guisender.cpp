@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The whole program as a user on the sending side drives it, for end-to-end tests: it starts
 // the application module in a window as wren_relay does (past the onboarding pages), with the
 // files to send on its command line, and for each batch taps the Send tab, the first ready

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The whole program as a user drives it through the settings and the history, for the
 // end-to-end test of those screens. It starts the application module in a window as wren_relay
 // does (past the onboarding pages) and then, one step after the other, prints a line as each

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The whole program as a person drives it with the keyboard to be visible to others from every
 // screen, for the end-to-end test of "Visible to others while Pebblecast is open". It starts the
 // application module in a window as wren_relay does (past the onboarding pages) and prints a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A test-only instance of discovery for the multi-host tests, run inside a network namespace.
 // It runs a DiscoveryService and writes one JSON line to stdout at start and at every change of
 // its peer table, the peers' lastSeen included; with --send-hex it instead sends one raw datagram

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A stand-in for a file manager in the drag-and-drop test: a small window at a known place that
 // starts a real drag of the files and folders given on its command line when the mouse is
 // pressed on it, so that the drop reaches the other window through the display server.

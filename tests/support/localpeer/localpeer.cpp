@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Another user's program at the window's local socket, for the hand-over tests, which run it
 // under another user id (setpriv). Two modes:
 //
