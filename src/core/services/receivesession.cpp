@@ -11,7 +11,6 @@
 #include "core/utils/logcategories.h"
 #include "core/utils/printable.h"
 
-#include <QDir>
 #include <QSslSocket>
 #include <QTcpSocket>
 
@@ -36,10 +35,6 @@ constexpr qint64 sliceSize = 64 * 1024;
 // loop: a few milliseconds of work, so that other connections and the screens go on meanwhile.
 constexpr qsizetype creationSliceFiles = 256;
 
-// The files from the one being written on that are created and held open: a batch of any
-// length holds at most this many descriptors, and each file is opened once.
-constexpr qsizetype openAheadFiles = 64;
-
 // Where the system allows, a file with at least this much still to come takes its data from the
 // socket into the file inside the kernel; smaller rests are copied through the buffer, a slice
 // of which holds the data of many small files.
@@ -57,11 +52,6 @@ QString disconnectedMessage()
 
 // The lines carry names that came from the sender: control characters in them must neither
 // reach a terminal nor start a forged log line.
-void logInfo(const QString &line)
-{
-    qCInfo(lcTransfer).noquote() << printable(line);
-}
-
 void logWarning(const QString &line)
 {
     qCWarning(lcTransfer).noquote() << printable(line);
@@ -179,13 +169,12 @@ void ReceiveSession::_accept()
     _send(QByteArray(1, TransferProtocol::acceptByte));
     m_socket->flush();
     m_phase = Phase::Creating;
-    const QString folder = m_saveDirectory();
-    if (!QDir().mkpath(folder)) {
+    m_writer.emplace(m_saveDirectory(), m_files);
+    if (!m_writer->begin()) {
         _reportItems();
-        _fail(QStringLiteral("Could not create the save folder %1").arg(folder), Cause::Receiver);
+        _fail(m_writer->errorString(), Cause::Receiver);
         return;
     }
-    m_resolver.emplace(folder);
     m_items.reserve(m_files.size());
     _createSlice();
 }
@@ -208,7 +197,7 @@ void ReceiveSession::_createSlice()
     const qsizetype end = std::min(m_files.size(), m_items.size() + creationSliceFiles);
     while (m_items.size() < end) {
         const FileEntry file = m_files.at(m_items.size());
-        const ConflictResolver::Resolved reserved = m_resolver->reserve(file.name);
+        const ConflictResolver::Resolved reserved = m_writer->reserve(file.name);
         m_items << _createItem(file, reserved);
         if (!reserved.errorString.isEmpty()) {
             _failCreation(reserved.errorString);
@@ -227,25 +216,13 @@ void ReceiveSession::_createSlice()
         _startReceiving();
 }
 
-// Creates the files after the open ones until openAheadFiles are open; false when one could
-// not be created and the receive failed.
+// Creates the next files; false when one could not be created and the receive failed.
 bool ReceiveSession::_createAhead()
 {
-    while (m_open.size() < size_t(openAheadFiles)
-           && m_current + qsizetype(m_open.size()) < m_items.size()) {
-        const qsizetype index = m_current + qsizetype(m_open.size());
-        TransferItem *item = m_items[index];
-        auto file = std::make_unique<SaveFile>();
-        const ConflictResolver::Resolved created =
-            m_resolver->createReserved(m_files.at(index).name, *item->savePath(), *file);
-        if (!created.created) {
-            _failCreation(created.errorString);
-            return false;
-        }
-        item->setSavePath(created.folderPrefix, created.relative);
-        m_open.push_back(std::move(file));
-    }
-    return true;
+    if (m_writer->openAhead(m_items))
+        return true;
+    _failCreation(m_writer->errorString());
+    return false;
 }
 
 void ReceiveSession::_failCreation(const QString &error)
@@ -344,7 +321,7 @@ void ReceiveSession::_writeAvailable()
 {
     qint64 spliced = 0;
     while (!_allFilesDone()) {
-        const qint64 remaining = m_files.fileSize(m_current) - m_written;
+        const qint64 remaining = m_writer->remaining();
         qint64 got = _take(m_buffer.data(), std::min(remaining, sliceSize));
         if (got > 0 && !_write(m_buffer.constData(), got))
             return;
@@ -379,8 +356,7 @@ bool ReceiveSession::_canSplice(qint64 remaining) const
 // and leaves the rest in the socket; otherwise it buffers as much as the bound allows.
 void ReceiveSession::_awaitData()
 {
-    const bool direct =
-        m_pipe && !_allFilesDone() && m_files.fileSize(m_current) - m_written >= spliceMinimumBytes;
+    const bool direct = m_pipe && !_allFilesDone() && m_writer->remaining() >= spliceMinimumBytes;
     m_socket->setReadBufferSize(direct ? 1 : TransferProtocol::readBufferSize);
 }
 
@@ -391,13 +367,11 @@ void ReceiveSession::_awaitData()
 qint64 ReceiveSession::_spliceSlice(qint64 remaining)
 {
     const SplicePipe::Moved moved =
-        m_pipe->move(m_socket->socketDescriptor(), m_open.front()->handle(), remaining);
+        m_writer->splice(*m_pipe, m_socket->socketDescriptor(), remaining);
     if (moved.error == 0)
         return moved.bytes;
     if (moved.fileFailed) {
-        _fail(QStringLiteral("Could not write %1: %2")
-                  .arg(_currentPath(), qt_error_string(moved.error)),
-              Cause::Receiver);
+        _fail(m_writer->errorString(), Cause::Receiver);
         return -1;
     }
     // A reset reads as the end on the portable path as well.
@@ -422,11 +396,9 @@ qint64 ReceiveSession::_take(char *data, qint64 maxBytes)
 
 bool ReceiveSession::_write(const char *data, qint64 length)
 {
-    SaveFile &file = *m_open.front();
-    if (file.write(data, length))
+    if (m_writer->write(data, length))
         return true;
-    _fail(QStringLiteral("Could not write %1: %2").arg(_currentPath(), file.errorString()),
-          Cause::Receiver);
+    _fail(m_writer->errorString(), Cause::Receiver);
     return false;
 }
 
@@ -434,78 +406,57 @@ bool ReceiveSession::_write(const char *data, qint64 length)
 // once it is whole.
 bool ReceiveSession::_wrote(qint64 length)
 {
-    TransferItem *item = m_items[m_current];
+    TransferItem *item = m_items[_current()];
     item->setBytesTransferred(item->bytesTransferred() + length);
     _reportProgress();
-    m_written += length;
     Q_EMIT progressed();
     if (!_receiving())
         return false;
-    if (m_written < m_files.fileSize(m_current))
+    if (m_writer->remaining() > 0)
         return true;
     return _completeCurrentFile() && _completeEmptyFiles();
 }
 
 void ReceiveSession::_reportProgress()
 {
-    const qint64 bytes = m_items[m_current]->bytesTransferred();
+    const qint64 bytes = m_items[_current()]->bytesTransferred();
     const qint64 now = _now();
     const bool due = !m_lastReportTime || bytes - m_lastReportBytes >= progressRecordBytes
         || now - *m_lastReportTime >= progressRecordMsecs;
     if (!due)
         return;
-    _sendRecord(m_current, bytes, TransferProtocol::RecordStatus::Progress);
+    _sendRecord(_current(), bytes, TransferProtocol::RecordStatus::Progress);
     m_lastReportBytes = bytes;
     m_lastReportTime = now;
 }
 
 bool ReceiveSession::_completeCurrentFile()
 {
-    SaveFile &file = *m_open.front();
-    TransferItem *item = m_items[m_current];
-    if (!_nameCurrentFile(file, item))
-        return false;
-    if (!file.close()) {
-        _fail(QStringLiteral("Could not write %1: %2").arg(_currentPath(), file.errorString()),
-              Cause::Receiver);
+    const qsizetype index = _current();
+    if (!m_writer->finishCurrent()) {
+        _fail(m_writer->errorString(), Cause::Receiver);
         return false;
     }
-    m_open.pop_front();
-    const qint64 size = m_files.fileSize(m_current);
+    TransferItem *item = m_items[index];
+    const qint64 size = m_files.fileSize(index);
     item->setStatus(TransferStatus::completed);
     item->setEndTime(QDateTime::currentDateTime());
     item->setBytesTransferred(size);
     // Flushed once the data at hand is written, not here: a run of small files then costs one
     // write on the connection instead of one per file.
-    _sendRecord(m_current, size, TransferProtocol::RecordStatus::Completed);
+    _sendRecord(int(index), size, TransferProtocol::RecordStatus::Completed);
 
-    ++m_current;
-    m_written = 0;
     m_lastReportBytes = 0;
     m_lastReportTime.reset();
     if (!_allFilesDone())
-        m_items[m_current]->setStatus(TransferStatus::inProgress);
+        m_items[_current()]->setStatus(TransferStatus::inProgress);
     Q_EMIT itemsChanged();
     return _receiving() && _createAhead();
 }
 
-// A whole file that has no name yet takes the one reserved for it, or the next free one when
-// something appeared under it meanwhile.
-bool ReceiveSession::_nameCurrentFile(SaveFile &file, TransferItem *item)
-{
-    const ConflictResolver::Resolved named =
-        m_resolver->nameReserved(m_files.at(m_current).name, *item->savePath(), file);
-    if (!named.named) {
-        _fail(named.errorString, Cause::Receiver);
-        return false;
-    }
-    item->setSavePath(named.folderPrefix, named.relative);
-    return true;
-}
-
 bool ReceiveSession::_completeEmptyFiles()
 {
-    while (_receiving() && !_allFilesDone() && m_files.fileSize(m_current) == 0) {
+    while (_receiving() && !_allFilesDone() && m_files.fileSize(_current()) == 0) {
         if (!_completeCurrentFile())
             return false;
     }
@@ -580,29 +531,17 @@ void ReceiveSession::_settleUnfinishedItem(TransferItem *item, const QString &re
     item->setErrorMessage(cancelled ? cancelledMessage() : reason);
 }
 
-// Closes the files still open, which belong to the unfinished items, and removes those that
-// have a name already: each from the folder it was made in, never through its path, in which a
-// folder may have been replaced by a link meanwhile. A file not made yet is never touched: what
-// is under its name may belong to someone else.
 void ReceiveSession::_removeOwnFiles(bool logged)
 {
-    for (size_t at = 0; at < m_open.size(); ++at) {
-        const QString path = *m_items[m_current + qsizetype(at)]->savePath();
-        const SaveFile::Removal removal = m_open[at]->remove();
-        if (logged && removal.removed)
-            logInfo(QStringLiteral("[FileTransfer] Deleted partial file: ") + path);
-        else if (logged && !removal.errorString.isEmpty())
-            logWarning(QStringLiteral("[FileTransfer] Could not delete partial file: %1: %2")
-                           .arg(path, removal.errorString));
-    }
-    m_open.clear();
+    if (m_writer)
+        m_writer->removeOpenFiles(logged);
 }
 
 // After the files: the folders this receive made that hold nothing of anyone's now.
 void ReceiveSession::_removeOwnFolders()
 {
-    if (m_resolver)
-        m_resolver->removeCreatedFolders();
+    if (m_writer)
+        m_writer->removeMadeFolders();
 }
 
 void ReceiveSession::_sendRecord(int index, qint64 count, TransferProtocol::RecordStatus status)
@@ -621,7 +560,6 @@ void ReceiveSession::_finalSteps()
 {
     m_stallTimer.stop();
     m_phase = Phase::Closing;
-    m_open.clear();
     if (m_reader)
         m_reader->disconnect(this);
     m_socket->disconnect(this);
@@ -648,12 +586,6 @@ void ReceiveSession::_emitFinished()
     m_phase = Phase::Finished;
     m_lingerTimer.stop();
     Q_EMIT finished();
-}
-
-// Where the file being written is saved, or will be once whole.
-QString ReceiveSession::_currentPath() const
-{
-    return *m_items[m_current]->savePath();
 }
 
 qint64 ReceiveSession::_now() const

@@ -8,7 +8,7 @@
 #include "core/models/incomingrequest.h"
 #include "core/services/conflictresolver.h"
 #include "core/services/receivelimits.h"
-#include "core/services/savefile.h"
+#include "core/services/receivewriter.h"
 #include "core/services/splicepipe.h"
 #include "core/services/transferprotocol.h"
 
@@ -18,9 +18,7 @@
 #include <QStringList>
 #include <QTimer>
 
-#include <deque>
 #include <functional>
-#include <memory>
 #include <optional>
 
 class QTcpSocket;
@@ -29,7 +27,7 @@ class TransferItem;
 
 // One incoming batch on one connection, from its first byte to its last: reads the transfer
 // header, publishes the request and waits for the user's decision, answers with the decision
-// byte, creates the files and their items, writes the data section into the files while
+// byte, creates the items, hands the data section to the batch's files (ReceiveWriter) while
 // reporting progress to the sender, and cleans up after success, decline, cancellation or
 // failure. Emits finished() exactly once.
 //
@@ -111,7 +109,6 @@ private:
     bool _wrote(qint64 length);
     void _reportProgress();
     bool _completeCurrentFile();
-    bool _nameCurrentFile(SaveFile &file, TransferItem *item);
     bool _completeEmptyFiles();
     void _onConnectionEnded();
     void _onSocketError(QAbstractSocket::SocketError error);
@@ -127,8 +124,8 @@ private:
     void _emitFinished();
     bool _receiving() const { return m_phase == Phase::Receiving; }
     bool _accepted() const { return m_phase == Phase::Creating || _receiving(); }
-    bool _allFilesDone() const { return m_current >= m_files.size(); }
-    QString _currentPath() const;
+    bool _allFilesDone() const { return m_writer->allDone(); }
+    qsizetype _current() const { return m_writer->current(); }
     qint64 _now() const;
 
     QTcpSocket *m_socket;
@@ -142,18 +139,13 @@ private:
     QString m_senderName;
     FileEntryList m_files;
     QList<TransferItem *> m_items;
-    std::optional<ConflictResolver> m_resolver;
+    // Present once the batch is accepted: the batch's files.
+    std::optional<ReceiveWriter> m_writer;
     // The bytes that came with the end of the header, handled before the socket's own.
     QByteArray m_leftover;
     QByteArray m_buffer;
     // Present while the data phase moves large files from the socket inside the kernel.
     std::optional<SplicePipe> m_pipe;
-    // The files of the current item and the ones after it, in order, still open: the only files
-    // of the batch that a failure ever removes, as only these were made by this receive and are
-    // not whole.
-    std::deque<std::unique_ptr<SaveFile>> m_open;
-    int m_current = 0;
-    qint64 m_written = 0;
     qint64 m_lastReportBytes = 0;
     std::optional<qint64> m_lastReportTime;
     QTimer m_lingerTimer;
