@@ -326,8 +326,10 @@ SaveTree::Outcome SaveTree::openFile(const QString &relativePath, SaveFile &file
     return createFile(relativePath, file);
 }
 
-// The file's entry under /proc names it without any privilege; linkat never replaces what is
-// there, a link included. The file keeps the folder it was named in, to be removed from there.
+// linkat never replaces what is there, a link included. Recent Linux names a file from its own
+// descriptor when the program opened it without a name; elsewhere that takes a privilege, and
+// the file's entry under /proc names it without any. The file keeps the folder it was named in,
+// to be removed from there.
 SaveTree::Outcome SaveTree::nameFile(const QString &relativePath, SaveFile &file) const
 {
     if (m_naming != Naming::Unnamed)
@@ -336,12 +338,27 @@ SaveTree::Outcome SaveTree::nameFile(const QString &relativePath, SaveFile &file
     std::shared_ptr<const FileDescriptor> parent = openParent(relativePath, nullptr, name);
     if (!parent)
         return failure(errnoText());
-    const QByteArray source = "/proc/self/fd/" + QByteArray::number(file.handle());
-    if (::linkat(AT_FDCWD, source.constData(), parent->get(), name.constData(), AT_SYMLINK_FOLLOW)
-        != 0)
+    if (!linkUnnamed(file.handle(), parent->get(), name.constData()))
         return errno == EEXIST ? taken() : failure(errnoText());
     file.setPlace(std::move(parent), name);
     return created();
+}
+
+// A system that does not name from the descriptor answers ENOENT, or EPERM; the first time, the
+// way through /proc is taken and kept.
+bool SaveTree::linkUnnamed(int fd, int folder, const char *name) const
+{
+    if (m_namesByDescriptor) {
+        if (::linkat(fd, "", folder, name, AT_EMPTY_PATH) == 0)
+            return true;
+        if (errno != ENOENT && errno != EPERM)
+            return false;
+    }
+    const QByteArray source = "/proc/self/fd/" + QByteArray::number(fd);
+    if (::linkat(AT_FDCWD, source.constData(), folder, name, AT_SYMLINK_FOLLOW) != 0)
+        return false;
+    m_namesByDescriptor = false;
+    return true;
 }
 
 // Looked up in its folder, opened as the other steps open it, and without following a link at

@@ -90,6 +90,8 @@ private:
     int openFolders(const QStringList &parts, MadeFolders *made, FileDescriptor &opened) const;
     std::shared_ptr<const FileDescriptor> openParent(const QString &relativePath, MadeFolders *made,
                                                      QByteArray &name) const;
+    // Names the open unnamed file in the folder, exclusively; false with errno telling why.
+    bool linkUnnamed(int fd, int folder, const char *name) const;
 
     // Shared with the files made directly in it.
     std::shared_ptr<const FileDescriptor> m_rootFolder;
@@ -112,5 +114,8 @@ private:
 #ifndef Q_OS_WIN
     // The longest name in bytes that the save folder's file system holds; -1 when unknown.
     long m_longestName;
+    // Whether the system names an unnamed file from its own descriptor, which costs less than
+    // the way through /proc; learned at the first file named.
+    mutable bool m_namesByDescriptor = true;
 #endif
 };
