@@ -50,7 +50,7 @@ bool ReceiveWriter::openAhead(const QList<TransferItem *> &records)
         TransferItem *record = records[index];
         auto file = std::make_unique<SaveFile>();
         const ConflictResolver::Resolved created =
-            m_resolver->createReserved(m_files.name(index), *record->savePath(), *file);
+            m_resolver->createReserved(record->fileName(), *record->savePath(), *file);
         if (!created.created) {
             m_errorString = created.errorString;
             return false;
@@ -88,7 +88,7 @@ bool ReceiveWriter::finishCurrent()
 {
     const OpenFile &open = m_open.front();
     const ConflictResolver::Resolved named =
-        m_resolver->nameReserved(m_files.name(m_current), *open.record->savePath(), *open.file);
+        m_resolver->nameReserved(open.record->fileName(), *open.record->savePath(), *open.file);
     if (!named.named) {
         m_errorString = named.errorString;
         return false;
