@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class TransferTls;
+
 // Two ends of one real TCP connection on 127.0.0.1, for tests that drive the protocol's two
 // sides in one process.
 struct LoopbackPair
@@ -16,5 +18,8 @@ struct LoopbackPair
 
     // Connects a new pair; both ends are connected when it returns (QVERIFY on isValid()).
     static LoopbackPair open();
+    // The same over TLS, as the transfer connections make it: the client presents its
+    // identity and expects the server's; both ends are encrypted when it returns.
+    static LoopbackPair openEncrypted(const TransferTls &client, const TransferTls &server);
     bool isValid() const;
 };

@@ -8,6 +8,7 @@
 #include "core/services/zerocopy.h"
 
 #include <QScopedValueRollback>
+#include <QSslSocket>
 #include <QtEndian>
 
 #include <cerrno>
@@ -19,6 +20,15 @@ namespace {
 // Files of at least this size move inside the kernel when that is on; smaller ones go out
 // together in the blocks, where one write carries many of them.
 constexpr qint64 directMinimumBytes = TransferProtocol::sendChunkSize;
+
+// The bytes handed to the connection that have not reached the system yet. On an encrypted one
+// bytesToWrite() counts only those still to be encrypted; the encrypted ones wait in a buffer of
+// their own, which took in a whole large file when only the first count bounded the sender.
+qint64 unsentBytes(const QTcpSocket &socket)
+{
+    const auto *tls = qobject_cast<const QSslSocket *>(&socket);
+    return socket.bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0);
+}
 
 } // namespace
 
@@ -41,6 +51,9 @@ void SendProtocol::start()
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(m_socket, &QTcpSocket::readyRead, this, &SendProtocol::_onReadyRead);
     connect(m_socket, &QTcpSocket::bytesWritten, this, &SendProtocol::_onBytesWritten);
+    // An encrypted connection tells apart the bytes it encrypted and those it sent on.
+    if (auto *tls = qobject_cast<QSslSocket *>(m_socket))
+        connect(tls, &QSslSocket::encryptedBytesWritten, this, &SendProtocol::_onBytesWritten);
     connect(m_socket, &QTcpSocket::disconnected, this, &SendProtocol::_onConnectionEnded);
     connect(m_socket, &QTcpSocket::errorOccurred, this, &SendProtocol::_onSocketError);
 
@@ -173,7 +186,7 @@ void SendProtocol::_handleRecord(quint32 index, qint64 count, quint8 status)
 void SendProtocol::_streamFiles()
 {
     while (m_phase == Phase::Streaming
-           && m_socket->bytesToWrite() < TransferProtocol::maxUnsentBytes) {
+           && unsentBytes(*m_socket) < TransferProtocol::maxUnsentBytes) {
         if (m_reader && m_direct) {
             _sendDirect();
             return;
@@ -298,7 +311,7 @@ TransferError SendProtocol::_directError(int error)
 // Once the last data byte is out, the receiver has the completion limit to confirm the rest.
 void SendProtocol::_checkFlushed()
 {
-    if (m_socket->bytesToWrite() > 0)
+    if (unsentBytes(*m_socket) > 0)
         return;
     if (m_allConfirmed) {
         _finish(std::nullopt);

@@ -4,12 +4,16 @@
 #include "core/services/sendprotocol.h"
 #include "core/services/transferheaderreader.h"
 #include "core/services/transferprotocol.h"
+#include "core/services/transfertls.h"
+#include "support/encryptingpeer.h"
 #include "support/loopbackpair.h"
 #include "support/writerrecorder.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -110,6 +114,21 @@ struct Batch
         sources.append({name, declared < 0 ? content.size() : declared, path, {}});
     }
 };
+
+// A pair over TLS whose ends have identities of their own, kept in folders under folder.
+LoopbackPair encryptedPair(const QTemporaryDir &folder)
+{
+    const auto identity = [&folder](const QString &name) {
+        const QString path = folder.filePath(name);
+        QDir().mkpath(path);
+        return identityIn(path);
+    };
+    const std::optional<DeviceIdentity> sender = identity(QStringLiteral("sender"));
+    const std::optional<DeviceIdentity> receiver = identity(QStringLiteral("receiver"));
+    if (!sender || !receiver)
+        return {};
+    return LoopbackPair::openEncrypted(TransferTls(*sender), TransferTls(*receiver));
+}
 
 // Runs the batch from the client end of a loopback pair to a TestReceiver on its server end.
 struct Exchange
@@ -242,8 +261,18 @@ private Q_SLOTS:
     // However large the file, the sender never queues more than the bound plus one chunk on
     // the connection: it reads the next chunk only once the queue has drained below the bound.
     // The queue is the portable path's: a file that moves inside the kernel never enters it.
+    // On an encrypted connection the queue is both what waits to be encrypted and what waits,
+    // encrypted, to be sent.
+    void largeFileKeepsTheQueueBounded_data()
+    {
+        QTest::addColumn<bool>("encrypted");
+        QTest::newRow("plain") << false;
+        QTest::newRow("encrypted") << true;
+    }
+
     void largeFileKeepsTheQueueBounded()
     {
+        QFETCH(bool, encrypted);
         const QByteArray previous = qgetenv("PEBBLECAST_PORTABLE_IO");
         qputenv("PEBBLECAST_PORTABLE_IO", "1");
         const auto restore = qScopeGuard([&] { qputenv("PEBBLECAST_PORTABLE_IO", previous); });
@@ -251,10 +280,15 @@ private Q_SLOTS:
         Batch batch;
         batch.add(QStringLiteral("large.bin"), content);
         Exchange exchange;
+        if (encrypted)
+            exchange.pair = encryptedPair(batch.dir);
         QVERIFY(exchange.pair.isValid());
         qint64 mostQueued = 0;
         const auto sample = [&] {
-            mostQueued = qMax(mostQueued, exchange.pair.client->bytesToWrite());
+            const auto *tls = qobject_cast<const QSslSocket *>(exchange.pair.client.get());
+            mostQueued = qMax(mostQueued,
+                              exchange.pair.client->bytesToWrite()
+                                  + (tls ? tls->encryptedBytesToWrite() : 0));
         };
         QTimer sampler;
         QObject::connect(&sampler, &QTimer::timeout, sample);
