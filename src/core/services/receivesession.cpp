@@ -353,11 +353,15 @@ bool ReceiveSession::_canSplice(qint64 remaining) const
 }
 
 // While a file takes its data by splice, Qt reads a single byte when more comes, which wakes us,
-// and leaves the rest in the socket; otherwise it buffers as much as the bound allows.
+// and leaves the rest in the socket; otherwise it buffers as much as the bound allows, an
+// encrypted connection one piece of its size.
 void ReceiveSession::_awaitData()
 {
     const bool direct = m_pipe && !_allFilesDone() && m_writer->remaining() >= spliceMinimumBytes;
-    m_socket->setReadBufferSize(direct ? 1 : TransferProtocol::readBufferSize);
+    const bool encrypted = qobject_cast<QSslSocket *>(m_socket) != nullptr;
+    m_socket->setReadBufferSize(direct          ? 1
+                                    : encrypted ? TransferProtocol::encryptedChunkSize
+                                                : TransferProtocol::readBufferSize);
 }
 
 // Moves what the socket holds now, at most the rest of the current file, into the file at its

@@ -21,6 +21,11 @@ namespace {
 // together in the blocks, where one write carries many of them.
 constexpr qint64 directMinimumBytes = TransferProtocol::sendChunkSize;
 
+bool isEncrypted(const QTcpSocket &socket)
+{
+    return qobject_cast<const QSslSocket *>(&socket) != nullptr;
+}
+
 // The bytes handed to the connection that have not reached the system yet. On an encrypted one
 // bytesToWrite() counts only those still to be encrypted; the encrypted ones wait in a buffer of
 // their own, which took in a whole large file when only the first count bounded the sender.
@@ -40,6 +45,10 @@ SendProtocol::SendProtocol(QTcpSocket *socket, const QString &senderName, QList<
     , m_files(std::move(files))
     , m_isCancelled(std::move(isCancelled))
     , m_limits(limits)
+    , m_chunkSize(isEncrypted(*socket) ? TransferProtocol::encryptedChunkSize
+                                       : TransferProtocol::sendChunkSize)
+    , m_maxUnsent(isEncrypted(*socket) ? TransferProtocol::encryptedChunkSize
+                                       : TransferProtocol::maxUnsentBytes)
     , m_zeroCopy(ZeroCopy::isEnabledFor(*socket))
 {
     m_timer.setSingleShot(true);
@@ -185,8 +194,7 @@ void SendProtocol::_handleRecord(quint32 index, qint64 count, quint8 status)
 // us back here, so only a bounded part of the batch is ever in memory.
 void SendProtocol::_streamFiles()
 {
-    while (m_phase == Phase::Streaming
-           && unsentBytes(*m_socket) < TransferProtocol::maxUnsentBytes) {
+    while (m_phase == Phase::Streaming && unsentBytes(*m_socket) < m_maxUnsent) {
         if (m_reader && m_direct) {
             _sendDirect();
             return;
@@ -212,7 +220,7 @@ void SendProtocol::_streamFiles()
 // once the last file's data is in, or when the transfer ended.
 bool SendProtocol::_fillBlock(QByteArray &block)
 {
-    while (block.size() < TransferProtocol::sendChunkSize) {
+    while (block.size() < m_chunkSize) {
         if (!m_reader && !_startNextFile())
             return false;
         // A file that moves inside the kernel follows the block so far.
@@ -222,7 +230,7 @@ bool SendProtocol::_fillBlock(QByteArray &block)
             _finish(CancelledError());
             return false;
         }
-        if (!m_reader->readInto(block, TransferProtocol::sendChunkSize - block.size())) {
+        if (!m_reader->readInto(block, m_chunkSize - block.size())) {
             _finish(TransferError(TransferError::Kind::File, m_reader->errorText()));
             return false;
         }

@@ -82,6 +82,9 @@ private:
     QTimer m_timer;
     Phase m_phase = Phase::Idle;
 
+    // One block's size, and the bytes that may wait to go out before the next block is read.
+    const qint64 m_chunkSize;
+    const qint64 m_maxUnsent;
     qsizetype m_fileIndex = -1;
     std::optional<FileSourceReader> m_reader;
     // Whether files move from disk to the connection inside the kernel, and whether the

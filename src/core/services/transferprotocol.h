@@ -49,6 +49,13 @@ constexpr qint64 maxUnsentBytes = 4 * 1024 * 1024;
 // through TCP instead of filling memory.
 constexpr qint64 readBufferSize = 4 * 1024 * 1024;
 
+// An encrypted connection moves its data in pieces of at most this size: the sender hands over
+// one block once fewer bytes than this wait to go out, encrypted or not, and the receiver buffers
+// this much. Qt encrypts or decrypts whatever waits in one go, through buffers of that size that
+// it takes from the heap and gives back each time; above 128 KiB the C library hands such memory
+// back to the system, and each piece then cost two page faults per 4 KiB, more than the cipher.
+constexpr qint64 encryptedChunkSize = 64 * 1024;
+
 // The transfer header: the sender name's byte length and bytes, the number of files, then per
 // file its name's byte length, the name's bytes and its declared size.
 QByteArray buildHeader(const QString &senderName, const QList<FileEntry> &files);
