@@ -3,16 +3,15 @@
 
 #pragma once
 
-#include "core/models/incomingrequest.h"
 #include "core/models/transferstatus.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-// The core's enumerations for the screens, which compare TransferStatus.Completed,
-// TransferDirection.Receiving and RequestDecision.Accepted. QML reads enum keys only when they
-// start with a capital, so the keys are spelt here with one; each value is the core's own, and a
-// record's status and direction and a request's decision compare equal to them.
+// The core's enumerations for the screens, which compare TransferStatus.Completed and
+// TransferDirection.Receiving. QML reads enum keys only when they start with a capital, so the
+// keys are spelt here with one; each value is the core's own, and a record's status and
+// direction compare equal to them.
 namespace TransferStatusForeign {
 Q_NAMESPACE
 QML_NAMED_ELEMENT(TransferStatus)
@@ -39,16 +38,3 @@ enum class Value {
 Q_ENUM_NS(Value)
 
 } // namespace TransferDirectionForeign
-
-namespace RequestDecisionForeign {
-Q_NAMESPACE
-QML_NAMED_ELEMENT(RequestDecision)
-
-enum class Value {
-    Open = int(IncomingRequest::Decision::open),
-    Accepted = int(IncomingRequest::Decision::accepted),
-    Declined = int(IncomingRequest::Decision::declined),
-};
-Q_ENUM_NS(Value)
-
-} // namespace RequestDecisionForeign

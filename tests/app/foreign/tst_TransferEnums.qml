@@ -6,8 +6,8 @@ import QtTest
 import Pebblecast
 import PebblecastTest
 
-// The screens compare a record's status and direction and a request's decision with the
-// enumerations registered for them: each registered value must be the core's own.
+// The screens compare a record's status and direction with the enumerations registered for
+// them: each registered value must be the core's own.
 Item {
     Component { id: listComponent; TransferListFixture {} }
 
@@ -33,17 +33,6 @@ Item {
             compare(sent.status, data.value)
             compare(sent.direction, TransferDirection.Sending)
             compare(received.direction, TransferDirection.Receiving)
-        }
-
-        function test_requestDecision() {
-            const list = createTemporaryObject(listComponent, null)
-            const accepted = list.request("Alder", [{ name: "a", size: 1 }])
-            const declined = list.request("Alder", [{ name: "a", size: 1 }])
-            compare(accepted.decision, RequestDecision.Open)
-            accepted.accept()
-            declined.reject()
-            compare(accepted.decision, RequestDecision.Accepted)
-            compare(declined.decision, RequestDecision.Declined)
         }
     }
 }
