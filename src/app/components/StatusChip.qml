@@ -10,16 +10,9 @@ Rectangle {
 
     property int status: TransferStatus.Pending
 
-    readonly property var _looks: ({
-        [TransferStatus.Pending]: { label: "Pending", color: AppTheme.statusPending },
-        [TransferStatus.InProgress]: { label: "Active", color: AppTheme.primary },
-        [TransferStatus.Completed]: { label: "Done", color: AppTheme.statusCompleted },
-        [TransferStatus.Failed]: { label: "Failed", color: AppTheme.statusFailed },
-        [TransferStatus.Cancelled]: { label: "Cancelled", color: AppTheme.statusCancelled }
-    })
     // The status's own label unless the screen gives another, such as a batch's "2 failed".
-    property string label: _looks[status].label
-    readonly property color tint: _looks[status].color
+    property string label: StatusLook.label(status)
+    readonly property color tint: StatusLook.color(status)
 
     implicitWidth: labelText.implicitWidth + 20
     implicitHeight: labelText.implicitHeight + 8

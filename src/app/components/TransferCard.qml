@@ -29,7 +29,7 @@ Rectangle {
     property string speedLabel: ""
     property string etaLabel: ""
 
-    readonly property color statusColor: _statusColor(status)
+    readonly property color statusColor: StatusLook.color(status)
     readonly property bool refreshing: refreshTimer.running
     readonly property bool showsProgress: inProgress || (completed && record.fileSize > 0)
     readonly property bool showsError: status === TransferStatus.Failed && errorMessage !== ""
@@ -38,26 +38,6 @@ Rectangle {
     function _readSpeed() {
         speedLabel = record.speedLabel()
         etaLabel = record.etaLabel()
-    }
-
-    function _statusColor(status) {
-        switch (status) {
-        case TransferStatus.InProgress: return AppTheme.statusInProgress
-        case TransferStatus.Completed: return AppTheme.statusCompleted
-        case TransferStatus.Failed: return AppTheme.statusFailed
-        case TransferStatus.Cancelled: return AppTheme.statusCancelled
-        default: return AppTheme.statusPending
-        }
-    }
-
-    function _statusIcon(status, receiving) {
-        switch (status) {
-        case TransferStatus.InProgress: return receiving ? "download" : "upload"
-        case TransferStatus.Completed: return "check_circle"
-        case TransferStatus.Failed: return "error"
-        case TransferStatus.Cancelled: return "cancel"
-        default: return "hourglass_empty"
-        }
     }
 
     function _fileIcon(fileName) {
@@ -155,7 +135,7 @@ Rectangle {
 
             Glyph {
                 objectName: "statusIcon"
-                name: card._statusIcon(card.status, card.receiving)
+                name: StatusLook.glyph(card.status, card.receiving)
                 size: 20
                 color: card.statusColor
             }

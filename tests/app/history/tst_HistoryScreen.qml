@@ -325,7 +325,7 @@ Item {
         function test_chip_data() {
             return [
                 { tag: "pending", status: TransferStatus.Pending, label: "Pending", color: "#4a4d6a" },
-                { tag: "inProgress", status: TransferStatus.InProgress, label: "Active", color: "#6c63ff" },
+                { tag: "inProgress", status: TransferStatus.InProgress, label: "Active", color: "#00b4d8" },
                 { tag: "completed", status: TransferStatus.Completed, label: "Done", color: "#00c48c" },
                 { tag: "failed", status: TransferStatus.Failed, label: "Failed", color: "#ff5c6b" },
                 { tag: "cancelled", status: TransferStatus.Cancelled, label: "Cancelled", color: "#ffb547" }
