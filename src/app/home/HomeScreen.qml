@@ -348,19 +348,10 @@ Item {
         }
     }
 
-    DropArea {
+    FileDropArea {
         objectName: "windowDropArea"
         anchors.fill: parent
-        onEntered: drag => {
-            if (drag.hasUrls)
-                screen.dragging = true
-            else
-                drag.accepted = false
-        }
-        onExited: screen.dragging = false
-        onDropped: drop => {
-            drop.accept(Qt.CopyAction)
-            screen._onGlobalDrop(drop.urls)
-        }
+        onHovered: over => screen.dragging = over
+        onFilesDropped: urls => screen._onGlobalDrop(urls)
     }
 }

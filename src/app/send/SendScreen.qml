@@ -242,21 +242,11 @@ FocusScope {
                     onClicked: screen._pickFiles(false)
                 }
 
-                DropArea {
+                FileDropArea {
                     anchors.fill: parent
                     enabled: !screen.showsProgress
-                    onEntered: drag => {
-                        if (drag.hasUrls)
-                            screen.dragging = true
-                        else
-                            drag.accepted = false
-                    }
-                    onExited: screen.dragging = false
-                    onDropped: drop => {
-                        screen.dragging = false
-                        drop.accept(Qt.CopyAction)
-                        screen._onDropDone(drop.urls)
-                    }
+                    onHovered: over => screen.dragging = over
+                    onFilesDropped: urls => screen._onDropDone(urls)
                 }
 
                 EmptyFileZone {
