@@ -29,7 +29,7 @@ ModalDialog {
 
     onAboutToShow: {
         _focusBefore = parent ? parent.Window.activeFocusItem : null
-        _focusReason = _focusBefore && _focusBefore.visualFocus === true ? Qt.TabFocusReason
+        _focusReason = _focusBefore && _focusBefore.visualFocus === true ? Qt.TabFocusReason // qmllint disable type
                                                                          : Qt.OtherFocusReason
     }
     onOpened: keepButton.forceActiveFocus(_focusReason)

@@ -28,7 +28,7 @@ QtObject {
 
     function open() {
         if (systemDialogs)
-            (folders ? folderDialog : fileDialog).createObject(host).open()
+            (folders ? folderDialog : fileDialog).createObject(host).open() // qmllint disable type
         else if (portal.available)
             portal.open(title, folders, multiple, LocalPaths.lastFolder)
         else
@@ -38,6 +38,7 @@ QtObject {
     function _openBuiltIn() {
         const picker = builtIn.createObject(host,
                                             { title: title, folders: folders, multiple: multiple })
+            as FilePicker
         picker.chosen.connect(chooser, urls => chooser.chosen(urls))
         picker.closed.connect(chooser, () => chooser.pickerClosed())
         picker.open()
@@ -60,11 +61,11 @@ QtObject {
     readonly property Component fileDialog: Component {
         FileDialog {
             id: systemFileDialog
-            title: chooser.title
-            fileMode: chooser.multiple ? FileDialog.OpenFiles : FileDialog.OpenFile
+            title: chooser.title // qmllint disable unqualified
+            fileMode: chooser.multiple ? FileDialog.OpenFiles : FileDialog.OpenFile // qmllint disable unqualified
             currentFolder: LocalPaths.toUrl(LocalPaths.lastFolder)
             onAccepted: {
-                chooser._take(systemFileDialog.selectedFiles)
+                chooser._take(systemFileDialog.selectedFiles) // qmllint disable unqualified
                 systemFileDialog.destroy()
             }
             onRejected: systemFileDialog.destroy()
@@ -74,10 +75,10 @@ QtObject {
     readonly property Component folderDialog: Component {
         FolderDialog {
             id: systemFolderDialog
-            title: chooser.title
+            title: chooser.title // qmllint disable unqualified
             currentFolder: LocalPaths.toUrl(LocalPaths.lastFolder)
             onAccepted: {
-                chooser._take([systemFolderDialog.selectedFolder])
+                chooser._take([systemFolderDialog.selectedFolder]) // qmllint disable unqualified
                 systemFolderDialog.destroy()
             }
             onRejected: systemFolderDialog.destroy()

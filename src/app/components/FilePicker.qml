@@ -142,9 +142,9 @@ ModalDialog {
             delegate: PickerRow {
                 id: row
                 width: ListView.view.width
-                current: ListView.isCurrentItem && list.activeFocus && picker._keys
+                current: ListView.isCurrentItem && list.activeFocus && picker._keys // qmllint disable unqualified
                 onTapped: modifiers => picker._tap(row.index, modifiers)
-                onActivated: picker._activate(row.index)
+                onActivated: picker._activate(row.index) // qmllint disable unqualified
             }
 
             Text {

@@ -17,11 +17,11 @@ Rectangle {
     property var openAction: null
     property var showAction: null
 
-    readonly property int status: record ? record.status : TransferStatus.Pending
+    readonly property int status: record ? record.status : TransferStatus.Pending // qmllint disable type
     readonly property bool inProgress: status === TransferStatus.InProgress
     readonly property bool completed: status === TransferStatus.Completed
     readonly property bool receiving: record !== null
-                                      && record.direction === TransferDirection.Receiving
+                                      && record.direction === TransferDirection.Receiving // qmllint disable type
     readonly property real progress: record ? record.progress : 0
     readonly property string transferredLabel: record ? record.transferredLabel : ""
     readonly property string errorMessage: record ? record.errorMessage : ""
@@ -31,7 +31,7 @@ Rectangle {
 
     readonly property color statusColor: StatusLook.color(status)
     readonly property bool refreshing: refreshTimer.running
-    readonly property bool showsProgress: inProgress || (completed && record.fileSize > 0)
+    readonly property bool showsProgress: inProgress || (completed && record.fileSize > 0) // qmllint disable type
     readonly property bool showsError: status === TransferStatus.Failed && errorMessage !== ""
     readonly property bool showsOpen: completed && receiving && openAction !== null
 

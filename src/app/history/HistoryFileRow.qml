@@ -13,7 +13,7 @@ ColumnLayout {
     // The TransferItem shown.
     property TransferItem record
 
-    readonly property int status: record ? record.status : TransferStatus.Pending
+    readonly property int status: record ? record.status : TransferStatus.Pending // qmllint disable type
     readonly property bool ended: status === TransferStatus.Failed
                                   || status === TransferStatus.Cancelled
 

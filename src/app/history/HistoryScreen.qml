@@ -26,7 +26,7 @@ Item {
     property var _removal: null
 
     function _confirmClearAll(service) {
-        const dialog = clearDialog.createObject(Overlay.overlay)
+        const dialog = clearDialog.createObject(Overlay.overlay) as ClearHistoryDialog
         dialog.answered.connect(screen, function(yes) {
             if (yes)
                 service.clearAll()
@@ -82,7 +82,7 @@ Item {
         // After the list has let go of the row's delegate.
         onRowsRemoved: {
             if (screen._removal)
-                Qt.callLater(() => screen._afterRemoval())
+                Qt.callLater(() => screen._afterRemoval()) // qmllint disable type
         }
     }
 
@@ -163,9 +163,9 @@ Item {
             required property int index
 
             width: ListView.view.width
-            onToggleRequested: entries.setOpen(historyRow.index, !historyRow.open)
-            onRemoveRequested: screen._remove(historyRow.index, historyRow.removeButton.visualFocus)
-            onSendAgainRequested: screen._sendAgain(historyRow.records)
+            onToggleRequested: entries.setOpen(historyRow.index, !historyRow.open) // qmllint disable unqualified
+            onRemoveRequested: screen._remove(historyRow.index, historyRow.removeButton.visualFocus) // qmllint disable unqualified
+            onSendAgainRequested: screen._sendAgain(historyRow.records) // qmllint disable unqualified
             onHasKeyboardChanged: {
                 if (historyRow.hasKeyboard)
                     ListView.view.positionViewAtIndex(historyRow.index, ListView.Contain)

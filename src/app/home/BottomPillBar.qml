@@ -47,15 +47,16 @@ Rectangle {
 
             required property string modelData
             required property int index
+            readonly property BottomPillBar bar: parent as BottomPillBar
 
             objectName: "tab" + tab.modelData
-            x: tab.index * bar.width / 2
-            width: bar.width / 2
-            height: bar.height
+            x: tab.index * tab.bar.width / 2
+            width: tab.bar.width / 2
+            height: tab.bar.height
             focusPolicy: Qt.StrongFocus
             Keys.onReturnPressed: tab.clicked()
             Keys.onEnterPressed: tab.clicked()
-            onClicked: bar.tabTapped(tab.index)
+            onClicked: tab.bar.tabTapped(tab.index)
 
             contentItem: Text {
                 textFormat: Text.PlainText
@@ -65,7 +66,8 @@ Rectangle {
                 font.family: AppFonts.sans
                 font.pixelSize: 14
                 font.weight: 600
-                color: bar.currentTab === tab.index ? AppTheme.bgOf(bar) : AppTheme.secondaryOf(bar)
+                color: tab.bar.currentTab === tab.index ? AppTheme.bgOf(tab.bar)
+                                                        : AppTheme.secondaryOf(tab.bar)
 
                 Behavior on color {
                     ColorAnimation { duration: 200 }

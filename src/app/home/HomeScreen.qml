@@ -77,7 +77,7 @@ Item {
 
     // A receiver named by its address takes the place of a tapped device.
     function _askForAddress() {
-        const dialog = addressDialog.createObject(Overlay.overlay)
+        const dialog = addressDialog.createObject(Overlay.overlay) as SendToAddressDialog
         dialog.chosen.connect(screen, device => screen._navigateToSend(device))
         dialog.open()
     }

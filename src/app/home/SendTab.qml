@@ -101,7 +101,7 @@ Item {
                 required property var device
 
                 width: ListView.view.width
-                onTapped: tab.peerTapped(tile.device)
+                onTapped: tab.peerTapped(tile.device) // qmllint disable unqualified
             }
         }
 

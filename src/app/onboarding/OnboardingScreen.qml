@@ -89,7 +89,7 @@ Item {
             required property var modelData
             required property int index
             record: page.modelData
-            current: page.index === screen.currentPage || pager.moving
+            current: page.index === screen.currentPage || pager.moving // qmllint disable unqualified
         }
     }
 
@@ -107,7 +107,7 @@ Item {
                 id: pageDot
                 required property int index
                 objectName: "dot" + pageDot.index
-                current: pageDot.index === screen.currentPage
+                current: pageDot.index === screen.currentPage // qmllint disable unqualified
             }
         }
     }

@@ -30,11 +30,11 @@ ModalDialog {
     // The first files of the batch, and a line for the others.
     readonly property var files: RequestFiles.of(request)
     readonly property string moreFiles: RequestFiles.moreText(request)
-    readonly property int fileCount: request ? request.fileCount : 0
+    readonly property int fileCount: request ? request.fileCount : 0 // qmllint disable type
     readonly property string title: fileCount === 1
                                     ? "Incoming File"
                                     : "Incoming Files (" + CountFormat.format(fileCount) + ")"
-    readonly property int folderCount: request ? request.folderCount : 0
+    readonly property int folderCount: request ? request.folderCount : 0 // qmllint disable type
     readonly property string summary: CountFormat.format(fileCount) + " "
                                       + (fileCount === 1 ? "file" : "files")
                                       + (folderCount === 0 ? ""

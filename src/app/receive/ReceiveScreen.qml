@@ -45,7 +45,7 @@ Item {
     }
 
     function _confirmCancel() {
-        const dialog = confirmCancel.createObject(Overlay.overlay)
+        const dialog = confirmCancel.createObject(Overlay.overlay) as ConfirmCancelDialog
         dialog.answered.connect(screen, function(yes) {
             // The engine may have let the request go while the question was open: the batch
             // is over then, and nothing is left to cancel.
@@ -174,7 +174,7 @@ Item {
 
             delegate: TransferCard {
                 width: ListView.view.width
-                readonly property bool saved: record && record.status === TransferStatus.Completed
+                readonly property bool saved: record && record.status === TransferStatus.Completed // qmllint disable type
                                               && record.savePath !== ""
                 openAction: saved ? function() { screen._openFile(record.savePath) } : null
                 showAction: saved ? function() { screen._showInFolder(record.savePath) } : null

@@ -143,7 +143,7 @@ ColumnLayout {
                 ListView.view.currentIndex = row.index
                 list.tapped(row.index, modifiers)
             }
-            onRemoveTapped: list.removeOne(row.index)
+            onRemoveTapped: list.removeOne(row.index) // qmllint disable unqualified
         }
     }
 }

@@ -78,6 +78,7 @@ FocusScope {
     // The target is not the device its name says: only an explicit yes sends.
     function _confirmWarning(warning) {
         const dialog = sendWarning.createObject(Overlay.overlay, { warning: warning })
+            as SendWarningDialog
         dialog.answered.connect(screen, function(yes) {
             if (yes)
                 flow.sendDespiteWarning(files)
@@ -90,7 +91,7 @@ FocusScope {
             message: "The transfer will be stopped immediately and any partial file on the "
                      + "receiver will be deleted.",
             keepText: "Keep Sending"
-        })
+        }) as ConfirmCancelDialog
         dialog.answered.connect(screen, function(yes) {
             if (yes)
                 flow.cancel()

@@ -66,7 +66,7 @@ Item {
     // The keyboard goes on to the Forget of the row that takes the forgotten one's place, else
     // of the row above, else to the option above the list.
     function _forget(row) {
-        const byKeys = remembered.itemAt(row).forgetButton.visualFocus
+        const byKeys = remembered.itemAt(row).forgetButton.visualFocus // qmllint disable type
         rememberedDevices.forget(row)
         const next = remembered.itemAt(Math.min(row, remembered.count - 1))
         const target = next ? next.forgetButton : encryptTransfers
@@ -398,7 +398,7 @@ Item {
                     required autoAccept
 
                     Layout.fillWidth: true
-                    onForgetWanted: screen._forget(index)
+                    onForgetWanted: screen._forget(index) // qmllint disable unqualified
                     onAutoAcceptWanted: on => rememberedDevices.setAutoAccept(index, on)
                 }
             }

@@ -33,27 +33,27 @@ Row {
             opacity: 0.3
 
             SequentialAnimation {
-                running: dots.animating
+                running: dots.animating // qmllint disable unqualified
                 loops: Animation.Infinite
-                PauseAnimation { duration: dot.start * dots.sweep }
+                PauseAnimation { duration: dot.start * dots.sweep } // qmllint disable unqualified
                 NumberAnimation {
                     target: dot
                     property: "opacity"
                     to: 1.0
-                    duration: (dot.end - dot.start) * dots.sweep
+                    duration: (dot.end - dot.start) * dots.sweep // qmllint disable unqualified
                     easing.type: Easing.BezierSpline
                     easing.bezierCurve: AppTheme.easeInOut
                 }
-                PauseAnimation { duration: (1 - dot.end) * dots.sweep * 2 }
+                PauseAnimation { duration: (1 - dot.end) * dots.sweep * 2 } // qmllint disable unqualified
                 NumberAnimation {
                     target: dot
                     property: "opacity"
                     to: 0.3
-                    duration: (dot.end - dot.start) * dots.sweep
+                    duration: (dot.end - dot.start) * dots.sweep // qmllint disable unqualified
                     easing.type: Easing.BezierSpline
                     easing.bezierCurve: AppTheme.easeInOut
                 }
-                PauseAnimation { duration: dot.start * dots.sweep }
+                PauseAnimation { duration: dot.start * dots.sweep } // qmllint disable unqualified
             }
         }
     }

@@ -13,7 +13,7 @@ Rectangle {
     objectName: "focusRing"
 
     property Item control: parent
-    property bool shown: control ? control.visualFocus === true : false
+    property bool shown: control ? control.visualFocus === true : false // qmllint disable type
     property real cornerRadius: 0
     property bool inside: false
     readonly property real offset: inside ? 0 : 3

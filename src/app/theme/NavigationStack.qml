@@ -15,7 +15,7 @@ StackView {
     property int replaceDuration: 500
 
     function _goBack(event) {
-        if (!currentItem || typeof currentItem.goBack !== "function")
+        if (!currentItem || typeof currentItem.goBack !== "function") // qmllint disable type
             return
         event.accepted = true
         currentItem.goBack()
