@@ -59,7 +59,7 @@ int main(int argc, char **argv)
     TransferServiceLimits limits;
     limits.port = 0;
     service.setLimits(limits);
-    service.setSaveDirectoryOverride(work.filePath(QStringLiteral("received")));
+    service.setSaveFolderOverride(work.filePath(QStringLiteral("received")));
 
     QElapsedTimer clock;
     qint64 lastTick = 0;

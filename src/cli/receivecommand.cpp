@@ -21,7 +21,7 @@
 ReceiveCommand::ReceiveCommand(const CliOptions &options, Startup *startup, QObject *parent)
     : Command(options, startup, parent)
     , m_prompt(options.acceptAll, options.quiet,
-               [startup] { return startup->transfers()->saveDirectory(); })
+               [startup] { return startup->transfers()->prepareSaveFolder(); })
 {
     m_stopDeadline.setSingleShot(true);
     m_stopDeadline.setInterval(5000);
@@ -33,7 +33,7 @@ void ReceiveCommand::run(const DeviceInfo &self)
 {
     FileTransferService *transfers = m_startup->transfers();
     if (!m_options.directory.isEmpty()) {
-        transfers->setSaveDirectoryOverride(QDir(m_options.directory).absolutePath());
+        transfers->setSaveFolderOverride(QDir(m_options.directory).absolutePath());
     }
     connect(transfers, &FileTransferService::incomingRequest, this, &ReceiveCommand::_onRequest);
     m_startup->discovery()->setReceivingMode(true);

@@ -48,7 +48,7 @@ EncryptingPeer::EncryptingPeer(const QString &folder, std::chrono::milliseconds 
     limits.send.decision = 5s;
     service.setLimits(limits);
     service.setIdentity(identity);
-    service.setSaveDirectoryOverride(saveDirectory());
+    service.setSaveFolderOverride(saveFolder());
     QObject::connect(&service, &FileTransferService::incomingRequest, &service,
                      [this](IncomingRequest *request) {
                          requests.append(request->peerFingerprint());
@@ -75,7 +75,7 @@ DeviceInfo EncryptingPeer::self(quint16 port) const
 
 QStringList EncryptingPeer::saved() const
 {
-    return QDir(saveDirectory()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    return QDir(saveFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 bool EncryptingPeer::holdsConnections() const

@@ -30,7 +30,7 @@ public:
     bool listen();
     // This device as a sender would see it at port.
     DeviceInfo self(quint16 port) const;
-    QString saveDirectory() const { return m_folder + QStringLiteral("/received"); }
+    QString saveFolder() const { return m_folder + QStringLiteral("/received"); }
     // The files saved so far, hidden ones and folders too.
     QStringList saved() const;
     // Whether the transfer service still holds anything of a connection: a handshake, a socket

@@ -15,7 +15,7 @@ void IncomingRequestFlow::setTransferService(TransferRecordSource *service)
     if (service)
         m_requestConnection = connect(service, &TransferRecordSource::incomingRequest, this,
                                       [this, service](IncomingRequest *request) {
-                                          offer(request, service->saveDirectory());
+                                          offer(request, service->prepareSaveFolder());
                                       });
     Q_EMIT transferServiceChanged();
 }

@@ -124,9 +124,9 @@ quint16 FileTransferService::listeningPort() const
     return m_tcpServer->port();
 }
 
-void FileTransferService::setSaveDirectoryOverride(const QString &dir)
+void FileTransferService::setSaveFolderOverride(const QString &folder)
 {
-    m_saveDirectoryOverride = dir;
+    m_saveFolderOverride = folder;
 }
 
 SendSession *FileTransferService::sendFiles(const DeviceInfo &target, QList<FileSource> files)
@@ -172,7 +172,7 @@ void FileTransferService::_onSendFinished(SendSession *session, SendOutcome outc
 void FileTransferService::_handleIncomingConnection(QTcpSocket *socket, const QString &peerIp)
 {
     auto *session = new ReceiveSession(
-        socket, peerIp, [this] { return saveDirectory(); }, m_limits.receive, this);
+        socket, peerIp, [this] { return prepareSaveFolder(); }, m_limits.receive, this);
     connect(session, &ReceiveSession::requestReady, this, &FileTransferService::_publishRequest);
     connect(session, &ReceiveSession::itemsCreated, this,
             [this](const QList<TransferItem *> &items) {
@@ -240,10 +240,10 @@ void FileTransferService::_insertAtFront(const QList<TransferItem *> &items)
     m_transfers = items + m_transfers;
 }
 
-QString FileTransferService::saveDirectory() const
+QString FileTransferService::prepareSaveFolder()
 {
-    if (!m_saveDirectoryOverride.isEmpty())
-        return m_saveDirectoryOverride;
+    if (!m_saveFolderOverride.isEmpty())
+        return m_saveFolderOverride;
     return m_settings->effectiveSaveDirectory();
 }
 

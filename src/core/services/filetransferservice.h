@@ -98,11 +98,12 @@ public:
     void removeTransfers(const QStringList &ids) override;
     void clearAll() override;
 
-    // Received files go into dir (made with its parents when needed) instead of the settings'
-    // save folder.
-    void setSaveDirectoryOverride(const QString &dir);
-    // Where the next accepted batch is saved: the override, else the settings' save folder.
-    QString saveDirectory() const override;
+    // Received files go into folder (made with its parents when needed) instead of the
+    // settings' save folder.
+    void setSaveFolderOverride(const QString &folder);
+    // Where the next accepted batch is saved: the override, else the settings' save folder,
+    // which is made where it is missing.
+    QString prepareSaveFolder() override;
 
 Q_SIGNALS:
     void initialized();
@@ -139,5 +140,5 @@ private:
     bool m_initialized = false;
     QList<TransferItem *> m_transfers;
     QElapsedTimer m_sinceNotify;
-    QString m_saveDirectoryOverride;
+    QString m_saveFolderOverride;
 };

@@ -60,12 +60,12 @@ void logWarning(const QString &line)
 } // namespace
 
 ReceiveSession::ReceiveSession(QTcpSocket *socket, QString peerIp,
-                               std::function<QString()> saveDirectory, ReceiveLimits limits,
+                               std::function<QString()> prepareSaveFolder, ReceiveLimits limits,
                                QObject *parent)
     : QObject(parent)
     , m_socket(socket)
     , m_peerIp(std::move(peerIp))
-    , m_saveDirectory(std::move(saveDirectory))
+    , m_prepareSaveFolder(std::move(prepareSaveFolder))
     , m_limits(std::move(limits))
 {
     m_socket->setParent(this);
@@ -169,7 +169,7 @@ void ReceiveSession::_accept()
     _send(QByteArray(1, TransferProtocol::acceptByte));
     m_socket->flush();
     m_phase = Phase::Creating;
-    m_writer.emplace(m_saveDirectory(), m_files);
+    m_writer.emplace(m_prepareSaveFolder(), m_files);
     if (!m_writer->begin()) {
         _reportItems();
         _fail(m_writer->errorString(), Cause::Receiver);

@@ -39,8 +39,8 @@ class ReceiveSession : public QObject
     Q_DISABLE_COPY_MOVE(ReceiveSession)
 
 public:
-    // Takes ownership of the socket. saveDirectory is asked once, after an accept.
-    ReceiveSession(QTcpSocket *socket, QString peerIp, std::function<QString()> saveDirectory,
+    // Takes ownership of the socket. prepareSaveFolder is asked once, after an accept.
+    ReceiveSession(QTcpSocket *socket, QString peerIp, std::function<QString()> prepareSaveFolder,
                    ReceiveLimits limits, QObject *parent = nullptr);
     ~ReceiveSession() override;
 
@@ -130,7 +130,7 @@ private:
 
     QTcpSocket *m_socket;
     const QString m_peerIp;
-    const std::function<QString()> m_saveDirectory;
+    const std::function<QString()> m_prepareSaveFolder;
     const ReceiveLimits m_limits;
     Phase m_phase = Phase::Created;
     CancelToken m_token;

@@ -107,7 +107,7 @@ bool SettingsService::setEncryptTransfers(bool encrypt)
     return notifyAfter(m_store->setBoolean(SettingsKeys::EncryptTransfers, encrypt));
 }
 
-QString SettingsService::effectiveSaveDirectory() const
+QString SettingsService::effectiveSaveDirectory()
 {
     // An unusable chosen folder falls back silently and stays chosen: it may be usable again
     // at the next transfer (a removable drive plugged back in).

@@ -74,9 +74,10 @@ public:
     Q_INVOKABLE bool setVisibleWhileOpen(bool visible);
     Q_INVOKABLE bool setEncryptTransfers(bool encrypt);
 
-    // The folder received files go to, made if missing: the chosen folder when it can be
-    // used, else the default one. Empty when not even the default folder can be made.
-    Q_INVOKABLE QString effectiveSaveDirectory() const;
+    // Makes the folder received files go to where it is missing and returns it: the chosen
+    // folder when it can be used, else the default one. Empty when not even the default
+    // folder can be made.
+    Q_INVOKABLE QString effectiveSaveDirectory();
     // Documents/WrenRelay/received with the platform's separators; empty when the platform
     // names no Documents folder.
     static QString defaultSaveDirectory();

@@ -26,8 +26,9 @@ public:
     virtual QList<TransferItem *> transfers() const = 0;
     // True while a send that was not cancelled still has records waiting or moving.
     virtual bool isSending() const = 0;
-    // Where the next accepted batch is saved.
-    Q_INVOKABLE virtual QString saveDirectory() const = 0;
+    // Makes the save folder where it is missing and returns it: where the next accepted batch
+    // is saved.
+    Q_INVOKABLE virtual QString prepareSaveFolder() = 0;
     // The devices remembered by their certificates; null when nothing is remembered.
     virtual TrustStore *trustStore() const = 0;
     // The certificate this device presents, empty when it does not encrypt.

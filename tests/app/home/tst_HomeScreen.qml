@@ -327,7 +327,7 @@ Item {
             const saveTo = findChild(dialog, "saveFolderRow")
             compare(saveTo.label, "Save to")
             compare(saveTo.value, "…/WrenRelay/received")
-            verify(list.saveDirectory().endsWith("/Documents/WrenRelay/received"))
+            verify(list.prepareSaveFolder().endsWith("/Documents/WrenRelay/received"))
             mouseClick(findChild(dialog, "acceptButton"))
             compare(request.decision, 1)
             compare(stack.depth, 2)

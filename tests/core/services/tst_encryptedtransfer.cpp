@@ -131,7 +131,7 @@ private Q_SLOTS:
         const QList<TransferItem *> items = send(m_receiver->identity.fingerprint());
         QCOMPARE(items.size(), 1);
         QCOMPARE(items.first()->status(), TransferStatus::completed);
-        QFile received(m_receiver->saveDirectory() + QStringLiteral("/photo.raw"));
+        QFile received(m_receiver->saveFolder() + QStringLiteral("/photo.raw"));
         QVERIFY(received.open(QIODevice::ReadOnly));
         QVERIFY(received.readAll() == m_content);
 

@@ -42,7 +42,7 @@ public:
         , service(&discovery, &settings)
     {
         service.setLimits(limits());
-        service.setSaveDirectoryOverride(saveDirectory());
+        service.setSaveFolderOverride(saveFolder());
     }
 
     static TransferServiceLimits limits()
@@ -69,7 +69,7 @@ public:
                 QStringLiteral("linux")};
     }
 
-    QString saveDirectory() const { return m_folder + QStringLiteral("/received"); }
+    QString saveFolder() const { return m_folder + QStringLiteral("/received"); }
     QStringList storedHistory() { return settings.store().textList(SettingsKeys::TransferHistory); }
 
 private:
@@ -373,7 +373,7 @@ void TestFileTransferService::wholeTransferBetweenServices()
             QCOMPARE(item->status(), TransferStatus::completed);
     }
     for (const FileSource &file : files) {
-        QFile copy(receiver.saveDirectory() + QLatin1Char('/') + file.name);
+        QFile copy(receiver.saveFolder() + QLatin1Char('/') + file.name);
         QVERIFY2(copy.open(QIODevice::ReadOnly), qPrintable(copy.fileName()));
         QFile original(*file.path);
         QVERIFY(original.open(QIODevice::ReadOnly));
@@ -418,8 +418,7 @@ void TestFileTransferService::batchesAreKeptApartWithTheirSavedNames()
     const QList<TransferItem *> received = receiver.service.transfers();
     QCOMPARE(received.at(0)->savedName(), QStringLiteral("pic1(1).jpg"));
     QCOMPARE(received.at(0)->fileName(), QStringLiteral("pic1.jpg"));
-    QCOMPARE(*received.at(0)->savePath(),
-             receiver.saveDirectory() + QStringLiteral("/pic1(1).jpg"));
+    QCOMPARE(*received.at(0)->savePath(), receiver.saveFolder() + QStringLiteral("/pic1(1).jpg"));
     QCOMPARE(received.at(2)->savedName(), QStringLiteral("pic1.jpg"));
 
     QSignalSpy changed(&receiver.service, &FileTransferService::changed);
@@ -582,7 +581,7 @@ void TestFileTransferService::cancelStopsOnlyItsOwnBatch()
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QVERIFY(saved.readAll() == second);
     // The first batch's partial file is gone.
-    QCOMPARE(QDir(receiver.saveDirectory()).entryList(QDir::Files),
+    QCOMPARE(QDir(receiver.saveFolder()).entryList(QDir::Files),
              QStringList {QStringLiteral("second.bin")});
 }
 

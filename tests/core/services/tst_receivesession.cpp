@@ -132,13 +132,13 @@ class ReceiveRun
 {
 public:
     explicit ReceiveRun(ReceiveLimits limits = {})
-        : saveDirectory(folder.path())
+        : saveFolder(folder.path())
     {
         LoopbackPair pair = LoopbackPair::open();
         Q_ASSERT(pair.isValid());
         sender = std::make_unique<RawSender>(std::move(pair.client));
         session = new ReceiveSession(
-            pair.server.release(), QStringLiteral("127.0.0.1"), [this] { return saveDirectory; },
+            pair.server.release(), QStringLiteral("127.0.0.1"), [this] { return saveFolder; },
             std::move(limits), &owner);
         QObject::connect(session, &ReceiveSession::requestReady, &owner,
                          [this](IncomingRequest *request) { requests << request; });
@@ -176,7 +176,7 @@ public:
     QString pathOf(const QString &name) const { return folder.filePath(name); }
 
     QTemporaryDir folder;
-    QString saveDirectory;
+    QString saveFolder;
     QObject owner;
     std::unique_ptr<RawSender> sender;
     QPointer<ReceiveSession> session;
@@ -474,8 +474,8 @@ private Q_SLOTS:
     {
         LogCapture log;
         ReceiveRun run;
-        run.saveDirectory = run.pathOf(QStringLiteral("plain"));
-        QFile plain(run.saveDirectory);
+        run.saveFolder = run.pathOf(QStringLiteral("plain"));
+        QFile plain(run.saveFolder);
         QVERIFY(plain.open(QIODevice::WriteOnly));
         plain.close();
 
@@ -615,8 +615,8 @@ private Q_SLOTS:
         QFETCH(QString, because);
         LogCapture log;
         ReceiveRun run;
-        run.saveDirectory = run.pathOf(QStringLiteral("save"));
-        QVERIFY(QDir().mkpath(run.saveDirectory));
+        run.saveFolder = run.pathOf(QStringLiteral("save"));
+        QVERIFY(QDir().mkpath(run.saveFolder));
         QList<File> files {{QStringLiteral("a.txt"), 1}};
         if (fault == OwnFault::NameTooLong)
             files.append({QString(300, u'x'), 1});
@@ -631,10 +631,10 @@ private Q_SLOTS:
         QVERIFY(run.offer(files));
         QTRY_COMPARE(run.created.size(), files.size());
         if (fault == OwnFault::LinkInTheWay)
-            QVERIFY(QFile::link(run.pathOf(QString()),
-                                run.saveDirectory + QStringLiteral("/top/late")));
+            QVERIFY(
+                QFile::link(run.pathOf(QString()), run.saveFolder + QStringLiteral("/top/late")));
         if (fault == OwnFault::SaveFolderRemoved)
-            QVERIFY(QDir(run.saveDirectory).removeRecursively());
+            QVERIFY(QDir(run.saveFolder).removeRecursively());
 
         run.sender->send(QByteArray(files.size(), 'd'));
         QVERIFY(run.waitFinished());
@@ -841,7 +841,7 @@ private Q_SLOTS:
                                       QStringLiteral("a(1).jpg")};
         for (const QStringList &tops : {firstTops, secondTops}) {
             ReceiveRun run;
-            run.saveDirectory = save.path();
+            run.saveFolder = save.path();
             QVERIFY(run.offer(files));
             run.sender->send(data);
             QVERIFY(run.waitFinished());
@@ -897,9 +897,9 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         ReceiveRun run;
         const QString outside = run.pathOf(QStringLiteral("outside"));
-        run.saveDirectory = run.pathOf(QStringLiteral("save"));
-        QVERIFY(QDir().mkpath(outside) && QDir().mkpath(run.saveDirectory));
-        const QString link = run.saveDirectory + QStringLiteral("/link");
+        run.saveFolder = run.pathOf(QStringLiteral("save"));
+        QVERIFY(QDir().mkpath(outside) && QDir().mkpath(run.saveFolder));
+        const QString link = run.saveFolder + QStringLiteral("/link");
         QVERIFY(QFile::link(outside, link));
 
         QVERIFY(run.offer({{announced, 3}}));
@@ -907,8 +907,8 @@ private Q_SLOTS:
         QVERIFY(run.waitFinished());
 
         QCOMPARE(run.sender->counts(completedStatus), QList<qint64> {3});
-        QCOMPARE(*run.created.first()->savePath(), run.saveDirectory + u'/' + expected);
-        QCOMPARE(readFile(run.saveDirectory + u'/' + expected), QByteArray("abc"));
+        QCOMPARE(*run.created.first()->savePath(), run.saveFolder + u'/' + expected);
+        QCOMPARE(readFile(run.saveFolder + u'/' + expected), QByteArray("abc"));
         QCOMPARE(entriesOf(run.folder.path()),
                  (QStringList {QStringLiteral("outside"), QStringLiteral("save")}));
         QVERIFY(entriesOf(outside).isEmpty());
@@ -922,7 +922,7 @@ private Q_SLOTS:
     {
         ReceiveRun run;
         const QString outside = run.pathOf(QStringLiteral("outside"));
-        run.saveDirectory = run.pathOf(QStringLiteral("save"));
+        run.saveFolder = run.pathOf(QStringLiteral("save"));
         QVERIFY(QDir().mkpath(outside));
         constexpr int fileCount = 100;
         QList<File> files;
@@ -931,7 +931,7 @@ private Q_SLOTS:
         files.append({QStringLiteral("top/late/x"), 1});
         QVERIFY(run.offer(files));
         QTRY_COMPARE(run.created.size(), fileCount);
-        const QString late = run.saveDirectory + QStringLiteral("/top/late");
+        const QString late = run.saveFolder + QStringLiteral("/top/late");
         QVERIFY(!QFileInfo::exists(late));
         QVERIFY(QFile::link(outside, late));
 
@@ -953,16 +953,16 @@ private Q_SLOTS:
         const NamedFiles named;
         ReceiveRun run;
         const QString outside = run.pathOf(QStringLiteral("outside"));
-        run.saveDirectory = run.pathOf(QStringLiteral("save"));
-        QVERIFY(QDir().mkpath(outside) && QDir().mkpath(run.saveDirectory));
+        run.saveFolder = run.pathOf(QStringLiteral("save"));
+        QVERIFY(QDir().mkpath(outside) && QDir().mkpath(run.saveFolder));
         const QStringList names {QStringLiteral("a.bin"), QStringLiteral("b.bin")};
         for (const QString &name : names)
             writeFile(outside + u'/' + name, "keep");
         QVERIFY(run.offer({{QStringLiteral("t/s/a.bin"), 10}, {QStringLiteral("t/s/b.bin"), 10}}));
         run.sender->send(randomBytes(5));
         QTRY_COMPARE(run.created.value(0) ? run.created[0]->bytesTransferred() : 0, 5);
-        const QString folder = run.saveDirectory + QStringLiteral("/t/s");
-        const QString aside = run.saveDirectory + QStringLiteral("/t/aside");
+        const QString folder = run.saveFolder + QStringLiteral("/t/s");
+        const QString aside = run.saveFolder + QStringLiteral("/t/aside");
         QCOMPARE(entriesOf(folder), names);
         QVERIFY(QDir().rename(folder, aside));
         QVERIFY(QFile::link(outside, folder));
@@ -1024,26 +1024,26 @@ private Q_SLOTS:
         QList<int> topOpenings;
         for (int depth : {10, 200}) {
             ReceiveRun run;
-            run.saveDirectory = run.pathOf(QStringLiteral("save"));
-            QVERIFY(QDir().mkpath(run.saveDirectory + QStringLiteral("/before/inner")));
-            writeFile(run.saveDirectory + QStringLiteral("/kept.txt"), "kept");
+            run.saveFolder = run.pathOf(QStringLiteral("save"));
+            QVERIFY(QDir().mkpath(run.saveFolder + QStringLiteral("/before/inner")));
+            writeFile(run.saveFolder + QStringLiteral("/kept.txt"), "kept");
             QString name;
             for (int level = 0; level < depth; ++level)
                 name += QStringLiteral("d/");
             QVERIFY(run.offer({{name + QStringLiteral("x.bin"), 10}}));
             QTRY_COMPARE(run.created.size(), 1);
-            FolderOpenings openings(run.saveDirectory);
+            FolderOpenings openings(run.saveFolder);
             QCOMPARE(openings.of("d"), 0);
 
             run.sender->close();
             QVERIFY(QTest::qWaitFor([&run] { return run.finishedCount > 0; }));
 
             QCOMPARE(run.created.first()->status(), TransferStatus::failed);
-            QCOMPARE(entriesOf(run.saveDirectory),
+            QCOMPARE(entriesOf(run.saveFolder),
                      (QStringList {QStringLiteral("before"), QStringLiteral("kept.txt")}));
-            QCOMPARE(entriesOf(run.saveDirectory + QStringLiteral("/before")),
+            QCOMPARE(entriesOf(run.saveFolder + QStringLiteral("/before")),
                      QStringList {QStringLiteral("inner")});
-            QCOMPARE(readFile(run.saveDirectory + QStringLiteral("/kept.txt")), QByteArray("kept"));
+            QCOMPARE(readFile(run.saveFolder + QStringLiteral("/kept.txt")), QByteArray("kept"));
             topOpenings << openings.of("d");
         }
         QCOMPARE(topOpenings.last(), topOpenings.first());
