@@ -1,0 +1,37 @@
+#include "app/components/spokentext.h"
+
+SpokenText::SpokenText(QObject *parent)
+    : QObject(parent)
+{
+    m_quiet.setSingleShot(true);
+    m_quiet.setInterval(defaultIntervalMs);
+    connect(&m_quiet, &QTimer::timeout, this, [this] {
+        if (m_spoken != m_text)
+            speak();
+    });
+}
+
+void SpokenText::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    Q_EMIT textChanged();
+    if (!m_quiet.isActive())
+        speak();
+}
+
+void SpokenText::setInterval(int interval)
+{
+    if (interval == m_quiet.interval())
+        return;
+    m_quiet.setInterval(interval);
+    Q_EMIT intervalChanged();
+}
+
+void SpokenText::speak()
+{
+    m_spoken = m_text;
+    Q_EMIT spokenChanged();
+    m_quiet.start();
+}
