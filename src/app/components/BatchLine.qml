@@ -7,7 +7,8 @@ import Pebblecast
 
 // Where a whole batch stands, above its cards: a bar of its bytes in the colour of its phase;
 // below it the files done of all and the per cent; then the bytes done of all and, while the
-// batch moves, its speed and the time it still needs.
+// batch moves, its speed and the time it still needs. A screen reader hears it as one progress
+// item that says all of it, told at most every few seconds.
 ColumnLayout {
     id: line
 
@@ -21,6 +22,16 @@ ColumnLayout {
                                           ? AppTheme.interrupted : AppTheme.statusInProgress
 
     spacing: 6
+    Accessible.role: Accessible.ProgressBar
+    Accessible.name: spoken.spoken
+
+    SpokenText {
+        id: spoken
+        text: [line.batch.filesLabel, line.batch.percentLabel, line.batch.bytesLabel]
+              .concat(line.batch.moving ? [line.batch.speedLabel,
+                                           line.batch.remainingLabel + " left"] : [])
+              .join(", ")
+    }
 
     Rectangle {
         Layout.fillWidth: true
@@ -43,6 +54,7 @@ ColumnLayout {
 
         Text {
             objectName: "fileCount"
+            Accessible.ignored: true
             Layout.fillWidth: true
             textFormat: Text.PlainText
             text: line.batch.filesLabel
@@ -53,6 +65,7 @@ ColumnLayout {
         }
         Text {
             objectName: "percent"
+            Accessible.ignored: true
             textFormat: Text.PlainText
             text: line.batch.percentLabel
             font.family: AppFonts.sans
@@ -68,6 +81,7 @@ ColumnLayout {
 
         Text {
             objectName: "batchBytes"
+            Accessible.ignored: true
             Layout.fillWidth: true
             textFormat: Text.PlainText
             text: line.batch.bytesLabel
@@ -78,6 +92,7 @@ ColumnLayout {
         }
         Text {
             objectName: "batchSpeed"
+            Accessible.ignored: true
             visible: line.batch.moving
             textFormat: Text.PlainText
             text: line.batch.speedLabel
@@ -87,6 +102,7 @@ ColumnLayout {
         }
         Text {
             objectName: "batchRemaining"
+            Accessible.ignored: true
             visible: line.batch.moving
             textFormat: Text.PlainText
             text: "ETA: " + line.batch.remainingLabel

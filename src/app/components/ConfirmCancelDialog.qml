@@ -16,6 +16,9 @@ ModalDialog {
 
     signal answered(bool yes)
 
+    Accessible.name: titleText.text
+    Accessible.description: message
+
     // Where the keyboard was before the dialog took it; it goes back there on close. A dialog
     // asked for with the keys shows its focus ring at once, one asked for with a tap does not.
     property Item _focusBefore: null
@@ -44,7 +47,10 @@ ModalDialog {
         spacing: 12
 
         Text {
+            id: titleText
             objectName: "cancelTitle"
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             textFormat: Text.PlainText
             text: "Cancel Transfer?"
             font.family: AppFonts.sans
@@ -53,6 +59,7 @@ ModalDialog {
             color: AppTheme.text
         }
         Text {
+            Accessible.name: text
             Layout.fillWidth: true
             objectName: "cancelMessage"
             textFormat: Text.PlainText

@@ -35,6 +35,7 @@ ColumnLayout {
     }
     Text {
         objectName: "emptyTitle"
+        Accessible.name: text
         Layout.alignment: Qt.AlignHCenter
         textFormat: Text.PlainText
         text: state.title
@@ -45,6 +46,7 @@ ColumnLayout {
     }
     Text {
         objectName: "emptyHint"
+        Accessible.name: text
         Layout.alignment: Qt.AlignHCenter
         Layout.maximumWidth: 300
         textFormat: Text.PlainText

@@ -67,6 +67,7 @@ ModalDialog {
     width: Math.min(parent ? parent.width - 32 : 560, 560)
     height: Math.min(parent ? parent.height - 64 : 640, 640)
     padding: 20
+    Accessible.name: title
     onOpened: list.forceActiveFocus()
 
     FolderBrowser {
@@ -82,6 +83,8 @@ ModalDialog {
 
         Text {
             objectName: "pickerTitle"
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             Layout.fillWidth: true
             textFormat: Text.PlainText
             text: picker.title
@@ -106,6 +109,7 @@ ModalDialog {
             }
             Text {
                 objectName: "pickerFolder"
+                Accessible.name: text
                 Layout.fillWidth: true
                 textFormat: Text.PlainText
                 text: browser.folder
@@ -149,6 +153,7 @@ ModalDialog {
 
             Text {
                 objectName: "pickerEmpty"
+                Accessible.name: text
                 anchors.centerIn: parent
                 visible: list.count === 0
                 textFormat: Text.PlainText
@@ -163,6 +168,7 @@ ModalDialog {
 
         Text {
             objectName: "pickerChoice"
+            Accessible.name: text
             Layout.fillWidth: true
             textFormat: Text.PlainText
             text: picker.folders

@@ -7,7 +7,9 @@ import Pebblecast
 
 // One entry of the file picker: its glyph, name, size and date, each in a column of its own so
 // that none runs into another; the name gives way first, cut with an ellipsis, and the date
-// goes when the row is too narrow for it.
+// goes when the row is too narrow for it. A screen reader hears it as one selectable item;
+// pressing it does what Enter does (a folder opens, a file is chosen alone), and toggling it adds
+// it to the selection or takes it out, as Control with a tap does.
 Rectangle {
     id: row
 
@@ -24,6 +26,12 @@ Rectangle {
     signal activated()
 
     implicitHeight: 40
+    Accessible.role: Accessible.ListItem
+    Accessible.name: row.isFolder ? row.name + ", folder" : row.name + ", " + row.sizeText
+    Accessible.selectable: true
+    Accessible.selected: row.selected
+    Accessible.onPressAction: row.activated()
+    Accessible.onToggleAction: row.tapped(Qt.ControlModifier)
     radius: 8
     color: selected ? AppTheme.withAlpha(AppTheme.primary, 0.10)
                     : hover.hovered ? AppTheme.withAlpha(AppTheme.text, 0.04) : "transparent"
@@ -53,6 +61,7 @@ Rectangle {
         }
         Text {
             objectName: "entryName"
+            Accessible.ignored: true
             Layout.fillWidth: true
             Layout.minimumWidth: 0
             textFormat: Text.PlainText
@@ -66,6 +75,7 @@ Rectangle {
         }
         Text {
             objectName: "entrySize"
+            Accessible.ignored: true
             visible: !row.isFolder
             textFormat: Text.PlainText
             text: row.sizeText
@@ -75,6 +85,7 @@ Rectangle {
         }
         Text {
             objectName: "entryDate"
+            Accessible.ignored: true
             // Room for a name of some length first.
             visible: row.width >= 320
             textFormat: Text.PlainText

@@ -6,7 +6,8 @@ import Pebblecast
 
 // A short notice at the bottom of the window: show(text, duration) fades it in, and it fades out
 // again after duration milliseconds (the default one when not given). A second notice replaces
-// the first.
+// the first. A screen reader hears each notice: the bar is an alert that shows, and a notice
+// that replaces another one changes its name.
 Rectangle {
     id: bar
 
@@ -28,6 +29,8 @@ Rectangle {
     border.color: AppTheme.border
     opacity: 0
     visible: opacity > 0
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: label.text
 
     Behavior on opacity {
         NumberAnimation { duration: 200 }
@@ -42,6 +45,7 @@ Rectangle {
         id: label
         textFormat: Text.PlainText
         objectName: "snackText"
+        Accessible.ignored: true
         anchors.centerIn: parent
         width: Math.min(implicitWidth, bar.width - 40)
         wrapMode: Text.Wrap

@@ -16,6 +16,7 @@ Item {
     readonly property alias animating: turn.running
 
     implicitWidth: 18
+    Accessible.ignored: true
     implicitHeight: 18
 
     Canvas {

@@ -6,7 +6,8 @@ import QtQuick
 import Pebblecast
 
 // How a transfer's status looks wherever it is shown, on a card or in a chip: its colour, its
-// short label and its glyph. The colours are the same in both themes.
+// short label, its glyph and the words a screen reader says of it. The colours are the same in
+// both themes.
 QtObject {
     function color(status: int): color {
         switch (status) {
@@ -25,6 +26,17 @@ QtObject {
         case TransferStatus.Failed: return "Failed"
         case TransferStatus.Cancelled: return "Cancelled"
         default: return "Pending"
+        }
+    }
+
+    // What a screen reader says of the status; a running transfer says which way it goes.
+    function spoken(status: int, receiving: bool): string {
+        switch (status) {
+        case TransferStatus.InProgress: return receiving ? "Receiving" : "Sending"
+        case TransferStatus.Completed: return "Done"
+        case TransferStatus.Failed: return "Failed"
+        case TransferStatus.Cancelled: return "Cancelled"
+        default: return "Waiting"
         }
     }
 

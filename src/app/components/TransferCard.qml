@@ -9,6 +9,10 @@ import Pebblecast
 // while it runs, how far, how fast and how long still. The card binds to the record's own
 // properties; only the speed and the remaining time, which move on with time alone, are read
 // again every 300 ms while the transfer is in progress.
+//
+// A screen reader hears the card as one item that says all of it: the name, the status, how far
+// in percent, the speed and the time left. It tells a change at most every few seconds, which is
+// as often as a person can listen to a transfer moving on.
 Rectangle {
     id: card
 
@@ -40,6 +44,19 @@ Rectangle {
         etaLabel = record.etaLabel()
     }
 
+    function _spokenSummary() {
+        if (!record)
+            return ""
+        const parts = [fileNameText.text, peerLineText.text, StatusLook.spoken(status, receiving)]
+        if (showsProgress)
+            parts.push(Math.round(progress * 100) + "%")
+        if (inProgress && speedLabel.length > 0)
+            parts.push(speedLabel, etaLabel + " left")
+        if (showsError)
+            parts.push(errorMessage)
+        return parts.join(", ")
+    }
+
     function _fileIcon(fileName) {
         const extension = fileName.substring(fileName.lastIndexOf(".") + 1).toLowerCase()
         switch (extension) {
@@ -55,10 +72,17 @@ Rectangle {
 
 
     implicitHeight: column.implicitHeight + 2 * 16
+    Accessible.role: Accessible.ListItem
+    Accessible.name: spoken.spoken
     radius: 14
     color: AppTheme.surfaceOf(card)
     border.width: 1
     border.color: AppTheme.borderOf(card)
+
+    SpokenText {
+        id: spoken
+        text: card._spokenSummary()
+    }
 
     Timer {
         id: refreshTimer
@@ -100,7 +124,9 @@ Rectangle {
                 spacing: 2
 
                 ThemedText {
+                    id: fileNameText
                     objectName: "fileName"
+                    Accessible.ignored: true
                     Layout.fillWidth: true
                     role: "titleMedium"
                     // A received file under the name it was saved as, where that was taken.
@@ -121,7 +147,9 @@ Rectangle {
                         color: card.receiving ? AppTheme.accent : AppTheme.primary
                     }
                     ThemedText {
+                        id: peerLineText
                         objectName: "peerLine"
+                        Accessible.ignored: true
                         Layout.fillWidth: true
                         role: "bodySmall"
                         elide: Text.ElideRight
@@ -169,12 +197,14 @@ Rectangle {
 
                 ThemedText {
                     objectName: "amounts"
+                    Accessible.ignored: true
                     Layout.fillWidth: true
                     role: "bodySmall"
                     text: card.transferredLabel + " / " + (card.record ? card.record.fileSizeLabel : "")
                 }
                 ThemedText {
                     objectName: "speed"
+                    Accessible.ignored: true
                     visible: card.inProgress
                     role: "bodySmall"
                     color: AppTheme.accent
@@ -182,12 +212,14 @@ Rectangle {
                 }
                 ThemedText {
                     objectName: "eta"
+                    Accessible.ignored: true
                     visible: card.inProgress
                     role: "bodySmall"
                     text: "ETA: " + card.etaLabel
                 }
                 ThemedText {
                     objectName: "percent"
+                    Accessible.ignored: true
                     visible: card.completed
                     role: "bodySmall"
                     color: card.statusColor
@@ -218,6 +250,7 @@ Rectangle {
                 }
                 ThemedText {
                     objectName: "errorText"
+                    Accessible.ignored: true
                     Layout.fillWidth: true
                     role: "bodySmall"
                     color: AppTheme.error

@@ -14,6 +14,7 @@ Text {
 
     visible: text.length > 0
     textFormat: Text.PlainText
+    Accessible.name: text
     font.family: AppFonts.sans
     font.pixelSize: 11
     font.weight: warns ? 600 : 400

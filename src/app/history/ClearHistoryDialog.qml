@@ -21,6 +21,8 @@ ModalDialog {
     }
 
     cornerRadius: 18
+    Accessible.name: titleText.text
+    Accessible.description: messageText.text
     onOpened: cancelButton.forceActiveFocus()
     onClosed: {
         if (!_answered)
@@ -31,6 +33,7 @@ ModalDialog {
         spacing: 12
 
         Text {
+            id: titleText
             objectName: "clearTitle"
             textFormat: Text.PlainText
             text: "Clear all history?"
@@ -40,6 +43,7 @@ ModalDialog {
             color: AppTheme.text
         }
         Text {
+            id: messageText
             Layout.fillWidth: true
             textFormat: Text.PlainText
             text: "This will remove all transfer records. This cannot be undone."

@@ -25,6 +25,7 @@ ColumnLayout {
 
         Text {
             objectName: "batchFileName"
+            Accessible.name: text
             Layout.fillWidth: true
             text: file.record ? file.record.savedName : ""
             color: AppTheme.text
@@ -37,6 +38,7 @@ ColumnLayout {
         }
         Text {
             objectName: "fileSize"
+            Accessible.name: text
             text: file.record ? file.record.fileSizeLabel : ""
             color: AppTheme.mutedOf(file)
             font.family: AppFonts.sans
@@ -50,6 +52,7 @@ ColumnLayout {
     }
     Text {
         objectName: "reason"
+        Accessible.name: text
         Layout.fillWidth: true
         visible: file.ended && text !== ""
         text: file.record ? file.record.errorMessage : ""

@@ -66,6 +66,8 @@ Rectangle {
                 rightPadding: 4
                 Accessible.name: row.prefix + row.peerName + ", " + row.summary + ", " + row.when
                                  + ", " + row.outcomeLabel
+                // Qt Quick has no expanded state to give it: the description tells it instead.
+                Accessible.description: row.open ? "Files shown" : "Files hidden"
                 Keys.onReturnPressed: header.clicked()
                 Keys.onEnterPressed: header.clicked()
                 onClicked: row.toggleRequested()
@@ -177,6 +179,7 @@ Rectangle {
                 glyphSize: 18
                 glyphColor: AppTheme.mutedOf(row)
                 tip: "Remove"
+                Accessible.description: header.Accessible.name
                 onClicked: row.removeRequested()
             }
         }

@@ -118,11 +118,14 @@ Item {
 
         IconButton {
             objectName: "backButton"
+            Accessible.name: "Back"
             glyph: "arrow_back"
             glyphColor: AppTheme.text
             onClicked: screen.goBack()
         }
         Text {
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             Layout.fillWidth: true
             textFormat: Text.PlainText
             text: "History"

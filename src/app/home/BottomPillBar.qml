@@ -7,7 +7,7 @@ import Pebblecast
 
 // The home screen's two tabs as a pill: a highlight under the current tab slides to the other
 // half when the tab changes. A tap in a half asks for that tab; so do Space, Enter and Return
-// while the keyboard has it.
+// while the keyboard has it. A screen reader hears a list of two tabs, the current one selected.
 Rectangle {
     id: bar
 
@@ -15,6 +15,7 @@ Rectangle {
     signal tabTapped(int index)
 
     implicitHeight: 52
+    Accessible.role: Accessible.PageTabList
     radius: height / 2
     color: AppTheme.surfaceOf(bar)
     border.width: 1
@@ -57,6 +58,9 @@ Rectangle {
             Keys.onReturnPressed: tab.clicked()
             Keys.onEnterPressed: tab.clicked()
             onClicked: tab.bar.tabTapped(tab.index)
+            Accessible.role: Accessible.PageTab
+            Accessible.selectable: true
+            Accessible.selected: tab.bar.currentTab === tab.index
 
             contentItem: Text {
                 textFormat: Text.PlainText

@@ -6,7 +6,8 @@ import QtQuick.Layouts
 import Pebblecast
 
 // One ready peer: its platform, name and address. A tap anywhere on it chooses it, and so do
-// Space, Enter and Return while the keyboard has it.
+// Space, Enter and Return while the keyboard has it. A screen reader hears it as one button that
+// says all of that.
 PressableBox {
     id: tile
 
@@ -25,6 +26,7 @@ PressableBox {
     leftPadding: 16
     rightPadding: 12
     onClicked: tile.tapped()
+    Accessible.name: [tile.name, tile.trustMark, tile.ip].filter(part => part.length > 0).join(", ")
 
     contentItem: RowLayout {
         spacing: 12

@@ -38,6 +38,7 @@ Rectangle {
         }
         Text {
             objectName: "bannerText"
+            Accessible.name: text
             Layout.fillWidth: true
             textFormat: Text.PlainText
             text: banner.scanning ? "Scanning dropped files…" : banner.text

@@ -261,6 +261,8 @@ Item {
 
             Text {
                 objectName: "title"
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 textFormat: Text.PlainText

@@ -59,6 +59,7 @@ Item {
                 }
                 Text {
                     objectName: "scanningLabel"
+                    Accessible.name: text
                     visible: tab.refreshing
                     textFormat: Text.PlainText
                     text: "Scanning…"

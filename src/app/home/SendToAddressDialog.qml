@@ -21,6 +21,8 @@ ModalDialog {
         target.find(hostField.text, portField.text)
     }
 
+    Accessible.name: titleText.text
+    Accessible.description: messageText.text
     onOpened: hostField.forceActiveFocus(Qt.TabFocusReason)
 
     AddressTarget {
@@ -37,7 +39,10 @@ ModalDialog {
         spacing: 12
 
         Text {
+            id: titleText
             objectName: "addressTitle"
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             textFormat: Text.PlainText
             text: "Send to an address"
             font.family: AppFonts.sans
@@ -46,6 +51,8 @@ ModalDialog {
             color: AppTheme.text
         }
         Text {
+            id: messageText
+            Accessible.name: text
             Layout.fillWidth: true
             textFormat: Text.PlainText
             text: "For networks where devices cannot see each other, such as guest Wi-Fi or a VPN."
@@ -75,6 +82,7 @@ ModalDialog {
         Text {
             id: error
             objectName: "addressError"
+            Accessible.role: Accessible.AlertMessage
             Layout.fillWidth: true
             visible: text.length > 0
             font.family: AppFonts.sans

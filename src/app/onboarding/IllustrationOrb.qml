@@ -21,6 +21,7 @@ Item {
     readonly property bool animating: current && AppTheme.animates(orb)
 
     implicitWidth: 140
+    Accessible.ignored: true
     implicitHeight: 140
 
     SequentialAnimation {

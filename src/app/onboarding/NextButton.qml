@@ -7,7 +7,7 @@ import Pebblecast
 
 // The onboarding's wide button: "Next" with an arrow on the primary colour, and on the last
 // page "Get Started" on a gradient from the primary to the accent colour. Tab reaches it;
-// Space, Enter and Return press it.
+// Space, Enter and Return press it, and so does a screen reader's press.
 Item {
     id: button
 
@@ -21,6 +21,11 @@ Item {
 
     implicitHeight: 52
     activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: last ? getStartedLabel.text : nextLabelText.text
+    Accessible.focusable: true
+    Accessible.focused: activeFocus
+    Accessible.onPressAction: button.clicked()
     Keys.onSpacePressed: button.clicked()
     Keys.onReturnPressed: button.clicked()
     Keys.onEnterPressed: button.clicked()
@@ -65,7 +70,9 @@ Item {
             visible: opacity > 0
 
             Text {
+                id: nextLabelText
                 anchors.verticalCenter: parent.verticalCenter
+                Accessible.ignored: true
                 textFormat: Text.PlainText
                 text: "Next"
                 color: AppTheme.white
@@ -80,7 +87,9 @@ Item {
             }
         }
         Text {
+            id: getStartedLabel
             objectName: "getStartedLabel"
+            Accessible.ignored: true
             anchors.centerIn: parent
             opacity: button.look
             visible: opacity > 0

@@ -32,6 +32,8 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             textFormat: Text.PlainText
             text: page.record.title
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             color: AppTheme.text
             font.family: AppFonts.sans
             font.pixelSize: 28
@@ -50,6 +52,8 @@ Item {
             wrapMode: Text.WordWrap
             textFormat: Text.PlainText
             text: page.record.body.replace(/(\S)-(\S)/g, "$1\u2060-\u2060$2")
+            // The reader gets the words without the joiners.
+            Accessible.name: page.record.body
             color: AppTheme.secondaryOf(page)
             font.family: AppFonts.sans
             font.pixelSize: 14

@@ -10,6 +10,7 @@ Rectangle {
     property bool current: false
 
     width: current ? 22 : 7
+    Accessible.ignored: true
     height: 7
     radius: 4
     color: current ? AppTheme.primary : AppTheme.withAlpha(AppTheme.primary, 0.25)

@@ -11,7 +11,9 @@ import Pebblecast
 // keyboard starts on Accept: Enter or Return presses the button that has it, Tab moves
 // between the two, and Escape declines, the safe answer. The dialog comes up by itself, so
 // the focus ring waits for the first Tab. For a verified sender a checkbox offers to accept its
-// next batches without asking; it counts only with Accept.
+// next batches without asking; it counts only with Accept. A screen reader says, as it opens,
+// the title and every fact shown: the sender, who the device is, the count and size, the folder,
+// the space and the question.
 ModalDialog {
     id: dialog
 
@@ -56,6 +58,10 @@ ModalDialog {
     }
 
     closePolicy: Popup.NoAutoClose
+    Accessible.name: title
+    Accessible.description: [fromRow, trustRow, totalRow, saveFolderRow, spaceRow]
+                            .filter(row => row.visible).map(row => row.spoken)
+                            .concat([question]).join(". ")
     onOpened: acceptButton.forceActiveFocus(Qt.OtherFocusReason)
 
     contentItem: ColumnLayout {
@@ -79,6 +85,8 @@ ModalDialog {
             }
             Text {
                 objectName: "dialogTitle"
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 Layout.fillWidth: true
                 textFormat: Text.PlainText
                 text: dialog.title
@@ -90,6 +98,7 @@ ModalDialog {
         }
 
         InfoRow {
+            id: fromRow
             objectName: "fromRow"
             Layout.fillWidth: true
             glyph: "person"
@@ -97,6 +106,7 @@ ModalDialog {
             value: dialog.request ? dialog.request.senderName : ""
         }
         InfoRow {
+            id: trustRow
             objectName: "trustRow"
             Layout.fillWidth: true
             visible: dialog.trustNote.length > 0
@@ -107,6 +117,7 @@ ModalDialog {
             valueColor: dialog.trustWarning ? AppTheme.error : AppTheme.text
         }
         InfoRow {
+            id: totalRow
             objectName: "totalRow"
             Layout.fillWidth: true
             glyph: "data_usage"
@@ -114,6 +125,7 @@ ModalDialog {
             value: dialog.summary
         }
         InfoRow {
+            id: saveFolderRow
             objectName: "saveFolderRow"
             Layout.fillWidth: true
             visible: dialog.saveFolder.length > 0
@@ -146,6 +158,7 @@ ModalDialog {
                 }
                 Text {
                     objectName: "fileName"
+                    Accessible.name: text
                     Layout.fillWidth: true
                     textFormat: Text.PlainText
                     text: parent.modelData.name
@@ -157,6 +170,7 @@ ModalDialog {
                     maximumLineCount: 1
                 }
                 Text {
+                    Accessible.name: text
                     textFormat: Text.PlainText
                     text: ByteFormat.format(parent.modelData.size)
                     font.family: AppFonts.sans
@@ -168,6 +182,7 @@ ModalDialog {
 
         Text {
             objectName: "moreFiles"
+            Accessible.name: text
             Layout.fillWidth: true
             // Under the names, as far below the last one as the names are apart.
             Layout.leftMargin: 22
@@ -181,6 +196,7 @@ ModalDialog {
         }
 
         InfoRow {
+            id: spaceRow
             objectName: "spaceRow"
             Layout.fillWidth: true
             visible: dialog.spaceNote.length > 0
@@ -197,6 +213,7 @@ ModalDialog {
 
         Text {
             objectName: "question"
+            Accessible.name: text
             Layout.fillWidth: true
             textFormat: Text.PlainText
             text: dialog.question

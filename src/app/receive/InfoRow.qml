@@ -6,7 +6,7 @@ import QtQuick.Layouts
 import Pebblecast
 
 // One fact of a dialog: a glyph, a label and its value; a warning gives the glyph and the value
-// its own colour.
+// its own colour. What a screen reader hears of it is spoken.
 RowLayout {
     id: row
 
@@ -15,6 +15,7 @@ RowLayout {
     property string value
     property color glyphColor: AppTheme.secondaryOf(row)
     property color valueColor: AppTheme.text
+    readonly property string spoken: label + ": " + value
 
     spacing: 8
 
@@ -25,6 +26,7 @@ RowLayout {
         color: row.glyphColor
     }
     Text {
+        Accessible.ignored: true
         Layout.alignment: Qt.AlignTop
         textFormat: Text.PlainText
         text: row.label + ": "
@@ -35,6 +37,7 @@ RowLayout {
     }
     Text {
         objectName: "value"
+        Accessible.name: row.spoken
         Layout.fillWidth: true
         textFormat: Text.PlainText
         text: row.value

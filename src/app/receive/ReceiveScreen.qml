@@ -105,6 +105,7 @@ Item {
 
         IconButton {
             objectName: "backButton"
+            Accessible.name: "Back"
             Layout.leftMargin: -8
             glyph: "arrow_back"
             onClicked: screen.goBack()
@@ -141,6 +142,7 @@ Item {
                 }
                 Text {
                     objectName: "subtitle"
+                    Accessible.name: text
                     Layout.fillWidth: true
                     textFormat: Text.PlainText
                     text: screen.subtitle
@@ -192,6 +194,7 @@ Item {
             }
             Text {
                 objectName: "senderLine"
+                Accessible.name: text
                 Layout.fillWidth: true
                 textFormat: Text.PlainText
                 text: "From: " + screen.senderName

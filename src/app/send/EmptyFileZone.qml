@@ -23,6 +23,7 @@ ColumnLayout {
     }
     Text {
         objectName: "emptyTitle"
+        Accessible.name: text
         Layout.alignment: Qt.AlignHCenter
         textFormat: Text.PlainText
         text: zone.dragging ? "Drop files here" : "Tap to select files"
@@ -33,6 +34,7 @@ ColumnLayout {
     }
     Text {
         objectName: "emptyHint"
+        Accessible.name: text
         Layout.alignment: Qt.AlignHCenter
         textFormat: Text.PlainText
         text: zone.dragging ? "Release to add" : "Tap or drag & drop files here"

@@ -46,6 +46,7 @@ ColumnLayout {
         }
         Text {
             objectName: "selectionText"
+            Accessible.name: text
             visible: list.files.selectedCount > 0
             textFormat: Text.PlainText
             text: list.files.selectionText

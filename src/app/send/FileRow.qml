@@ -7,7 +7,9 @@ import Pebblecast
 
 // One file of the send screen's list: its name and size, drawn as selected or hovered, with a
 // control that removes it, shown while the row is hovered or selected. The keys reach the rows
-// through the list (FileList), which marks the row they are on as current.
+// through the list (FileList), which marks the row they are on as current. A screen reader hears
+// it as one selectable item, its name and size; pressing it taps it, and toggling it adds it to
+// the selection or takes it out, as Control with a tap does.
 Rectangle {
     id: row
 
@@ -26,6 +28,12 @@ Rectangle {
     signal removeTapped()
 
     implicitHeight: 52
+    Accessible.role: Accessible.ListItem
+    Accessible.name: row.name + ", " + row.sizeText
+    Accessible.selectable: true
+    Accessible.selected: row.selected
+    Accessible.onPressAction: row.tapped(Qt.NoModifier)
+    Accessible.onToggleAction: row.tapped(Qt.ControlModifier)
     radius: 10
     color: selected ? AppTheme.withAlpha(AppTheme.primary, 0.10)
                     : hovered ? AppTheme.surfaceOf(row) : AppTheme.bgOf(row)
@@ -68,6 +76,7 @@ Rectangle {
 
             Text {
                 objectName: "fileName"
+                Accessible.ignored: true
                 Layout.fillWidth: true
                 textFormat: Text.PlainText
                 text: row.name
@@ -81,6 +90,7 @@ Rectangle {
             }
             Text {
                 objectName: "fileSize"
+                Accessible.ignored: true
                 textFormat: Text.PlainText
                 text: row.sizeText
                 font.family: AppFonts.sans
@@ -90,6 +100,7 @@ Rectangle {
         }
         IconButton {
             objectName: "removeFile"
+            Accessible.name: "Remove " + row.name
             Layout.preferredWidth: 32
             Layout.preferredHeight: 32
             glyph: "close"

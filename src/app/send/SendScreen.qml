@@ -192,6 +192,7 @@ FocusScope {
 
             IconButton {
                 objectName: "backButton"
+                Accessible.name: "Back"
                 Layout.leftMargin: -8
                 glyph: "arrow_back"
                 glyphColor: enabled ? AppTheme.text : AppTheme.mutedOf(screen)
@@ -235,6 +236,7 @@ FocusScope {
                 AbstractButton {
                     id: zoneTap
                     objectName: "zoneTap"
+                    Accessible.name: "Select files"
                     anchors.fill: parent
                     enabled: !screen.showsProgress
                     focusPolicy: files.count === 0 ? Qt.StrongFocus : Qt.NoFocus
@@ -301,6 +303,7 @@ FocusScope {
             }
             Text {
                 objectName: "targetLine"
+                Accessible.name: text
                 Layout.fillWidth: true
                 textFormat: Text.PlainText
                 text: screen.target ? "Sending to: " + screen._targetText() : ""
@@ -325,6 +328,9 @@ FocusScope {
             visible: !flow.sending && !flow.done
             enabled: files.count > 0
             text: files.sendLabel
+            // The reader hears whom the files go to, which the line above says to the eye.
+            Accessible.name: files.count > 0 && screen.target
+                             ? text + " to " + screen.target.name : text
             onClicked: {
                 screen._handOverReason = visualFocus ? Qt.TabFocusReason : Qt.OtherFocusReason
                 screen._send()

@@ -47,6 +47,8 @@ Rectangle {
             }
         }
         Text {
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             Layout.alignment: Qt.AlignHCenter
             textFormat: Text.PlainText
             text: "Pebblecast"
@@ -68,6 +70,7 @@ Rectangle {
             Text {
                 id: version
                 objectName: "version"
+                Accessible.name: text
                 anchors.centerIn: parent
                 textFormat: Text.PlainText
                 text: "Version " + Qt.application.version
@@ -80,6 +83,7 @@ Rectangle {
         }
         ThemedDivider { Layout.fillWidth: true }
         Text {
+            Accessible.name: text
             Layout.fillWidth: true
             textFormat: Text.PlainText
             text: "Fast, offline LAN file sharing for Android & Windows. No internet. No cloud. No accounts."
@@ -108,6 +112,7 @@ Rectangle {
         ThemedDivider { Layout.fillWidth: true }
         Text {
             objectName: "credits"
+            Accessible.name: text
             Layout.fillWidth: true
             textFormat: Text.PlainText
             text: "Pebblecast · set in Poppins (SIL Open Font Licence)"

@@ -25,6 +25,7 @@ Rectangle {
         spacing: 4
 
         Text {
+            Accessible.ignored: true
             textFormat: Text.PlainText
             text: box.label
             color: AppTheme.secondaryOf(box)
@@ -34,6 +35,7 @@ Rectangle {
         }
         Text {
             objectName: "value"
+            Accessible.name: box.label + " " + box.value
             Layout.fillWidth: true
             textFormat: Text.PlainText
             text: box.value

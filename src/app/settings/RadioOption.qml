@@ -7,7 +7,7 @@ import Pebblecast
 
 // One choice of a group: its glyph and label, and a check mark while it is the one chosen. A
 // tap runs its action, also when it is already chosen. A change of selection animates over
-// 200 ms.
+// 200 ms. A screen reader hears a radio button, checked while it is the one chosen.
 PressableBox {
     id: option
 
@@ -16,6 +16,9 @@ PressableBox {
     readonly property int changeDuration: 200
 
     implicitHeight: 60
+    Accessible.role: Accessible.RadioButton
+    Accessible.checkable: true
+    Accessible.checked: option.selected
     outline: selected ? AppTheme.text : AppTheme.borderOf(option)
     outlineWidth: selected ? 1.5 : 1
     Behavior on outline { ColorAnimation { duration: option.changeDuration } }

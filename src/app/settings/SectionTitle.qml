@@ -9,6 +9,8 @@ Text {
     id: title
 
     textFormat: Text.PlainText
+    Accessible.role: Accessible.Heading
+    Accessible.name: text
     color: AppTheme.text
     font.family: AppFonts.sans
     font.pixelSize: 19

@@ -141,6 +141,7 @@ Item {
 
         IconButton {
             objectName: "backButton"
+            Accessible.name: "Back"
             glyph: "arrow_back"
             glyphSize: 26
             onClicked: screen.goBack()
@@ -205,6 +206,8 @@ Item {
                         spacing: 2
 
                         Text {
+                            id: locationLabel
+                            Accessible.name: text
                             textFormat: Text.PlainText
                             text: "Current Saved Location"
                             color: AppTheme.text
@@ -213,7 +216,9 @@ Item {
                             font.weight: 600
                         }
                         Text {
+                            id: savePath
                             objectName: "savePath"
+                            Accessible.name: text
                             Layout.fillWidth: true
                             textFormat: Text.PlainText
                             text: screen.settings.hasSavePath
@@ -228,6 +233,7 @@ Item {
                         // Where the default folder is, so that the files can be found.
                         Text {
                             objectName: "defaultFolder"
+                            Accessible.name: text
                             Layout.fillWidth: true
                             visible: !screen.settings.hasSavePath && text.length > 0
                             textFormat: Text.PlainText
@@ -248,6 +254,7 @@ Item {
                 glyph: "edit_location_alt"
                 outlinedGlyph: true
                 text: "Change Location"
+                Accessible.description: locationLabel.text + ": " + savePath.text
                 onClicked: screen._pickFolder(screen.settings)
             }
             OutlineButton {
@@ -271,6 +278,8 @@ Item {
                         spacing: 6
 
                         Text {
+                            id: nameLabel
+                            Accessible.name: text
                             textFormat: Text.PlainText
                             text: "Device Name"
                             color: AppTheme.text
@@ -280,6 +289,7 @@ Item {
                         }
                         Text {
                             objectName: "deviceName"
+                            Accessible.name: text
                             Layout.fillWidth: true
                             visible: !screen.editing
                             textFormat: Text.PlainText
@@ -295,6 +305,7 @@ Item {
                             Layout.fillWidth: true
                             visible: screen.editing
                             placeholderText: "Enter device name"
+                            Accessible.name: nameLabel.text
                             background: Rectangle {
                                 implicitHeight: 44
                                 radius: nameField.style.radius
@@ -319,6 +330,8 @@ Item {
                         visible: !screen.editing
                         glyph: "edit"
                         text: "Edit"
+                        Accessible.name: nameLabel.text + ", " + screen.settings.deviceName + ", "
+                                         + text
                         fill: AppTheme.bgOf(editButton)
                         foreground: AppTheme.secondaryOf(editButton)
                         outline: AppTheme.borderOf(editButton)

@@ -31,6 +31,7 @@ Rectangle {
             color: pill.tint
         }
         Text {
+            Accessible.name: text
             anchors.verticalCenter: parent.verticalCenter
             textFormat: Text.PlainText
             text: pill.label

@@ -14,6 +14,7 @@ Item {
     property real pulse: 1.0
 
     implicitWidth: 150
+    Accessible.ignored: true
     implicitHeight: 150
 
     // Glow: grows with the pulse and fades a little as it grows, from 0.22 down to 0.1804.

@@ -15,6 +15,7 @@ Row {
     readonly property bool animating: running && AppTheme.animates(dots)
 
     spacing: 8
+    Accessible.ignored: true
 
     Repeater {
         model: 3

@@ -131,6 +131,8 @@ Item {
         Item { width: 1; height: 12 }
         Text {
             id: title
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             anchors.horizontalCenter: parent.horizontalCenter
             textFormat: Text.PlainText
             text: "Pebblecast"
@@ -146,6 +148,7 @@ Item {
         }
         Item { width: 1; height: 8 }
         Text {
+            Accessible.name: text
             anchors.horizontalCenter: parent.horizontalCenter
             textFormat: Text.PlainText
             text: "Share files instantly over LAN"
@@ -168,6 +171,7 @@ Item {
 
         Text {
             objectName: "status"
+            Accessible.name: text
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap

@@ -5,7 +5,9 @@ import QtQuick
 import Pebblecast
 
 // One Material Icons glyph, named as in the font ("wifi_tethering"), rounded unless outlined.
-// Icons are drawn in the secondary text colour unless a screen says otherwise.
+// Icons are drawn in the secondary text colour unless a screen says otherwise. A screen reader
+// passes over it: the glyph's name is no word for the person listening, and the control it sits
+// in says what it does.
 Text {
     property string name
     property bool outlined: false
@@ -19,4 +21,5 @@ Text {
     verticalAlignment: Text.AlignVCenter
     textFormat: Text.PlainText
     renderType: Text.QtRendering
+    Accessible.ignored: true
 }

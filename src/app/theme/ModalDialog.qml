@@ -14,6 +14,9 @@ import QtQuick.Controls
 // it closing) the dialog takes it back, to the control that had it, with its focus ring if the
 // keys had brought it there. A dialog opened over this one keeps the keyboard instead, and so
 // does whatever the dialog's answer opens once the dialog is settled.
+//
+// A screen reader hears it as a dialog: each dialog names it by its title and describes it by
+// what it tells, which the reader says as the dialog opens and the keyboard moves into it.
 Popup {
     id: dialog
 
@@ -82,6 +85,7 @@ Popup {
     focus: true
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
     padding: 24
+    Accessible.role: Accessible.Dialog
     onClosed: destroy()
 
     background: Rectangle {

@@ -7,7 +7,7 @@ import Pebblecast
 
 // A text input field of the theme: filled, outlined with a rounded border that turns into a
 // thicker primary line while focused, and a label that floats above the text once there is
-// text or focus.
+// text or focus. A screen reader names it by that label.
 TextField {
     id: field
 
@@ -28,6 +28,7 @@ TextField {
     selectionColor: AppTheme.primary
     selectedTextColor: AppTheme.white
     horizontalAlignment: TextInput.AlignLeft
+    Accessible.name: label.length > 0 ? label : placeholderText
 
     background: Rectangle {
         implicitWidth: 200
@@ -39,6 +40,7 @@ TextField {
 
         Text {
             visible: field.label.length > 0
+            Accessible.ignored: true
             x: field.leftPadding
             y: field.floating ? 8 : (parent.height - height) / 2
             textFormat: Text.PlainText
