@@ -16,8 +16,6 @@ ModalDialog {
 
     signal answered(bool yes)
 
-    Accessible.name: titleText.text
-    Accessible.description: message
 
     // Where the keyboard was before the dialog took it; it goes back there on close. A dialog
     // asked for with the keys shows its focus ring at once, one asked for with a tap does not.
@@ -44,6 +42,9 @@ ModalDialog {
     }
 
     contentItem: ColumnLayout {
+        Accessible.role: Accessible.Dialog
+        Accessible.name: titleText.text
+        Accessible.description: dialog.message
         spacing: 12
 
         Text {

@@ -67,7 +67,6 @@ ModalDialog {
     width: Math.min(parent ? parent.width - 32 : 560, 560)
     height: Math.min(parent ? parent.height - 64 : 640, 640)
     padding: 20
-    Accessible.name: title
     onOpened: list.forceActiveFocus()
 
     FolderBrowser {
@@ -78,6 +77,8 @@ ModalDialog {
     }
 
     contentItem: ColumnLayout {
+        Accessible.role: Accessible.Dialog
+        Accessible.name: picker.title
         spacing: 12
         Keys.onEscapePressed: picker.close()
 

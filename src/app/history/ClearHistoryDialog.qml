@@ -21,8 +21,6 @@ ModalDialog {
     }
 
     cornerRadius: 18
-    Accessible.name: titleText.text
-    Accessible.description: messageText.text
     onOpened: cancelButton.forceActiveFocus()
     onClosed: {
         if (!_answered)
@@ -30,6 +28,9 @@ ModalDialog {
     }
 
     contentItem: ColumnLayout {
+        Accessible.role: Accessible.Dialog
+        Accessible.name: titleText.text
+        Accessible.description: messageText.text
         spacing: 12
 
         Text {

@@ -57,14 +57,14 @@ Rectangle {
             focusPolicy: Qt.StrongFocus
             Keys.onReturnPressed: tab.clicked()
             Keys.onEnterPressed: tab.clicked()
+            text: tab.modelData
             onClicked: tab.bar.tabTapped(tab.index)
-            Accessible.role: Accessible.PageTab
             Accessible.selectable: true
             Accessible.selected: tab.bar.currentTab === tab.index
 
             contentItem: Text {
                 textFormat: Text.PlainText
-                text: tab.modelData
+                text: tab.text
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 font.family: AppFonts.sans

@@ -21,8 +21,6 @@ ModalDialog {
         target.find(hostField.text, portField.text)
     }
 
-    Accessible.name: titleText.text
-    Accessible.description: messageText.text
     onOpened: hostField.forceActiveFocus(Qt.TabFocusReason)
 
     AddressTarget {
@@ -36,6 +34,9 @@ ModalDialog {
     }
 
     contentItem: ColumnLayout {
+        Accessible.role: Accessible.Dialog
+        Accessible.name: titleText.text
+        Accessible.description: messageText.text
         spacing: 12
 
         Text {

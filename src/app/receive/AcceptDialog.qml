@@ -58,13 +58,14 @@ ModalDialog {
     }
 
     closePolicy: Popup.NoAutoClose
-    Accessible.name: title
-    Accessible.description: [fromRow, trustRow, totalRow, saveFolderRow, spaceRow]
-                            .filter(row => row.visible).map(row => row.spoken)
-                            .concat([question]).join(". ")
     onOpened: acceptButton.forceActiveFocus(Qt.OtherFocusReason)
 
     contentItem: ColumnLayout {
+        Accessible.role: Accessible.Dialog
+        Accessible.name: dialog.title
+        Accessible.description: [fromRow, trustRow, totalRow, saveFolderRow, spaceRow]
+                                .filter(row => row.visible).map(row => row.spoken)
+                                .concat([dialog.question]).join(". ")
         spacing: 14
         Keys.onEscapePressed: dialog._answer(false)
 

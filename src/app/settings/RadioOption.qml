@@ -16,11 +16,12 @@ PressableBox {
     readonly property int changeDuration: 200
 
     implicitHeight: 60
-    Accessible.role: Accessible.RadioButton
     Accessible.checkable: true
     Accessible.checked: option.selected
     outline: selected ? AppTheme.text : AppTheme.borderOf(option)
     outlineWidth: selected ? 1.5 : 1
+    // A control takes the role of a plain button as it completes: the radio button's is set after.
+    Component.onCompleted: Accessible.role = Accessible.RadioButton
     Behavior on outline { ColorAnimation { duration: option.changeDuration } }
     Behavior on outlineWidth { NumberAnimation { duration: option.changeDuration } }
 

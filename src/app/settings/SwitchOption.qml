@@ -20,7 +20,8 @@ PressableBox {
     bottomPadding: 12
     leftPadding: 18
     rightPadding: 18
-    Accessible.role: Accessible.CheckBox
+    // A control takes the role of a plain button as it completes: the check box's is set after.
+    Component.onCompleted: Accessible.role = Accessible.CheckBox
     Accessible.checkable: true
     Accessible.checked: option.on
     Accessible.description: option.hint

@@ -15,8 +15,9 @@ import QtQuick.Controls
 // keys had brought it there. A dialog opened over this one keeps the keyboard instead, and so
 // does whatever the dialog's answer opens once the dialog is settled.
 //
-// A screen reader hears it as a dialog: each dialog names it by its title and describes it by
-// what it tells, which the reader says as the dialog opens and the keyboard moves into it.
+// A screen reader hears each dialog's content as a dialog, named by its title and described by
+// what it tells, which the reader says as the dialog opens and the keyboard moves into it (Qt
+// Quick takes no accessible properties on the popup itself).
 Popup {
     id: dialog
 
@@ -85,7 +86,6 @@ Popup {
     focus: true
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
     padding: 24
-    Accessible.role: Accessible.Dialog
     onClosed: destroy()
 
     background: Rectangle {
