@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: The Pebblecast developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The real window as a screen reader meets it.
 
 The window runs on an X display of its own (Xvfb) with Qt's accessibility bridge on, on a private

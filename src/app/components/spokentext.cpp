@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/components/spokentext.h"
 
 SpokenText::SpokenText(QObject *parent)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Pebblecast developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A text that changes often reaches the screen reader at once the first time, then at most once
 // per interval, and its latest version is never lost. The quiet interval ends only in the event
 // loop, so a test with a short interval sees every step without waiting on a clock.
