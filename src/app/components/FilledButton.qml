@@ -19,6 +19,8 @@ Button {
     font.pixelSize: style.label.size
     font.weight: style.label.weight
     font.letterSpacing: style.label.letterSpacing
+    // Qt Quick 6.4's buttons leave a screen reader's press unanswered: it clicks here.
+    Accessible.onPressAction: if (enabled) clicked()
 
     contentItem: Text {
         textFormat: Text.PlainText

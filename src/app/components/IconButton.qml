@@ -23,6 +23,8 @@ RoundButton {
     focusPolicy: Qt.StrongFocus
     Keys.onReturnPressed: button.clicked()
     Keys.onEnterPressed: button.clicked()
+    // Qt Quick 6.4's buttons leave a screen reader's press unanswered: it clicks here.
+    Accessible.onPressAction: if (button.enabled) button.clicked()
     Accessible.name: tip
 
     contentItem: Glyph {

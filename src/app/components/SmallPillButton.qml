@@ -18,6 +18,8 @@ AbstractButton {
     focusPolicy: Qt.StrongFocus
     Keys.onReturnPressed: button.clicked()
     Keys.onEnterPressed: button.clicked()
+    // Qt Quick 6.4's buttons leave a screen reader's press unanswered: it clicks here.
+    Accessible.onPressAction: if (button.enabled) button.clicked()
     leftPadding: 14
     rightPadding: 14
     topPadding: 8

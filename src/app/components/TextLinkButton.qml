@@ -17,6 +17,8 @@ Button {
     focusPolicy: Qt.StrongFocus
     Keys.onReturnPressed: button.clicked()
     Keys.onEnterPressed: button.clicked()
+    // Qt Quick 6.4's buttons leave a screen reader's press unanswered: it clicks here.
+    Accessible.onPressAction: if (button.enabled) button.clicked()
     font.family: AppFonts.sans
     font.pixelSize: style.label.size
     font.weight: style.label.weight

@@ -70,6 +70,8 @@ Rectangle {
                 Accessible.description: row.open ? "Files shown" : "Files hidden"
                 Keys.onReturnPressed: header.clicked()
                 Keys.onEnterPressed: header.clicked()
+                // Qt Quick 6.4's buttons leave a screen reader's press unanswered: it clicks here.
+                Accessible.onPressAction: header.clicked()
                 onClicked: row.toggleRequested()
 
                 background: Rectangle {

@@ -59,6 +59,8 @@ Rectangle {
             Keys.onEnterPressed: tab.clicked()
             text: tab.modelData
             onClicked: tab.bar.tabTapped(tab.index)
+            // Qt Quick 6.4's buttons leave a screen reader's press unanswered: it clicks here.
+            Accessible.onPressAction: tab.clicked()
             Accessible.selectable: true
             Accessible.selected: tab.bar.currentTab === tab.index
 

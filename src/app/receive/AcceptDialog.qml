@@ -278,6 +278,8 @@ ModalDialog {
             bottomPadding: 14
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
+            // Qt Quick 6.4's buttons leave a screen reader's press unanswered: it clicks here.
+            Accessible.onPressAction: clicked()
             onClicked: dialog._answer(false)
             contentItem: Text {
                 textFormat: Text.PlainText
@@ -309,6 +311,8 @@ ModalDialog {
             bottomPadding: 14
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
+            // Qt Quick 6.4's buttons leave a screen reader's press unanswered: it clicks here.
+            Accessible.onPressAction: clicked()
             onClicked: dialog._answer(true)
             contentItem: Text {
                 textFormat: Text.PlainText

@@ -67,6 +67,8 @@ ColumnLayout {
             text: "Add More"
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
+            // Qt Quick 6.4's buttons leave a screen reader's press unanswered: it clicks here.
+            Accessible.onPressAction: clicked()
             onClicked: list.addMore()
             contentItem: Row {
                 spacing: 4

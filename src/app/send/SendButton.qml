@@ -16,6 +16,8 @@ Button {
     font.weight: 600
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
+    // Qt Quick 6.4's buttons leave a screen reader's press unanswered: it clicks here.
+    Accessible.onPressAction: if (enabled) clicked()
 
     readonly property color foreground: enabled ? AppTheme.bgOf(button) : AppTheme.mutedOf(button)
 

@@ -242,6 +242,8 @@ FocusScope {
                     focusPolicy: files.count === 0 ? Qt.StrongFocus : Qt.NoFocus
                     Keys.onReturnPressed: clicked()
                     Keys.onEnterPressed: clicked()
+                    // Qt Quick 6.4's buttons leave a screen reader's press unanswered: it clicks here.
+                    Accessible.onPressAction: if (enabled) clicked()
                     onClicked: screen._pickFiles(false)
                 }
 

@@ -7,7 +7,7 @@ import Pebblecast
 
 // One choice of a group: its glyph and label, and a check mark while it is the one chosen. A
 // tap runs its action, also when it is already chosen. A change of selection animates over
-// 200 ms. A screen reader hears a radio button, checked while it is the one chosen.
+// 200 ms. A screen reader hears a button, checked while it is the one chosen.
 PressableBox {
     id: option
 
@@ -16,12 +16,16 @@ PressableBox {
     readonly property int changeDuration: 200
 
     implicitHeight: 60
+    // Qt Quick 6.4 reads a control's role from its type (a push button here) and, as the
+    // accessibility bridge comes up, puts the button's own check state on it: the option's is put
+    // back.
     Accessible.checkable: true
+    Accessible.onCheckableChanged: Accessible.checkable = true
     Accessible.checked: option.selected
+    Accessible.onCheckedChanged: if (Accessible.checked !== option.selected)
+                                     Accessible.checked = Qt.binding(() => option.selected)
     outline: selected ? AppTheme.text : AppTheme.borderOf(option)
     outlineWidth: selected ? 1.5 : 1
-    // A control takes the role of a plain button as it completes: the radio button's is set after.
-    Component.onCompleted: Accessible.role = Accessible.RadioButton
     Behavior on outline { ColorAnimation { duration: option.changeDuration } }
     Behavior on outlineWidth { NumberAnimation { duration: option.changeDuration } }
 

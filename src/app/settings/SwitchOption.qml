@@ -20,10 +20,14 @@ PressableBox {
     bottomPadding: 12
     leftPadding: 18
     rightPadding: 18
-    // A control takes the role of a plain button as it completes: the check box's is set after.
-    Component.onCompleted: Accessible.role = Accessible.CheckBox
+    // Qt Quick 6.4 reads a control's role from its type (a push button here) and, as the
+    // accessibility bridge comes up, puts the button's own check state on it: the switch's is put
+    // back.
     Accessible.checkable: true
+    Accessible.onCheckableChanged: Accessible.checkable = true
     Accessible.checked: option.on
+    Accessible.onCheckedChanged: if (Accessible.checked !== option.on)
+                                     Accessible.checked = Qt.binding(() => option.on)
     Accessible.description: option.hint
 
     contentItem: RowLayout {

@@ -20,6 +20,8 @@ AbstractButton {
     focusPolicy: Qt.StrongFocus
     Keys.onReturnPressed: box.clicked()
     Keys.onEnterPressed: box.clicked()
+    // Qt Quick 6.4's buttons leave a screen reader's press unanswered: it clicks here.
+    Accessible.onPressAction: if (box.enabled) box.clicked()
 
     background: Rectangle {
         radius: box.radius
