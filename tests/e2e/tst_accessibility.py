@@ -311,12 +311,11 @@ def send_files(reader, sender_home, peer, sent):
     reader.wait("heading", "Nearby Devices")
 
 
-def receive_files(reader, peer_home, peer, window_home, sent):
+def receive_files(reader, peer_home, peer, window_home, sent, saved_as):
     """One whole receive from the command line's sender: the request is read out as its dialog
-    opens, accepted with a press, and the file is saved."""
+    opens, accepted with a press, and the file is saved under saved_as."""
     reader.press("push button", "Receive", root=reader.wait("page tab list"))
     reader.wait("heading", "Incoming Files")
-    name = os.path.basename(sent)
     sender = cli(peer, peer_home, "send", "--name", "Far Sender", "--to", ADDRESSES[0], sent)
     dialog = reader.wait("dialog", "Incoming File")
     for fact in ("From: Far Sender", "Total: 1 file", "Do you want to receive this file?"):
@@ -325,13 +324,12 @@ def receive_files(reader, peer_home, peer, window_home, sent):
     reader.check_screen(dialog)
     reader.press("push button", "Accept", root=dialog)
     reader.wait("push button", "Done")
-    reader.wait("list item", contains=[name, "From Far Sender", "Done"])
+    reader.wait("list item", contains=[saved_as, "From Far Sender", "Done"])
     reader.wait("label", "From: Far Sender")
     reader.check_screen()
     finished(sender)
-    saved = files_named(os.path.join(window_home, "Downloads"), name) \
-        or files_named(window_home, name)
-    assert saved, f"{name} was not saved in {window_home}"
+    saved = files_named(window_home, saved_as)
+    assert saved, f"{saved_as} was not saved in {window_home}"
     reader.press("push button", "Done")
     reader.wait("heading", "Incoming Files")
 
@@ -407,8 +405,9 @@ def inner(peer):
             for _ in range(2):
                 address_dialog(reader)
                 send_files(reader, peer_home, peer, sent)
-            for _ in range(2):
-                receive_files(reader, peer_home, peer, window_home, received)
+            # The second copy takes a name of its own beside the first.
+            for saved_as in ("notes.txt", "notes(1).txt"):
+                receive_files(reader, peer_home, peer, window_home, received, saved_as)
             settings_and_history(reader)
         finally:
             window.terminate()
