@@ -26,7 +26,17 @@ PressableBox {
     leftPadding: 16
     rightPadding: 12
     onClicked: tile.tapped()
-    Accessible.name: [tile.name, tile.trustMark, tile.ip].filter(part => part.length > 0).join(", ")
+    Accessible.name: tile._spokenName()
+
+    // What a screen reader says of the tile: the name, the trust mark and the address it has.
+    function _spokenName() {
+        let spoken = tile.name
+        for (const part of [tile.trustMark, tile.ip]) {
+            if (part.length > 0)
+                spoken += ", " + part
+        }
+        return spoken
+    }
 
     contentItem: RowLayout {
         spacing: 12

@@ -60,12 +60,20 @@ ModalDialog {
     closePolicy: Popup.NoAutoClose
     onOpened: acceptButton.forceActiveFocus(Qt.OtherFocusReason)
 
+    // What a screen reader says as the dialog opens: every fact shown, then the question.
+    function _spokenFacts() {
+        let spoken = ""
+        for (const row of [fromRow, trustRow, totalRow, saveFolderRow, spaceRow]) {
+            if (row.visible)
+                spoken += row.spoken + ". "
+        }
+        return spoken + dialog.question
+    }
+
     contentItem: ColumnLayout {
         Accessible.role: Accessible.Dialog
         Accessible.name: dialog.title
-        Accessible.description: [fromRow, trustRow, totalRow, saveFolderRow, spaceRow]
-                                .filter(row => row.visible).map(row => row.spoken)
-                                .concat([dialog.question]).join(". ")
+        Accessible.description: dialog._spokenFacts()
         spacing: 14
         Keys.onEscapePressed: dialog._answer(false)
 
