@@ -7,6 +7,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStringList>
 #include <QTest>
 
 #include <cstdlib>
@@ -63,6 +64,24 @@ void waitForItem(const QString &name)
 {
     waitFor(name, [&] { return find(name) != nullptr; });
     QTest::qWait(600);
+}
+
+void tabUntil(const QString &what, const std::function<bool()> &reached)
+{
+    QStringList visited;
+    for (int presses = 0; presses < 40; ++presses) {
+        if (reached())
+            return;
+        key(Qt::Key_Tab);
+        visited.append(focusName().isEmpty() ? QStringLiteral("?") : focusName());
+    }
+    stuck(what + QStringLiteral(" by Tab, through ") + visited.join(QLatin1Char(' ')));
+}
+
+bool atHome()
+{
+    return find(QStringLiteral("tabBar")) && !find(QStringLiteral("backButton"))
+        && !find(QStringLiteral("doneButton")) && !find(QStringLiteral("acceptButton"));
 }
 
 void key(Qt::Key key, Qt::KeyboardModifiers modifiers)

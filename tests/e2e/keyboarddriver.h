@@ -30,6 +30,11 @@ QString focusName();
 void waitFor(const QString &what, const std::function<bool()> &ready);
 // Waits for the item named name, then for the screen holding it to settle.
 void waitForItem(const QString &name);
+// Presses Tab until reached() holds; stuck on what, with the names Tab went through, when a
+// whole round does not get there.
+void tabUntil(const QString &what, const std::function<bool()> &reached);
+// Whether the home screen is up with nothing over it: no other screen and no request dialog.
+bool atHome();
 // Presses key with modifiers, and gives the window a moment to take it in.
 void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 

@@ -4,12 +4,11 @@
 #include "support/clirunner.h"
 #include "support/namespacepair.h"
 #include "support/networkguard.h"
+#include "support/packetcapture.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,75 +23,6 @@ QByteArray secretContent()
 {
     return secretUnit.repeated(40000);
 }
-
-// tcpdump on host 0's end of the link, writing every packet that matches filter to a file.
-class Capture
-{
-public:
-    Capture(const NamespacePair &hosts, const QString &path, const QString &filter)
-        : m_path(path)
-    {
-        m_process.setProgram(hosts.wrapper(0).first());
-        m_process.setArguments(
-            hosts.wrapper(0).mid(1)
-            + QStringList {QStringLiteral("tcpdump"), QStringLiteral("-i"), hosts.link(0),
-                           QStringLiteral("-U"), QStringLiteral("--immediate-mode"),
-                           QStringLiteral("-B"), QStringLiteral("65536"), QStringLiteral("-s"),
-                           QStringLiteral("0"), QStringLiteral("-w"), path, filter});
-        m_process.start();
-    }
-
-    ~Capture()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    // tcpdump says it listens once it captures.
-    bool started()
-    {
-        return QTest::qWaitFor(
-            [this] {
-                m_process.waitForReadyRead(50);
-                m_said += m_process.readAllStandardError();
-                return m_said.contains("listening on");
-            },
-            10000);
-    }
-
-    // Stops the capture and returns the file: its 24-byte header and every packet. Empty when
-    // the system dropped packets that the capture should hold.
-    QByteArray stop()
-    {
-        // tcpdump writes each packet as it takes it, but what it has not taken yet is lost at
-        // its end: it is stopped once the file has not grown for a while.
-        qint64 size = -1;
-        for (int still = 0; still < 3;) {
-            QTest::qWait(200);
-            const qint64 now = QFileInfo(m_path).size();
-            still = now == size ? still + 1 : 0;
-            size = now;
-        }
-        m_process.terminate();
-        m_process.waitForFinished(5000);
-        m_said += m_process.readAllStandardError();
-        if (!m_said.contains("\n0 packets dropped by kernel")) {
-            qWarning() << m_said;
-            return QByteArray();
-        }
-        QFile file(m_path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-private:
-    QString m_path;
-    QProcess m_process;
-    QByteArray m_said;
-};
-
-constexpr qsizetype pcapHeaderBytes = 24;
 
 } // namespace
 
@@ -170,8 +100,9 @@ private Q_SLOTS:
     {
         auto receiver = startReceiver(m_receiver);
         QVERIFY(receiver);
-        Capture capture(*m_hosts, m_dir.filePath(QStringLiteral("encrypted.pcap")),
-                        QStringLiteral("tcp"));
+        PacketCapture capture(m_hosts->wrapper(0), m_hosts->link(0),
+                              m_dir.filePath(QStringLiteral("encrypted.pcap")),
+                              QStringLiteral("tcp"));
         QVERIFY(capture.started());
         const CliRunner::Ended sent = send();
         const CliRunner::Ended heard = CliRunner::wait(*receiver);
@@ -205,8 +136,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, reason);
         auto impostor = startReceiver(m_impostor, receiverOptions);
         QVERIFY(impostor);
-        Capture capture(*m_hosts, m_dir.filePath(QStringLiteral("impostor.pcap")),
-                        QStringLiteral("tcp port 45679"));
+        PacketCapture capture(m_hosts->wrapper(0), m_hosts->link(0),
+                              m_dir.filePath(QStringLiteral("impostor.pcap")),
+                              QStringLiteral("tcp port 45679"));
         QVERIFY(capture.started());
         const CliRunner::Ended sent = send();
         impostor->terminate();
@@ -216,7 +148,7 @@ private Q_SLOTS:
         QVERIFY2(sent.err.contains("This is not the Far Receiver you know")
                      && sent.err.contains(reason),
                  sent.err.constData());
-        QCOMPARE(packets.size(), pcapHeaderBytes);
+        QCOMPARE(packets.size(), PacketCapture::headerBytes);
         QVERIFY(!heard.err.contains("secret.bin"));
         QVERIFY(!QFile::exists(savedFolder() + QStringLiteral("/secret.bin")));
     }
@@ -240,8 +172,8 @@ private Q_SLOTS:
     {
         auto receiver = startReceiver(m_impostor, {QStringLiteral("--plain")});
         QVERIFY(receiver);
-        Capture capture(*m_hosts, m_dir.filePath(QStringLiteral("plain.pcap")),
-                        QStringLiteral("tcp"));
+        PacketCapture capture(m_hosts->wrapper(0), m_hosts->link(0),
+                              m_dir.filePath(QStringLiteral("plain.pcap")), QStringLiteral("tcp"));
         QVERIFY(capture.started());
         const CliRunner::Ended sent = send({QStringLiteral("--plain")});
         const CliRunner::Ended heard = CliRunner::wait(*receiver);

@@ -13,6 +13,12 @@ namespace WindowProcess {
 std::unique_ptr<QProcess> start(const NamespacePair &hosts, int host, const QString &home,
                                 const QStringList &command)
 {
+    return start(hosts.wrapper(host), home, command);
+}
+
+std::unique_ptr<QProcess> start(const QStringList &wrapper, const QString &home,
+                                const QStringList &command)
+{
     auto window = std::make_unique<QProcess>();
     const QDir homeDir(home);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -22,7 +28,7 @@ std::unique_ptr<QProcess> start(const NamespacePair &hosts, int host, const QStr
     env.insert(QStringLiteral("XDG_DATA_HOME"), homeDir.filePath(QStringLiteral("data")));
     window->setProcessEnvironment(env);
     window->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const QStringList wrapped = hosts.wrapper(host) + command;
+    const QStringList wrapped = wrapper + command;
     window->start(wrapped.first(), wrapped.mid(1));
     return window;
 }

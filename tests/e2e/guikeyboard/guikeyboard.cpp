@@ -38,22 +38,13 @@ using namespace WindowDriver;
 namespace {
 
 // Presses Tab until the control named name has the keyboard, and checks that its focus ring
-// shows. Stuck, with the names Tab went through, when a whole round does not reach it.
+// shows.
 void tabTo(const QString &name)
 {
-    QStringList visited;
-    for (int presses = 0; presses < 40; ++presses) {
-        if (focusName() == name) {
-            const QQuickItem *ring =
-                findVisible(window()->activeFocusItem(), QStringLiteral("focusRing"));
-            if (!ring || ring->opacity() == 0)
-                stuck(QStringLiteral("a focus ring on ") + name);
-            return;
-        }
-        key(Qt::Key_Tab);
-        visited.append(focusName().isEmpty() ? QStringLiteral("?") : focusName());
-    }
-    stuck(name + QStringLiteral(" by Tab, through ") + visited.join(QLatin1Char(' ')));
+    tabUntil(name, [&] { return focusName() == name; });
+    const QQuickItem *ring = findVisible(window()->activeFocusItem(), QStringLiteral("focusRing"));
+    if (!ring || ring->opacity() == 0)
+        stuck(QStringLiteral("a focus ring on ") + name);
 }
 
 void press(const QString &name, Qt::Key pressKey)
@@ -62,15 +53,9 @@ void press(const QString &name, Qt::Key pressKey)
     key(pressKey);
 }
 
-bool home()
-{
-    return find(QStringLiteral("tabBar")) && !find(QStringLiteral("backButton"))
-        && !find(QStringLiteral("doneButton")) && !find(QStringLiteral("acceptButton"));
-}
-
 void waitForHome()
 {
-    waitFor(QStringLiteral("home"), home);
+    waitFor(QStringLiteral("home"), atHome);
     QTest::qWait(400);
     say(QStringLiteral("Home"));
 }
