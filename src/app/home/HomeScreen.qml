@@ -77,7 +77,8 @@ Item {
 
     // A receiver named by its address takes the place of a tapped device.
     function _askForAddress() {
-        const dialog = addressDialog.createObject(Overlay.overlay) as SendToAddressDialog
+        const dialog = addressDialog.createObject(Overlay.overlay, { peers: screen.discovery })
+                       as SendToAddressDialog
         dialog.chosen.connect(screen, device => screen._navigateToSend(device))
         dialog.open()
     }

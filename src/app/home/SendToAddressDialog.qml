@@ -6,11 +6,14 @@ import QtQuick.Layouts
 import Pebblecast
 
 // Asks for the address of a receiver that broadcasts cannot reach: an IP address or a host
-// name, and a port when it is not the usual one. chosen(device) once the address is found; the
-// dialog stays open with the reason when it is not. Enter in a field continues; Escape, a tap
-// outside and "Cancel" close it.
+// name, and a port when it is not the usual one. chosen(device) once the address is found (the
+// peer heard there, when there is one); the dialog stays open with the reason when it is not.
+// Enter in a field continues; Escape, a tap outside and "Cancel" close it.
 ModalDialog {
     id: dialog
+
+    // The peers heard, as the home screen reads them.
+    property PeerSource peers
 
     signal chosen(var device)
 
@@ -25,6 +28,7 @@ ModalDialog {
 
     AddressTarget {
         id: target
+        peers: dialog.peers
         onFound: device => {
             dialog.settled = true
             dialog.chosen(device)

@@ -12,6 +12,7 @@
 #include <QHostInfo>
 #include <QUrl>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -30,6 +31,14 @@ std::optional<quint16> portFrom(const QString &typed)
 AddressTarget::~AddressTarget()
 {
     _abort();
+}
+
+void AddressTarget::setPeers(PeerSource *peers)
+{
+    if (m_peers == peers)
+        return;
+    m_peers = peers;
+    Q_EMIT peersChanged();
 }
 
 void AddressTarget::find(const QString &host, const QString &port)
@@ -75,6 +84,10 @@ void AddressTarget::_abort()
 
 void AddressTarget::_finish(const QString &host, quint16 port, const QList<QHostAddress> &addresses)
 {
+    if (const std::optional<DeviceInfo> heard = _heardAt(addresses, port)) {
+        Q_EMIT found(*heard);
+        return;
+    }
     const QHostAddress address = preferredAddress(addresses);
     if (address.isNull()) {
         Q_EMIT failed(QStringLiteral("No address found for “%1”.").arg(host));
@@ -83,4 +96,20 @@ void AddressTarget::_finish(const QString &host, quint16 port, const QList<QHost
     const QString ip = address.toString();
     Q_EMIT found(DeviceInfo(ip + u':' + QString::number(port), host, ip, port,
                             QDateTime::currentDateTime(), true, QString()));
+}
+
+std::optional<DeviceInfo> AddressTarget::_heardAt(const QList<QHostAddress> &addresses,
+                                                  quint16 port) const
+{
+    if (!m_peers)
+        return std::nullopt;
+    for (const DeviceInfo &peer : m_peers->peers()) {
+        const QHostAddress at(peer.ip());
+        if (peer.port() == port
+            && std::any_of(addresses.cbegin(), addresses.cend(), [&](const QHostAddress &address) {
+                   return address.isEqual(at, QHostAddress::TolerantConversion);
+               }))
+            return peer;
+    }
+    return std::nullopt;
 }

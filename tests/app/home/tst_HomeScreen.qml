@@ -825,9 +825,9 @@ Item {
             ]
         }
 
-        function test_sendToAnAddress(data) {
-            open()
-            tapTab(1)
+        // Opens "Send to an address…" with the keys, types host, Tab, port and Enter; returns
+        // the dialog.
+        function sendToAddressByKeys(host, port) {
             const link = findChild(screen, "sendToAddress")
             link.forceActiveFocus(Qt.TabFocusReason)
             keyClick(Qt.Key_Space)
@@ -835,17 +835,24 @@ Item {
             let dialog = null
             tryVerify(() => {
                 for (let i = 0; i < overlay.children.length; ++i)
-                    if (findChild(overlay.children[i], "hostField"))
+                    if (overlay.children[i].visible && findChild(overlay.children[i], "hostField"))
                         dialog = overlay.children[i]
                 return dialog !== null && findChild(dialog, "hostField").activeFocus
             }, 1000)
-            for (const character of data.host)
+            for (const character of host)
                 keyClick(character)
             keyClick(Qt.Key_Tab)
             verify(findChild(dialog, "portField").activeFocus)
-            for (const character of data.port)
+            for (const character of port)
                 keyClick(character)
             keyClick(Qt.Key_Return)
+            return dialog
+        }
+
+        function test_sendToAnAddress(data) {
+            open()
+            tapTab(1)
+            const dialog = sendToAddressByKeys(data.host, data.port)
             if (data.error) {
                 tryCompare(findChild(dialog, "addressError"), "text", data.error, 2000)
                 verify(dialog.visible)
@@ -865,6 +872,51 @@ Item {
             const zone = findChild(send, "zoneTap")
             verify(zone.activeFocus)
             verify(zone.visualFocus)
+        }
+
+        // An address where a peer was heard, at its port, is that peer: the send screen goes to
+        // it as its tile would, under the name it announced, encrypted to its certificate and
+        // judged by its name, so that a device under a remembered name with another
+        // certificate warns (and is asked about before a send). Elsewhere, or at another port,
+        // the send goes in the clear, and the screen says so. One case after another in one run
+        // of the screen, each by the keys and left with Escape.
+        function test_anAddressIsThePeerHeardThere() {
+            const studio = "a".repeat(64)
+            const other = "b".repeat(64)
+            AppFixture.rememberDevice("Studio Laptop", studio)
+            discovery.addPeer({ name: "Studio Laptop", ip: "10.0.0.5", platform: "macos", tls: studio })
+            discovery.addPeer({ name: "Studio Laptop", ip: "10.0.0.6", platform: "linux", tls: other })
+            discovery.addPeer({ name: "Attic", ip: "10.0.0.7", platform: "linux", tls: other })
+            open({ transferService: FileTransferService })
+            tapTab(1)
+            const warning = "This is not the Studio Laptop you know"
+            const cases = [
+                { host: "10.0.0.5", port: "", line: "Studio Laptop  (10.0.0.5)", tls: studio,
+                  mark: "Verified" },
+                { host: "10.0.0.7", port: "45679", line: "Attic  (10.0.0.7)", tls: other,
+                  mark: "New device · code " },
+                { host: "10.0.0.6", port: "", line: "Studio Laptop  (10.0.0.6)", tls: other,
+                  mark: warning, warns: true },
+                { host: "10.0.0.5", port: "5000", line: "10.0.0.5", tls: "",
+                  mark: "Not encrypted" },
+                { host: "10.0.0.9", port: "", line: "10.0.0.9", tls: "", mark: "Not encrypted" },
+            ]
+            for (const entry of cases) {
+                const dialog = sendToAddressByKeys(entry.host, entry.port)
+                tryCompare(stack, "depth", 2, 5000)
+                const send = stack.currentItem
+                compare(findChild(send, "targetLine").text, "Sending to: " + entry.line)
+                compare(send.target.tlsFingerprint, entry.tls)
+                const mark = findChild(send, "targetTrust")
+                verify(mark.visible)
+                verify(mark.text.startsWith(entry.mark), mark.text)
+                compare(mark.text.length > entry.mark.length, entry.mark.endsWith("code "))
+                compare(mark.warns, entry.warns === true)
+                compare(send.flow.trustWarns, entry.warns === true)
+                tryVerify(() => !dialog.visible, 1000)
+                keyClick(Qt.Key_Escape)
+                tryCompare(stack, "depth", 1, 2000)
+            }
         }
 
         // Whether item draws its text as written, every character of it.
