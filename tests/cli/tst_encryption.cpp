@@ -5,6 +5,7 @@
 #include "core/utils/fingerprint.h"
 #include "support/clirunner.h"
 #include "support/networkguard.h"
+#include "support/writefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,8 +67,7 @@ private Q_SLOTS:
             QSKIP("may start discovery: run inside a network namespace (scripts/test)");
         QVERIFY(m_receiver.isValid() && m_sender.isValid() && m_dir.isValid());
         m_file = m_dir.filePath(QStringLiteral("note.txt"));
-        QFile file(m_file);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("private words") == 13);
+        QVERIFY(writeFile(m_file, "private words"));
         // The first start of each makes its identity.
         QCOMPARE(m_receiver.run({QStringLiteral("devices")}).exitCode, 0);
         QCOMPARE(m_sender.run({QStringLiteral("devices")}).exitCode, 0);

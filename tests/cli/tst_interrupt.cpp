@@ -5,6 +5,7 @@
 #include "support/networkguard.h"
 #include "support/pseudoterminal.h"
 #include "support/sparsefile.h"
+#include "support/writefile.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -78,10 +79,7 @@ private Q_SLOTS:
         QFETCH(int, signalNumber);
         QFETCH(int, exitCode);
         const QString file = m_dir.filePath(QStringLiteral("small.txt"));
-        QFile small(file);
-        QVERIFY(small.open(QIODevice::WriteOnly));
-        small.write("data");
-        small.close();
+        QVERIFY(writeFile(file, "data"));
         const quint16 port = CliRunner::freePort();
         const auto receiver = startReceiver(
             {QStringLiteral("--dir"), m_dir.filePath(QStringLiteral("unanswered"))}, port);
@@ -195,10 +193,7 @@ private Q_SLOTS:
     void serviceThatSavedNothingFails()
     {
         const QString file = m_dir.filePath(QStringLiteral("small.txt"));
-        QFile small(file);
-        QVERIFY(small.open(QIODevice::WriteOnly));
-        small.write("data");
-        small.close();
+        QVERIFY(writeFile(file, "data"));
         const quint16 port = CliRunner::freePort();
         const auto receiver = startReceiver(
             {QStringLiteral("--yes"), QStringLiteral("--dir"), file + QStringLiteral("/below")},

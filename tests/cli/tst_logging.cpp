@@ -3,6 +3,7 @@
 
 #include "support/clirunner.h"
 #include "support/networkguard.h"
+#include "support/writefile.h"
 
 #include <QFile>
 #include <QTcpServer>
@@ -31,8 +32,7 @@ private Q_SLOTS:
         QVERIFY2(m_runner.isValid(), qPrintable(CliRunner::program()));
         QVERIFY(m_dir.isValid());
         m_file = m_dir.filePath(QStringLiteral("note.txt"));
-        QFile file(m_file);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("note") == 4);
+        QVERIFY(writeFile(m_file, "note"));
         QVERIFY(m_portHolder.listen(QHostAddress::AnyIPv4, 0));
     }
 

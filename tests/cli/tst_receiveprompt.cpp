@@ -4,6 +4,7 @@
 #include "support/clirunner.h"
 #include "support/networkguard.h"
 #include "support/rawsender.h"
+#include "support/writefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,9 +55,7 @@ private Q_SLOTS:
         }
         QVERIFY(m_receiver.isValid() && m_sender.isValid() && m_dir.isValid());
         m_file = m_dir.filePath(QStringLiteral("hello.txt"));
-        QFile file(m_file);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("hello");
+        QVERIFY(writeFile(m_file, "hello"));
     }
 
     void answer_data()
@@ -148,9 +147,7 @@ private Q_SLOTS:
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("album/2024")));
         for (const QString &name :
              {QStringLiteral("album/a.txt"), QStringLiteral("album/2024/a.txt")}) {
-            QFile file(m_dir.filePath(name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("12");
+            QVERIFY(writeFile(m_dir.filePath(name), "12"));
         }
         const quint16 port = CliRunner::freePort();
         const auto receiver = startReceiver({QStringLiteral("--once"), QStringLiteral("--dir"),
@@ -243,10 +240,7 @@ private Q_SLOTS:
         QFETCH(QStringList, extra);
         QFETCH(QByteArray, shown);
         const QString big = m_dir.filePath(QStringLiteral("big.bin"));
-        QFile file(big);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.write(QByteArray(200 * 1024, 'x')) == 200 * 1024);
-        file.close();
+        QVERIFY(writeFile(big, QByteArray(200 * 1024, 'x')));
         const QString out =
             m_dir.filePath(QStringLiteral("small-%1").arg(QLatin1String(QTest::currentDataTag())));
         QVERIFY(QDir().mkpath(out));

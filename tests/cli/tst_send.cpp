@@ -9,6 +9,7 @@
 #include "support/networkguard.h"
 #include "support/pseudoterminal.h"
 #include "support/sparsefile.h"
+#include "support/writefile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -55,15 +56,6 @@ private:
         return sender->readAllStandardError();
     }
 
-    QString writeFile(const QString &name, const QByteArray &contents)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size()
-            ? path
-            : QString();
-    }
-
     // Folders of files that cannot all be sent, made once: a file and a folder that nobody may
     // read, and names that are not valid UTF-8 beside a good one.
     bool makeLeftOutTrees()
@@ -74,12 +66,11 @@ private:
         const QByteArray named = QFile::encodeName(base) + "/named-tree/";
         return QDir().mkpath(base + QStringLiteral("/locked-tree/locked"))
             && QDir().mkpath(base + QStringLiteral("/named-tree"))
-            && !writeFile(QStringLiteral("left-out/readable.txt"), "fine").isEmpty()
-            && !writeFile(QStringLiteral("left-out/secret.bin"), "hidden").isEmpty()
-            && !writeFile(QStringLiteral("left-out/locked-tree/ok.txt"), "fine").isEmpty()
-            && !writeFile(QStringLiteral("left-out/locked-tree/locked/hidden.txt"), "hidden")
-                    .isEmpty()
-            && !writeFile(QStringLiteral("left-out/named-tree/ok.txt"), "fine").isEmpty()
+            && writeFile(base + QStringLiteral("/readable.txt"), "fine")
+            && writeFile(base + QStringLiteral("/secret.bin"), "hidden")
+            && writeFile(base + QStringLiteral("/locked-tree/ok.txt"), "fine")
+            && writeFile(base + QStringLiteral("/locked-tree/locked/hidden.txt"), "hidden")
+            && writeFile(base + QStringLiteral("/named-tree/ok.txt"), "fine")
             && createNative(named + "bad\xff.txt", false) && createNative(named + "sub\xfe", true)
             && createNative(named + "sub\xfe/inside.txt", false)
             && QFile::setPermissions(base + QStringLiteral("/secret.bin"), {})
@@ -101,7 +92,8 @@ private Q_SLOTS:
     // names the file it saved, under the free name it took beside an existing one.
     void batchIsNarratedOnBothSides()
     {
-        const QString file = writeFile(QStringLiteral("hello.txt"), "hello");
+        const QString file = m_dir.filePath(QStringLiteral("hello.txt"));
+        QVERIFY(writeFile(file, "hello"));
         const QString out = m_dir.filePath(QStringLiteral("narrated"));
         QVERIFY(QDir().mkpath(out));
         QVERIFY(QFile::copy(file, out + QStringLiteral("/hello.txt")));
@@ -141,7 +133,7 @@ private Q_SLOTS:
         const QString folder = m_dir.filePath(QStringLiteral("thousand"));
         QVERIFY(QDir().mkpath(folder));
         for (int i = 0; i < 1000; ++i)
-            QVERIFY(!writeFile(QStringLiteral("thousand/%1.txt").arg(i), "x").isEmpty());
+            QVERIFY(writeFile(folder + QStringLiteral("/%1.txt").arg(i), "x"));
         const quint16 port = CliRunner::freePort();
         const auto receiver =
             startReceiver({QStringLiteral("--once"), QStringLiteral("--yes"),
@@ -177,8 +169,8 @@ private Q_SLOTS:
         QFETCH(bool, keep);
         QFETCH(QStringList, saved);
         QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("album/b"))));
-        writeFile(QStringLiteral("album/a.txt"), "top");
-        writeFile(QStringLiteral("album/b/a.txt"), "below");
+        QVERIFY(writeFile(m_dir.filePath(QStringLiteral("album/a.txt")), "top"));
+        QVERIFY(writeFile(m_dir.filePath(QStringLiteral("album/b/a.txt")), "below"));
         const QString out = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()));
         const quint16 port = CliRunner::freePort();
         const auto receiver = startReceiver(
@@ -206,7 +198,8 @@ private Q_SLOTS:
     // and no listener.
     void sendListensNowhere()
     {
-        const QString file = writeFile(QStringLiteral("quiet.txt"), "quiet");
+        const QString file = m_dir.filePath(QStringLiteral("quiet.txt"));
+        QVERIFY(writeFile(file, "quiet"));
         const quint16 port = CliRunner::freePort();
         const auto receiver = startReceiver({QStringLiteral("--once"), QStringLiteral("--yes"),
                                              QStringLiteral("--dir"),
@@ -226,7 +219,8 @@ private Q_SLOTS:
     // --quiet leaves a successful send silent and still reports a failed one.
     void quietPrintsErrorsOnly()
     {
-        const QString file = writeFile(QStringLiteral("hush.txt"), "hush");
+        const QString file = m_dir.filePath(QStringLiteral("hush.txt"));
+        QVERIFY(writeFile(file, "hush"));
         const quint16 port = CliRunner::freePort();
         const auto receiver =
             startReceiver({QStringLiteral("--once"), QStringLiteral("--yes"),
@@ -268,7 +262,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, answered);
         QFETCH(QString, why);
-        const QString file = writeFile(QStringLiteral("offer.txt"), "offer");
+        const QString file = m_dir.filePath(QStringLiteral("offer.txt"));
+        QVERIFY(writeFile(file, "offer"));
         const quint16 port = CliRunner::freePort();
         const auto receiver = startReceiver(
             {QStringLiteral("--dir"), m_dir.filePath(QStringLiteral("offered"))}, port);
@@ -333,7 +328,8 @@ private Q_SLOTS:
     // before anything else, with the resolver's reason.
     void hostNames()
     {
-        const QString file = writeFile(QStringLiteral("named.txt"), "named");
+        const QString file = m_dir.filePath(QStringLiteral("named.txt"));
+        QVERIFY(writeFile(file, "named"));
         const QString out = m_dir.filePath(QStringLiteral("by-name"));
         const quint16 port = CliRunner::freePort();
         const auto receiver = startReceiver(
@@ -420,10 +416,9 @@ private Q_SLOTS:
         const QString share = m_dir.filePath(QStringLiteral("replaced-") + replacement);
         QVERIFY(QDir().mkpath(share));
         const QString listed = share + QStringLiteral("/a.txt");
-        QFile file(listed);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("public") == 6);
-        file.close();
-        const QString secret = writeFile(QStringLiteral("private-") + replacement, "SECRET");
+        QVERIFY(writeFile(listed, "public"));
+        const QString secret = m_dir.filePath(QStringLiteral("private-") + replacement);
+        QVERIFY(writeFile(secret, "SECRET"));
         QTcpServer listener;
         QVERIFY(listener.listen(QHostAddress::LocalHost));
         const auto sender =
@@ -476,7 +471,7 @@ private Q_SLOTS:
                                  QStringLiteral("-dash `ls`.txt")};
         QString paths;
         for (const QString &name : names) {
-            QVERIFY(!writeFile(name, name.toUtf8()).isEmpty());
+            QVERIFY(writeFile(m_dir.filePath(name), name.toUtf8()));
             paths += QStringLiteral(" '")
                 + m_dir.filePath(name).replace(u'\'', QStringLiteral("'\\''")) + u'\'';
         }
@@ -499,7 +494,7 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(m_dir.filePath(names.at(2))));
         const QByteArray gone = sendBy(to + QStringLiteral(" --retry"));
         QVERIFY2(gone.contains(": No longer there\n"), gone.constData());
-        QVERIFY(!writeFile(names.at(2), "back again").isEmpty());
+        QVERIFY(writeFile(m_dir.filePath(names.at(2)), "back again"));
         const QByteArray retried = sendBy(to + QStringLiteral(" --retry"));
         QVERIFY2(retried.contains("\nSent 3 files"), retried.constData());
         QCOMPARE(receiver.lastBatchNames(), names);

@@ -9,8 +9,8 @@
 // both windows, as people send one batch after another.
 
 #include "support/namespacepair.h"
-#include "support/networkguard.h"
 #include "support/windowprocess.h"
+#include "support/writefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,12 +96,11 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!onlyLoopbackIsUp())
-            QSKIP("creates network namespaces: run inside `unshare -n` (scripts/test)");
         QVERIFY(m_senderHome.isValid() && m_receiverHome.isValid() && m_files.isValid());
-        m_hosts = std::make_unique<NamespacePair>();
-        if (!m_hosts->isValid())
-            QSKIP(qPrintable(u"no network namespaces here: "_s + m_hosts->error()));
+        QString skip;
+        m_hosts = NamespacePair::forTest(&skip);
+        if (!m_hosts)
+            QSKIP(qPrintable(skip));
         // About 10 MB/s out of the sender's host: 24 MB take a few seconds.
         QProcess tc;
         tc.start(m_hosts->wrapper(0).first(),
@@ -123,8 +122,7 @@ private Q_SLOTS:
         QStringList paths;
         for (int i = 0; i < s_files; ++i) {
             paths.append(m_files.filePath(QStringLiteral("part%1.bin").arg(i)));
-            QFile file(paths.last());
-            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(block) == block.size());
+            QVERIFY(writeFile(paths.last(), block));
         }
 
         const auto receiver = WindowProcess::start(

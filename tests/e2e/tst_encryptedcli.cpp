@@ -3,8 +3,8 @@
 
 #include "support/clirunner.h"
 #include "support/namespacepair.h"
-#include "support/networkguard.h"
 #include "support/packetcapture.h"
+#include "support/writefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,17 +71,14 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!onlyLoopbackIsUp())
-            QSKIP("creates network namespaces: run inside `unshare -n` (scripts/test)");
         QVERIFY(m_sender.isValid() && m_receiver.isValid() && m_impostor.isValid());
         QVERIFY(m_dir.isValid());
-        m_hosts = std::make_unique<NamespacePair>();
-        if (!m_hosts->isValid())
-            QSKIP(qPrintable(QStringLiteral("no network namespaces here: ") + m_hosts->error()));
+        QString skip;
+        m_hosts = NamespacePair::forTest(&skip);
+        if (!m_hosts)
+            QSKIP(qPrintable(skip));
         m_file = m_dir.filePath(QStringLiteral("secret.bin"));
-        QFile file(m_file);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(secretContent()), secretContent().size());
+        QVERIFY(writeFile(m_file, secretContent()));
         // The sends listen for the beacon as long as they would for real.
         qputenv("PEBBLECAST_BEACON_WAIT_MS", "3000");
     }

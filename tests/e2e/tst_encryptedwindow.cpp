@@ -82,9 +82,12 @@ private Q_SLOTS:
                                m_dir.filePath(u"out/notes.txt"_s)};
         const QStringList back {m_dir.filePath(u"back/scan.pdf"_s),
                                 m_dir.filePath(u"back/key.txt"_s)};
-        const QList<QByteArray> contents {
-            writeRandomFile(out[0], 1536 * 1024 + 7), writeRandomFile(out[1], 5000),
-            writeRandomFile(back[0], 700 * 1024 + 3), writeRandomFile(back[1], 900)};
+        // Each file's bytes, to be looked for in the capture.
+        const auto written = [](const QString &path, qint64 size) {
+            return writeRandomFile(path, size) ? contentOf(path) : QByteArray();
+        };
+        const QList<QByteArray> contents {written(out[0], 1536 * 1024 + 7), written(out[1], 5000),
+                                          written(back[0], 700 * 1024 + 3), written(back[1], 900)};
         const QString saved = m_dir.filePath(u"saved"_s);
         const auto receiver = m_far.startReceiving(
             {u"--name"_s, u"Far Receiver"_s, u"--yes"_s, u"--once"_s, u"--dir"_s, saved},

@@ -7,7 +7,7 @@
 #include "core/utils/printable.h"
 #include "support/clirunner.h"
 #include "support/namespacepair.h"
-#include "support/networkguard.h"
+#include "support/sparsefile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -65,16 +65,6 @@ private:
         return m_senderUser.start(
             {QStringLiteral("send"), QStringLiteral("--to"), NamespacePair::address(1), path},
             m_hosts->wrapper(0));
-    }
-
-    // A file of the size; sparse, so that a large one costs nothing to make.
-    QString makeFile(const QString &name, qint64 size)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
-            return {};
-        return path;
     }
 
     // Runs a command in host 0 (the sender's side); true when it succeeded.
@@ -150,12 +140,11 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!onlyLoopbackIsUp())
-            QSKIP("creates network namespaces: run inside `unshare -n` (scripts/test)");
         QVERIFY(m_senderUser.isValid() && m_receiverUser.isValid() && m_dir.isValid());
-        m_hosts = std::make_unique<NamespacePair>();
-        if (!m_hosts->isValid())
-            QSKIP(qPrintable(QStringLiteral("no network namespaces here: ") + m_hosts->error()));
+        QString skip;
+        m_hosts = NamespacePair::forTest(&skip);
+        if (!m_hosts)
+            QSKIP(qPrintable(skip));
     }
 
     void cleanupTestCase() { m_hosts.reset(); }
@@ -221,8 +210,8 @@ private Q_SLOTS:
         // A name with a control character in it reaches the receiver's terminal harmless.
         const QString name = QStringLiteral("sent") + tag
             + (fault == Fault::UnwritableFolder ? QStringLiteral("\x1b[7m") : QString());
-        const QString file = makeFile(name, size);
-        QVERIFY(!file.isEmpty());
+        const QString file = m_dir.filePath(name);
+        QVERIFY(makeSparseFile(file, size));
         const QString received = out + u'/' + name;
 
         if (fault == Fault::DiskFull)
@@ -390,7 +379,8 @@ private Q_SLOTS:
 
         // The next transfer works.
         const QString next = m_dir.filePath(QStringLiteral("next") + tag);
-        const QString small = makeFile(QStringLiteral("small") + tag, 10);
+        const QString small = m_dir.filePath(QStringLiteral("small") + tag);
+        QVERIFY(makeSparseFile(small, 10));
         receiver = startReceiver(next, false);
         QVERIFY(receiver);
         sender = startSender(small);

@@ -50,7 +50,7 @@ private Q_SLOTS:
         if (!m_lan->isValid())
             QSKIP(qPrintable(u"no network namespaces here: "_s + m_lan->error()));
         m_file = m_dir.filePath(u"plans.pdf"_s);
-        QVERIFY(!writeRandomFile(m_file, 300 * 1024).isEmpty());
+        QVERIFY(writeRandomFile(m_file, 300 * 1024));
         // The command line listens for beacons as long as it would for real.
         qputenv("PEBBLECAST_BEACON_WAIT_MS", "3000");
     }

@@ -11,8 +11,8 @@
 
 #include "support/clirunner.h"
 #include "support/namespacepair.h"
-#include "support/networkguard.h"
 #include "support/windowprocess.h"
+#include "support/writefile.h"
 
 #include <QFile>
 #include <QProcess>
@@ -32,15 +32,6 @@ private:
     QTemporaryDir m_files;
     QTemporaryDir m_saved;
     QByteArray m_said;
-
-    QString writeFile(const QString &name, const QByteArray &content)
-    {
-        const QString path = m_files.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-            return {};
-        return path;
-    }
 
     // The lines the window has said after the first `skip`, once there are `count` of them (or
     // it stopped, or 60 s went by), one string with a newline between them.
@@ -67,13 +58,12 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!onlyLoopbackIsUp())
-            QSKIP("creates network namespaces: run inside `unshare -n` (scripts/test)");
         QVERIFY(m_peer.isValid() && m_windowHome.isValid() && m_files.isValid()
                 && m_saved.isValid());
-        m_hosts = std::make_unique<NamespacePair>();
-        if (!m_hosts->isValid())
-            QSKIP(qPrintable(u"no network namespaces here: "_s + m_hosts->error()));
+        QString skip;
+        m_hosts = NamespacePair::forTest(&skip);
+        if (!m_hosts)
+            QSKIP(qPrintable(skip));
     }
 
     void cleanupTestCase() { m_hosts.reset(); }
@@ -82,9 +72,11 @@ private Q_SLOTS:
     {
         const QByteArray photo(300 * 1024 + 5, 'p');
         const QByteArray notes("notes for the keyboard test\n");
-        const QStringList toSend {writeFile(u"photo.jpg"_s, photo),
-                                  writeFile(u"notes.txt"_s, notes)};
-        const QString offered = writeFile(u"offered.txt"_s, QByteArray(4096, 'o'));
+        const QStringList toSend {m_files.filePath(u"photo.jpg"_s),
+                                  m_files.filePath(u"notes.txt"_s)};
+        const QString offered = m_files.filePath(u"offered.txt"_s);
+        QVERIFY(writeFile(toSend[0], photo) && writeFile(toSend[1], notes)
+                && writeFile(offered, QByteArray(4096, 'o')));
         const auto window = startWindow(toSend);
         QVERIFY(window->waitForStarted());
 

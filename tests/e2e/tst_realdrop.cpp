@@ -8,6 +8,7 @@
 // accepted.
 
 #include "support/networkguard.h"
+#include "support/writefile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -31,14 +32,6 @@ private:
 
     QTemporaryDir m_home;
     QTemporaryDir m_tree;
-
-    bool writeFile(const QString &relativePath)
-    {
-        const QString path = m_tree.filePath(relativePath);
-        QFile file(path);
-        return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly)
-            && file.write(relativePath.toUtf8()) > 0;
-    }
 
     std::unique_ptr<QProcess> start(const QString &program, const QStringList &arguments)
     {
@@ -103,7 +96,7 @@ private Q_SLOTS:
         // Two files and a folder holding three more in nested folders, and an empty one.
         for (const QString &path : {u"notes.txt"_s, u"photo.jpg"_s, u"album/cover.png"_s,
                                     u"album/2024/spring/day.png"_s, u"album/2024/night.png"_s})
-            QVERIFY(writeFile(path));
+            QVERIFY(writeFile(m_tree.filePath(path), path.toUtf8()));
         QVERIFY(QDir(m_tree.path()).mkpath(u"album/empty"_s));
     }
 

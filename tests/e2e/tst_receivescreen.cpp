@@ -10,15 +10,15 @@
 // Accept the receive screen alone is drawn, counting the files as they arrive.
 
 #include "support/clirunner.h"
+#include "support/filehash.h"
 #include "support/namespacepair.h"
-#include "support/networkguard.h"
+#include "support/randomfile.h"
 #include "support/windowprocess.h"
+#include "support/writefile.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,29 +32,6 @@ private:
     CliRunner m_sender;
     QTemporaryDir m_receiverHome;
     QTemporaryDir m_files;
-
-    static QByteArray sha256(const QString &path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        hash.addData(&file);
-        return hash.result().toHex();
-    }
-
-    QString writeFile(const QString &name, qint64 size)
-    {
-        const QString path = m_files.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return {};
-        QByteArray data(size, Qt::Uninitialized);
-        for (qint64 i = 0; i < size; ++i)
-            data[i] = char(QRandomGenerator::global()->generate());
-        file.write(data);
-        return path;
-    }
 
     std::unique_ptr<QProcess> startWindow(int batches = 1)
     {
@@ -70,12 +47,11 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!onlyLoopbackIsUp())
-            QSKIP("creates network namespaces: run inside `unshare -n` (scripts/test)");
         QVERIFY(m_sender.isValid() && m_receiverHome.isValid() && m_files.isValid());
-        m_hosts = std::make_unique<NamespacePair>();
-        if (!m_hosts->isValid())
-            QSKIP(qPrintable(QStringLiteral("no network namespaces here: ") + m_hosts->error()));
+        QString skip;
+        m_hosts = NamespacePair::forTest(&skip);
+        if (!m_hosts)
+            QSKIP(qPrintable(skip));
     }
 
     void cleanupTestCase() { m_hosts.reset(); }
@@ -87,8 +63,10 @@ private Q_SLOTS:
             {QStringLiteral("notes.txt"), 1000},
             {QStringLiteral("empty.bin"), 0}};
         QStringList paths;
-        for (const auto &[name, size] : files)
-            paths.append(writeFile(name, size));
+        for (const auto &[name, size] : files) {
+            paths.append(m_files.filePath(name));
+            QVERIFY(writeRandomFile(paths.last(), size));
+        }
 
         const auto window = startWindow();
         QVERIFY(window->waitForStarted());
@@ -118,7 +96,7 @@ private Q_SLOTS:
             const QString received = saved.filePath(files.at(i).first);
             QVERIFY2(QFile::exists(received), qPrintable(received));
             QCOMPARE(QFileInfo(received).size(), files.at(i).second);
-            QCOMPARE(sha256(received), sha256(paths.at(i)));
+            QCOMPARE(sha256Hex(received), sha256Hex(paths.at(i)));
         }
     }
 
@@ -126,7 +104,8 @@ private Q_SLOTS:
     // own reason on the file's card instead of blaming the sender.
     void ownFailureIsShownOnTheCard()
     {
-        const QString path = writeFile(QStringLiteral("refused.bin"), 1000);
+        const QString path = m_files.filePath(QStringLiteral("refused.bin"));
+        QVERIFY(writeRandomFile(path, 1000));
         const QString saved =
             m_receiverHome.filePath(QStringLiteral("Documents/WrenRelay/received"));
         QVERIFY(QDir().mkpath(saved));
@@ -164,7 +143,8 @@ private Q_SLOTS:
     // window stays alive to the end and every batch arrives.
     void fiveBatchesInOneRun()
     {
-        const QString path = writeFile(QStringLiteral("batch.bin"), 200 * 1024);
+        const QString path = m_files.filePath(QStringLiteral("batch.bin"));
+        QVERIFY(writeRandomFile(path, 200 * 1024));
         const auto window = startWindow(5);
         QVERIFY(window->waitForStarted());
         QByteArray said;
@@ -194,7 +174,7 @@ private Q_SLOTS:
                                  QStringLiteral("batch(2).bin"), QStringLiteral("batch(3).bin"),
                                  QStringLiteral("batch(4).bin")};
         for (const QString &name : names)
-            QCOMPARE(sha256(saved.filePath(name)), sha256(path));
+            QCOMPARE(sha256Hex(saved.filePath(name)), sha256Hex(path));
     }
 
     // A batch of 10,000 small files on a fast link is well under way within a fraction of a
@@ -208,10 +188,9 @@ private Q_SLOTS:
         QTemporaryDir many;
         QVERIFY(many.isValid());
         const QByteArray content(4096, 'm');
-        for (int i = 0; i < fileCount; ++i) {
-            QFile file(many.filePath(QStringLiteral("f%1").arg(i, 5, 10, QLatin1Char('0'))));
-            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
-        }
+        for (int i = 0; i < fileCount; ++i)
+            QVERIFY(writeFile(many.filePath(QStringLiteral("f%1").arg(i, 5, 10, QLatin1Char('0'))),
+                              content));
         const QString saveFolder =
             m_receiverHome.filePath(QStringLiteral("Documents/WrenRelay/received"));
         const auto window =

@@ -10,8 +10,8 @@
 
 #include "support/clirunner.h"
 #include "support/namespacepair.h"
-#include "support/networkguard.h"
 #include "support/windowprocess.h"
+#include "support/writefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,24 +61,14 @@ private:
         return process;
     }
 
-    QString writeFile(const QString &name, const QByteArray &content)
-    {
-        const QString path = m_files.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-            return {};
-        return path;
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!onlyLoopbackIsUp())
-            QSKIP("creates network namespaces: run inside `unshare -n` (scripts/test)");
         QVERIFY(m_peer.isValid() && m_windowHome.isValid() && m_files.isValid());
-        m_hosts = std::make_unique<NamespacePair>();
-        if (!m_hosts->isValid())
-            QSKIP(qPrintable(u"no network namespaces here: "_s + m_hosts->error()));
+        QString skip;
+        m_hosts = NamespacePair::forTest(&skip);
+        if (!m_hosts)
+            QSKIP(qPrintable(skip));
     }
 
     void cleanupTestCase() { m_hosts.reset(); }
@@ -86,9 +76,11 @@ private Q_SLOTS:
     void requestsThatComeTogetherAreAskedOneAtATime()
     {
         const QByteArray accepted(64 * 1024 + 3, 'a');
-        const QString alder = writeFile(u"alder.bin"_s, accepted);
-        const QString birch = writeFile(u"birch.bin"_s, "birch");
-        const QString cedar = writeFile(u"cedar.bin"_s, "cedar");
+        const QString alder = m_files.filePath(u"alder.bin"_s);
+        const QString birch = m_files.filePath(u"birch.bin"_s);
+        const QString cedar = m_files.filePath(u"cedar.bin"_s);
+        QVERIFY(writeFile(alder, accepted) && writeFile(birch, "birch")
+                && writeFile(cedar, "cedar"));
         const auto window = startWindow(2);
         QVERIFY(window->waitForStarted());
         QCOMPARE(nextLines(*window, 0, 1), "Home");

@@ -9,16 +9,15 @@
 // the window says who cancelled, and the receiver keeps nothing of it.
 
 #include "support/clirunner.h"
+#include "support/filehash.h"
 #include "support/namespacepair.h"
-#include "support/networkguard.h"
+#include "support/randomfile.h"
 #include "support/windowprocess.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,30 +33,6 @@ private:
     QTemporaryDir m_senderHome;
     QTemporaryDir m_files;
     QTemporaryDir m_saved;
-
-    static QByteArray sha256(const QString &path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        hash.addData(&file);
-        return hash.result().toHex();
-    }
-
-    QString writeFile(const QString &name, qint64 size)
-    {
-        const QString path = m_files.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return {};
-        QByteArray block(1024 * 1024, Qt::Uninitialized);
-        for (char &byte : block)
-            byte = char(QRandomGenerator::global()->generate());
-        for (qint64 left = size; left > 0; left -= block.size())
-            file.write(block.constData(), std::min<qint64>(left, block.size()));
-        return path;
-    }
 
     std::unique_ptr<QProcess> startReceiver()
     {
@@ -92,20 +67,20 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!onlyLoopbackIsUp())
-            QSKIP("creates network namespaces: run inside `unshare -n` (scripts/test)");
         QVERIFY(m_receiver.isValid() && m_senderHome.isValid() && m_files.isValid());
-        m_hosts = std::make_unique<NamespacePair>();
-        if (!m_hosts->isValid())
-            QSKIP(qPrintable(u"no network namespaces here: "_s + m_hosts->error()));
+        QString skip;
+        m_hosts = NamespacePair::forTest(&skip);
+        if (!m_hosts)
+            QSKIP(qPrintable(skip));
     }
 
     void cleanupTestCase() { m_hosts.reset(); }
 
     void twoBatchesInOneRun()
     {
-        const QStringList paths {writeFile(u"photo.jpg"_s, 3 * 1024 * 1024 + 17),
-                                 writeFile(u"notes.txt"_s, 1000)};
+        const QStringList paths {m_files.filePath(u"photo.jpg"_s),
+                                 m_files.filePath(u"notes.txt"_s)};
+        QVERIFY(writeRandomFile(paths[0], 3 * 1024 * 1024 + 17) && writeRandomFile(paths[1], 1000));
         const auto receiver = startReceiver();
         QVERIFY(receiver->waitForStarted());
         const auto window = startWindow(2, u"send"_s, paths);
@@ -126,13 +101,15 @@ private Q_SLOTS:
         const QStringList received {u"photo.jpg"_s, u"notes.txt"_s, u"photo(1).jpg"_s,
                                     u"notes(1).txt"_s};
         for (int i = 0; i < sent.size(); ++i)
-            QCOMPARE(sha256(saved.filePath(received.at(i))), sha256(m_files.filePath(sent.at(i))));
+            QCOMPARE(sha256Hex(saved.filePath(received.at(i))),
+                     sha256Hex(m_files.filePath(sent.at(i))));
     }
 
     // A batch the receiver turns down ends on what happened, not on an interruption.
     void declinedSaysSo()
     {
-        const QString offered = writeFile(u"offered.txt"_s, 100);
+        const QString offered = m_files.filePath(u"offered.txt"_s);
+        QVERIFY(writeRandomFile(offered, 100));
         const auto receiver = m_receiver.start(
             {u"receive"_s, u"--dir"_s, m_saved.path(), u"--name"_s, u"Far Receiver"_s},
             m_hosts->wrapper(0));
@@ -150,7 +127,8 @@ private Q_SLOTS:
 
     void cancelMidway()
     {
-        const QString big = writeFile(u"big.bin"_s, 512LL * 1024 * 1024);
+        const QString big = m_files.filePath(u"big.bin"_s);
+        QVERIFY(writeRandomFile(big, 512LL * 1024 * 1024));
         const auto receiver = startReceiver();
         QVERIFY(receiver->waitForStarted());
         const auto window = startWindow(1, u"cancel"_s, {big});

@@ -11,8 +11,8 @@
 #include "core/services/settingskeys.h"
 #include "support/clirunner.h"
 #include "support/namespacepair.h"
-#include "support/networkguard.h"
 #include "support/windowprocess.h"
+#include "support/writefile.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -34,12 +34,11 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!onlyLoopbackIsUp())
-            QSKIP("creates network namespaces: run inside `unshare -n` (scripts/test)");
         QVERIFY(m_peer.isValid() && m_userHome.isValid() && m_files.isValid());
-        m_hosts = std::make_unique<NamespacePair>();
-        if (!m_hosts->isValid())
-            QSKIP(qPrintable(QStringLiteral("no network namespaces here: ") + m_hosts->error()));
+        QString skip;
+        m_hosts = NamespacePair::forTest(&skip);
+        if (!m_hosts)
+            QSKIP(qPrintable(skip));
     }
 
     void cleanupTestCase() { m_hosts.reset(); }
@@ -68,10 +67,7 @@ private Q_SLOTS:
                  QStringLiteral("Study Desk"));
 
         const QString notes = m_files.filePath(QStringLiteral("notes.txt"));
-        QFile file(notes);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(2048, 'n'));
-        file.close();
+        QVERIFY(writeFile(notes, QByteArray(2048, 'n')));
         const CliRunner::Ended sent =
             m_peer.run({QStringLiteral("send"), QStringLiteral("--to"), NamespacePair::address(1),
                         QStringLiteral("--name"), QStringLiteral("Quiet Otter"), notes},

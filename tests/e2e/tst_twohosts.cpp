@@ -3,16 +3,15 @@
 
 #include "core/utils/fingerprint.h"
 #include "support/clirunner.h"
+#include "support/filehash.h"
 #include "support/namespacepair.h"
-#include "support/networkguard.h"
+#include "support/randomfile.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,15 +34,14 @@ private:
             m_hosts->wrapper(1));
     }
 
-    void writeFile(const QString &relative, qint64 size)
+    // Writes each file of random content, at its path below the test's folder.
+    bool writeFiles(const QList<QPair<QString, qint64>> &files) const
     {
-        const QString path = m_dir.filePath(relative);
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QByteArray data(size, Qt::Uninitialized);
-        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(data.data()), size / 4);
-        file.write(data);
+        for (const auto &[relative, size] : files) {
+            if (!writeRandomFile(m_dir.filePath(relative), size))
+                return false;
+        }
+        return true;
     }
 
     // Every regular file under folder as its path below it and its content hash, sorted: equal
@@ -54,13 +52,11 @@ private:
         QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
-            QFile file(it.next());
-            if (!file.open(QIODevice::ReadOnly))
+            const QString path = it.next();
+            const QByteArray hash = sha256Hex(path);
+            if (hash.isEmpty())
                 return {};
-            QCryptographicHash hash(QCryptographicHash::Sha256);
-            hash.addData(&file);
-            result.append(QDir(folder).relativeFilePath(file.fileName()) + u' '
-                          + QString::fromLatin1(hash.result().toHex()));
+            result.append(QDir(folder).relativeFilePath(path) + u' ' + QString::fromLatin1(hash));
         }
         result.sort();
         return result;
@@ -80,14 +76,11 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!onlyLoopbackIsUp()) {
-            QSKIP("creates network namespaces: run inside `unshare -n` (scripts/test)");
-        }
         QVERIFY(m_senderUser.isValid() && m_receiverUser.isValid() && m_dir.isValid());
-        m_hosts = std::make_unique<NamespacePair>();
-        if (!m_hosts->isValid()) {
-            QSKIP(qPrintable(QStringLiteral("no network namespaces here: ") + m_hosts->error()));
-        }
+        QString skip;
+        m_hosts = NamespacePair::forTest(&skip);
+        if (!m_hosts)
+            QSKIP(qPrintable(skip));
     }
 
     void cleanupTestCase() { m_hosts.reset(); }
@@ -128,14 +121,14 @@ private Q_SLOTS:
     void sendFolderTree()
     {
         const QString tree = QStringLiteral("tree");
-        writeFile(tree + QStringLiteral("/empty.bin"), 0);
-        writeFile(tree + QStringLiteral("/one.bin"), 1);
-        writeFile(tree + QStringLiteral("/page.bin"), 4096);
-        writeFile(tree + QStringLiteral("/a/odd.bin"), 1024 * 1024 + 7);
-        writeFile(tree + QStringLiteral("/a/b/big.bin"), 12 * 1024 * 1024 + 3);
-        writeFile(tree + QStringLiteral("/a/b/one.bin"), 100);
-        writeFile(tree + QStringLiteral("/c/.hidden"), 65536);
-        writeFile(QStringLiteral("outside.bin"), 333);
+        QVERIFY(writeFiles({{tree + QStringLiteral("/empty.bin"), 0},
+                            {tree + QStringLiteral("/one.bin"), 1},
+                            {tree + QStringLiteral("/page.bin"), 4096},
+                            {tree + QStringLiteral("/a/odd.bin"), 1024 * 1024 + 7},
+                            {tree + QStringLiteral("/a/b/big.bin"), 12 * 1024 * 1024 + 3},
+                            {tree + QStringLiteral("/a/b/one.bin"), 100},
+                            {tree + QStringLiteral("/c/.hidden"), 65536},
+                            {QStringLiteral("outside.bin"), 333}}));
         QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("outside.bin")),
                             m_dir.filePath(tree + QStringLiteral("/c/link.bin"))));
         const QString sent = m_dir.filePath(tree);
@@ -160,10 +153,10 @@ private Q_SLOTS:
     // it sends), arrives as the same tree below the save folder.
     void discoveredReceiverGetsTheTree()
     {
-        writeFile(QStringLiteral("album/cover.bin"), 2048);
-        writeFile(QStringLiteral("album/2024/a.bin"), 1024 * 1024 + 5);
-        writeFile(QStringLiteral("album/2024/summer/a.bin"), 300);
-        writeFile(QStringLiteral("album/2025/a.bin"), 0);
+        QVERIFY(writeFiles({{QStringLiteral("album/cover.bin"), 2048},
+                            {QStringLiteral("album/2024/a.bin"), 1024 * 1024 + 5},
+                            {QStringLiteral("album/2024/summer/a.bin"), 300},
+                            {QStringLiteral("album/2025/a.bin"), 0}}));
         const QString out = m_dir.filePath(QStringLiteral("received/tree"));
         const auto receiver = startReceiver(
             {QStringLiteral("--once"), QStringLiteral("--yes"), QStringLiteral("--dir"), out});

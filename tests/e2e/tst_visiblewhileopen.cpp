@@ -12,8 +12,8 @@
 #include "core/services/settingskeys.h"
 #include "support/clirunner.h"
 #include "support/namespacepair.h"
-#include "support/networkguard.h"
 #include "support/windowprocess.h"
+#include "support/writefile.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -73,11 +73,8 @@ private:
     QByteArray send(const QString &name)
     {
         const QString path = m_files.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
+        if (!writeFile(path, QByteArray(4096, 'v')))
             return "cannot write " + path.toUtf8();
-        file.write(QByteArray(4096, 'v'));
-        file.close();
         const CliRunner::Ended sent = m_peer.run(
             {QStringLiteral("send"), QStringLiteral("--to"), NamespacePair::address(1), path}, {},
             m_hosts->wrapper(0));
@@ -94,12 +91,11 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!onlyLoopbackIsUp())
-            QSKIP("creates network namespaces: run inside `unshare -n` (scripts/test)");
         QVERIFY(m_peer.isValid() && m_userHome.isValid() && m_files.isValid());
-        m_hosts = std::make_unique<NamespacePair>();
-        if (!m_hosts->isValid())
-            QSKIP(qPrintable(QStringLiteral("no network namespaces here: ") + m_hosts->error()));
+        QString skip;
+        m_hosts = NamespacePair::forTest(&skip);
+        if (!m_hosts)
+            QSKIP(qPrintable(skip));
     }
 
     void cleanupTestCase()

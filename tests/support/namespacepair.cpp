@@ -3,6 +3,8 @@
 
 #include "support/namespacepair.h"
 
+#include "support/networkguard.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 
@@ -44,6 +46,21 @@ NamespacePair::NamespacePair()
                   + QStringList {QStringLiteral("route"), QStringLiteral("add"),
                                  QStringLiteral("default"), QStringLiteral("dev"), m_links[host]});
     }
+}
+
+std::unique_ptr<NamespacePair> NamespacePair::forTest(QString *skip)
+{
+    if (!onlyLoopbackIsUp()) {
+        *skip =
+            QStringLiteral("creates network namespaces: run inside `unshare -n` (scripts/test)");
+        return nullptr;
+    }
+    auto hosts = std::make_unique<NamespacePair>();
+    if (!hosts->isValid()) {
+        *skip = QStringLiteral("no network namespaces here: ") + hosts->error();
+        return nullptr;
+    }
+    return hosts;
 }
 
 NamespacePair::~NamespacePair()

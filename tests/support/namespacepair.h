@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 // Two network namespaces joined by a veth pair, as two hosts on one small LAN (10.231.0.0/24,
 // with a default route so that broadcasts to 255.255.255.255 go over the link). Names carry
 // the process id and a counter, so that runs side by side never meet; the destructor deletes
@@ -17,6 +19,11 @@ public:
     ~NamespacePair();
     NamespacePair(const NamespacePair &) = delete;
     NamespacePair &operator=(const NamespacePair &) = delete;
+
+    // The two hosts of a test that needs them, or null where they cannot be made here, with the
+    // reason to skip the test in skip: outside a private network namespace (scripts/test runs the
+    // suite in one), so that nothing the test starts reaches a real network, or without root.
+    static std::unique_ptr<NamespacePair> forTest(QString *skip);
 
     // False when the namespaces could not be made (no root, no iproute2); error() says why.
     bool isValid() const { return m_valid; }

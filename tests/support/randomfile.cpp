@@ -8,14 +8,22 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-QByteArray writeRandomFile(const QString &path, qint64 size)
+#include <algorithm>
+#include <vector>
+
+bool writeRandomFile(const QString &path, qint64 size)
 {
-    QByteArray content(size, Qt::Uninitialized);
-    for (char &byte : content)
-        byte = char(QRandomGenerator::global()->generate());
-    QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != size)
-        return {};
-    return content;
+    if (!QDir().mkpath(QFileInfo(path).path()) || !file.open(QIODevice::WriteOnly))
+        return false;
+    constexpr qsizetype blockWords = 256 * 1024;
+    constexpr qint64 blockBytes = blockWords * qint64(sizeof(quint32));
+    std::vector<quint32> block(blockWords);
+    for (qint64 left = size; left > 0; left -= blockBytes) {
+        QRandomGenerator::global()->fillRange(block.data(), blockWords);
+        const qint64 length = std::min(left, blockBytes);
+        if (file.write(reinterpret_cast<const char *>(block.data()), length) != length)
+            return false;
+    }
+    return true;
 }

@@ -3,9 +3,11 @@
 
 #pragma once
 
-#include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
-// Writes size random bytes to path, making its folder, and returns them: content that shows
-// wherever any of it went. Empty when the file could not be written.
-QByteArray writeRandomFile(const QString &path, qint64 size);
+// Writes size random bytes to a file at path, replacing what was there, and makes the folders
+// above it first: content that no two files share by chance, so that equal hashes mean the file
+// arrived whole and in order. A large file is written a block at a time. False when the file
+// could not be written whole.
+bool writeRandomFile(const QString &path, qint64 size);

@@ -5,6 +5,7 @@
 // failure (it exits with another code than 0, or cannot be started), a notice names the file.
 
 #include "app/components/fileopener.h"
+#include "support/writefile.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -71,17 +72,16 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString opened = dir.filePath(QStringLiteral("opened"));
-        QFile script(dir.filePath(QStringLiteral("opener")));
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\nprintf %s \"$1\" > '%1'\nexit %2\n")
-                         .arg(opened)
-                         .arg(exitCode)
-                         .toUtf8());
-        script.close();
-        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        const QString script = dir.filePath(QStringLiteral("opener"));
+        QVERIFY(writeFile(script,
+                          QStringLiteral("#!/bin/sh\nprintf %s \"$1\" > '%1'\nexit %2\n")
+                              .arg(opened)
+                              .arg(exitCode)
+                              .toUtf8()));
+        QVERIFY(QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner));
 
         FileOpener opener;
-        opener.setProperty("program", script.fileName());
+        opener.setProperty("program", script);
         QSignalSpy failed(&opener, &FileOpener::failed);
         opener.showInFolder(QStringLiteral("/saved/trip/holiday <b>photos.zip"));
         const auto argument = [&opened] {

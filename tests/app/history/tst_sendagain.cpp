@@ -16,6 +16,7 @@
 #include "core/services/settingsservice.h"
 #include "core/services/transferprotocol.h"
 #include "support/networkguard.h"
+#include "support/writefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,13 +53,6 @@ class TestSendAgain : public QObject
 private:
     QTemporaryDir m_dir;
 
-    bool write(const QString &name, const QByteArray &contents)
-    {
-        QFile file(m_dir.filePath(name));
-        return QDir().mkpath(QFileInfo(file).path()) && file.open(QIODevice::WriteOnly)
-            && file.write(contents) == contents.size();
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
@@ -68,8 +62,9 @@ private Q_SLOTS:
 
     void sendsWhatDidNotArriveFromTheHistory()
     {
-        QVERIFY(write(u"docs/a.txt"_s, "arrives") && write(u"docs/b.txt"_s, "refused")
-                && write(u"docs/deep/c.txt"_s, "never sent"));
+        QVERIFY(writeFile(m_dir.filePath(u"docs/a.txt"_s), "arrives")
+                && writeFile(m_dir.filePath(u"docs/b.txt"_s), "refused")
+                && writeFile(m_dir.filePath(u"docs/deep/c.txt"_s), "never sent"));
         ScriptedReceiver receiver;
         receiver.play(1, ScriptedReceiver::Next::Fail);
         const DeviceInfo desk(u"desk"_s, u"Quiet Otter"_s, u"127.0.0.1"_s, receiver.port(), {},
@@ -98,7 +93,7 @@ private Q_SLOTS:
         again.setPeers(&peers);
 
         QVERIFY(QFile::remove(m_dir.filePath(u"docs/deep/c.txt"_s)));
-        QVERIFY(write(u"docs/b.txt"_s, "changed since"));
+        QVERIFY(writeFile(m_dir.filePath(u"docs/b.txt"_s), "changed since"));
         QVERIFY(again.prepare(records));
         QCOMPARE(again.notice(), u"1 file is no longer there and was left out"_s);
         QCOMPARE(again.target().port(), receiver.port());

@@ -12,6 +12,7 @@
 #include "core/services/keyvaluestore.h"
 #include "core/services/settingsservice.h"
 #include "support/networkguard.h"
+#include "support/writefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,10 +35,7 @@ private:
 
     void write(const QString &relative, int size)
     {
-        QDir().mkpath(QFileInfo(path(relative)).path());
-        QFile file(path(relative));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(size, 'x'));
+        QVERIFY(writeFile(path(relative), QByteArray(size, 'x')));
     }
 
     static QStringList names(const FileSourceList &list)

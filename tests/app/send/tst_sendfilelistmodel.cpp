@@ -7,6 +7,7 @@
 #include "app/send/filesourcelist.h"
 #include "app/send/sendfilelistmodel.h"
 #include "core/services/filesourcereader.h"
+#include "support/writefile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -184,10 +185,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const auto write = [&dir](const QString &name, int size) {
-            QFile file(dir.filePath(name));
-            file.open(QIODevice::WriteOnly);
-            file.write(QByteArray(size, 'x'));
-            return QUrl::fromLocalFile(file.fileName());
+            const QString path = dir.filePath(name);
+            return writeFile(path, QByteArray(size, 'x')) ? QUrl::fromLocalFile(path) : QUrl();
         };
         const QUrl a = write(u"a.txt"_s, 3);
         const QUrl b = write(u"b.txt"_s, 5);
@@ -223,8 +222,7 @@ private Q_SLOTS:
         const QString link = dir.filePath(u"link.txt"_s);
         const QString replaced = dir.filePath(u"replaced.txt"_s);
         for (const QString &path : {target, replaced}) {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("target") == 6);
+            QVERIFY(writeFile(path, "target"));
         }
         QVERIFY(QFile::link(target, link));
         SendFileListModel model;

@@ -12,6 +12,7 @@
 #include "core/services/settingsservice.h"
 #include "core/services/transferprotocol.h"
 #include "support/networkguard.h"
+#include "support/writefile.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -40,10 +41,8 @@ private:
     // The path of a file written with contents, empty when it could not be.
     QString write(const QString &name, const QByteArray &contents)
     {
-        QFile file(m_dir.filePath(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
-            return {};
-        return file.fileName();
+        const QString path = m_dir.filePath(name);
+        return writeFile(path, contents) ? path : QString();
     }
 
     // Three listed files, one of them missing.
@@ -51,10 +50,8 @@ private:
     {
         QStringList paths;
         for (const QString &name : {u"a.bin"_s, u"b.bin"_s}) {
-            QFile file(m_dir.filePath(name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray(100, 'x'));
-            paths.append(file.fileName());
+            paths.append(m_dir.filePath(name));
+            QVERIFY(writeFile(paths.last(), QByteArray(100, 'x')));
         }
         paths.append(m_dir.filePath(u"missing.bin"_s));
         QList<QUrl> urls;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "core/models/filesource.h"
+#include "support/writefile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -25,10 +26,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("on-disk.txt"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("from the path");
-        file.close();
+        QVERIFY(writeFile(path, "from the path"));
         const FileSource source {QStringLiteral("x"), 11, path, [] {
                                      auto buffer = std::make_unique<QBuffer>();
                                      buffer->setData("from stream");
@@ -51,10 +49,7 @@ private Q_SLOTS:
         QVERIFY(stream);
         QVERIFY(!stream->isOpen());
 
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("fresh");
-        file.close();
+        QVERIFY(writeFile(path, "fresh"));
         QVERIFY(stream->open(QIODevice::ReadOnly));
         QCOMPARE(stream->readAll(), QByteArray("fresh"));
     }

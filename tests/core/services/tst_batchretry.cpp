@@ -6,6 +6,7 @@
 
 #include "core/models/transferitem.h"
 #include "core/services/batchretry.h"
+#include "support/writefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,11 +25,8 @@ private:
 
     QString write(const QString &name, const QByteArray &contents)
     {
-        QFile file(m_dir.filePath(name));
-        if (!QDir().mkpath(QFileInfo(file).path()) || !file.open(QIODevice::WriteOnly))
-            return {};
-        file.write(contents);
-        return file.fileName();
+        const QString path = m_dir.filePath(name);
+        return writeFile(path, contents) ? path : QString();
     }
 
     TransferItem *record(const QString &name, TransferStatus status, const QString &path,

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "core/services/conflictresolver.h"
+#include "support/writefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,9 +17,7 @@ class TestConflictResolver : public QObject
 private:
     static void touch(const QString &path, const QByteArray &content = {})
     {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        QVERIFY(writeFile(path, content));
     }
 
     static ConflictResolver::Resolved create(ConflictResolver &resolver, const QString &name)

@@ -4,6 +4,7 @@
 #include "core/services/deviceidentity.h"
 #include "core/utils/fingerprint.h"
 #include "support/logcapture.h"
+#include "support/writefile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -192,9 +193,7 @@ private Q_SLOTS:
     void aFolderThatCannotHoldItIsReported()
     {
         const QString blocked = m_dir->filePath(QStringLiteral("file"));
-        QFile file(blocked);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
+        QVERIFY(writeFile(blocked, {}));
         QString error;
         QVERIFY(!DeviceIdentity::loadOrCreate(blocked + QStringLiteral("/sub"), &error));
         QVERIFY(!error.isEmpty());

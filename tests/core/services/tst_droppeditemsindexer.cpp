@@ -3,6 +3,7 @@
 
 #include "core/services/droppeditemsindexer.h"
 #include "support/nativenames.h"
+#include "support/writefile.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -22,10 +23,7 @@ private:
 
     void write(const QString &relative, qint64 size)
     {
-        QDir().mkpath(QFileInfo(path(relative)).path());
-        QFile file(path(relative));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(size, 'x'));
+        QVERIFY(writeFile(path(relative), QByteArray(size, 'x')));
     }
 
     bool makeNative(const QByteArray &relative, bool folder)

@@ -5,6 +5,7 @@
 #include "support/encryptingpeer.h"
 #include "support/rawsender.h"
 #include "support/recordingrelay.h"
+#include "support/writefile.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -52,8 +53,7 @@ private:
     QList<FileSource> sources()
     {
         const QString path = m_dir->filePath(QStringLiteral("photo.raw"));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(m_content) != m_content.size())
+        if (!writeFile(path, m_content))
             qWarning() << "could not write" << path;
         return {{QStringLiteral("photo.raw"), m_content.size(), path, {}}};
     }

@@ -3,6 +3,7 @@
 
 #include "core/services/droppeditemsindexer.h"
 #include "core/services/filesourcereader.h"
+#include "support/writefile.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -12,16 +13,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-} // namespace
 
 class TestFileSourceReader : public QObject
 {
@@ -54,10 +45,7 @@ private Q_SLOTS:
         QFETCH(QString, error);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("x.bin"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        file.close();
+        QVERIFY(writeFile(path, content));
 
         FileSourceReader reader(FileSource {QStringLiteral("x.bin"), declared, path, {}});
         QByteArray got("head");

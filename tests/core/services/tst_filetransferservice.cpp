@@ -13,6 +13,8 @@
 #include "core/services/settingsservice.h"
 #include "core/services/transferheaderparser.h"
 #include "core/services/transferprotocol.h"
+#include "support/writefile.h"
+#include "support/writtensource.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -139,7 +141,6 @@ private Q_SLOTS:
     void deviceNameChangeUpdatesSelf();
 
 private:
-    FileSource writeFile(const QString &name, const QByteArray &content);
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -147,18 +148,6 @@ void TestFileTransferService::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-}
-
-FileSource TestFileTransferService::writeFile(const QString &name, const QByteArray &content)
-{
-    QFile file(m_dir->filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-        qFatal("cannot write the test file");
-    FileSource source;
-    source.name = name;
-    source.size = content.size();
-    source.path = file.fileName();
-    return source;
 }
 
 void TestFileTransferService::initializeRunsOnce()
@@ -229,7 +218,7 @@ void TestFileTransferService::transfersIsASnapshot()
 
     const QList<TransferItem *> before = peer.service.transfers();
     QSignalSpy finished(&peer.service, &FileTransferService::sendFinished);
-    peer.service.sendFiles(target, {writeFile(QStringLiteral("x.bin"), "x")});
+    peer.service.sendFiles(target, {writtenSource(m_dir->path(), QStringLiteral("x.bin"), "x")});
 
     QVERIFY(before.isEmpty());
     QCOMPARE(peer.service.transfers().size(), 1);
@@ -249,10 +238,11 @@ void TestFileTransferService::sendListsBatchInOrderWithUnknownSender()
     const DeviceInfo target(QStringLiteral("t"), QStringLiteral("Target"),
                             QStringLiteral("127.0.0.1"), receiver.serverPort(), {}, true, {});
 
-    const SendSession *job = peer.service.sendFiles(target,
-                                                    {writeFile(QStringLiteral("A"), "a"),
-                                                     writeFile(QStringLiteral("B"), "b"),
-                                                     writeFile(QStringLiteral("C"), "c")});
+    const SendSession *job =
+        peer.service.sendFiles(target,
+                               {writtenSource(m_dir->path(), QStringLiteral("A"), "a"),
+                                writtenSource(m_dir->path(), QStringLiteral("B"), "b"),
+                                writtenSource(m_dir->path(), QStringLiteral("C"), "c")});
     const QStringList announced = fileNames(job->items());
     const bool connectedBeforeReturn = receiver.hasPendingConnections();
 
@@ -305,7 +295,7 @@ void TestFileTransferService::headerNamesFollowTheFoldersCapability()
     for (const QString &name :
          {QStringLiteral("photos/a.jpg"), QStringLiteral("photos/2024/a.jpg"),
           QStringLiteral("photos/2024/q1/a.jpg"), QStringLiteral("alone.txt")})
-        writeFile(name, "x");
+        QVERIFY(writeFile(m_dir->filePath(name), "x"));
 
     SendSession *job = peer.service.sendFiles(
         target,
@@ -333,9 +323,9 @@ void TestFileTransferService::receiveListsBatchNewestFirst()
     QSignalSpy received(&receiver.service, &FileTransferService::receiveFinished);
 
     sender.service.sendFiles(receiver.device(),
-                             {writeFile(QStringLiteral("A"), "a"),
-                              writeFile(QStringLiteral("B"), "b"),
-                              writeFile(QStringLiteral("C"), "c")});
+                             {writtenSource(m_dir->path(), QStringLiteral("A"), "a"),
+                              writtenSource(m_dir->path(), QStringLiteral("B"), "b"),
+                              writtenSource(m_dir->path(), QStringLiteral("C"), "c")});
 
     QVERIFY(received.wait());
     QCOMPARE(fileNames(receiver.service.transfers()),
@@ -357,9 +347,10 @@ void TestFileTransferService::wholeTransferBetweenServices()
     QByteArray big(5 * 1024 * 1024 + 17, Qt::Uninitialized);
     for (qsizetype i = 0; i < big.size(); ++i)
         big[i] = char((i * 7919) >> 3);
-    const QList<FileSource> files {writeFile(QStringLiteral("big.bin"), big),
-                                   writeFile(QStringLiteral("empty.txt"), {}),
-                                   writeFile(QStringLiteral("small.txt"), "small")};
+    const QList<FileSource> files {
+        writtenSource(m_dir->path(), QStringLiteral("big.bin"), big),
+        writtenSource(m_dir->path(), QStringLiteral("empty.txt"), {}),
+        writtenSource(m_dir->path(), QStringLiteral("small.txt"), "small")};
     QSignalSpy sent(&sender.service, &FileTransferService::sendFinished);
     QSignalSpy received(&receiver.service, &FileTransferService::receiveFinished);
 
@@ -397,11 +388,13 @@ void TestFileTransferService::batchesAreKeptApartWithTheirSavedNames()
         QObject::connect(&receiver.service, &FileTransferService::incomingRequest,
                          [](IncomingRequest *request) { request->accept(); });
         QSignalSpy received(&receiver.service, &FileTransferService::receiveFinished);
-        sender.service.sendFiles(target,
-                                 {writeFile(QStringLiteral("pic1.jpg"), "first"),
-                                  writeFile(QStringLiteral("notes.txt"), "notes")});
+        sender.service.sendFiles(
+            target,
+            {writtenSource(m_dir->path(), QStringLiteral("pic1.jpg"), "first"),
+             writtenSource(m_dir->path(), QStringLiteral("notes.txt"), "notes")});
         QVERIFY(received.wait());
-        sender.service.sendFiles(target, {writeFile(QStringLiteral("pic1.jpg"), "second")});
+        sender.service.sendFiles(
+            target, {writtenSource(m_dir->path(), QStringLiteral("pic1.jpg"), "second")});
         QVERIFY(received.wait());
     }
     QTRY_COMPARE(sender.service.transfers().size(), 3);
@@ -436,7 +429,8 @@ void TestFileTransferService::requestWithoutListenerIsDeclined()
     QSignalSpy sent(&sender.service, &FileTransferService::sendFinished);
     QSignalSpy received(&receiver.service, &FileTransferService::receiveFinished);
 
-    sender.service.sendFiles(receiver.device(), {writeFile(QStringLiteral("a.txt"), "a")});
+    sender.service.sendFiles(receiver.device(),
+                             {writtenSource(m_dir->path(), QStringLiteral("a.txt"), "a")});
 
     // Well within the sender's decision time-out: the decline comes at once.
     QVERIFY(sent.wait(1500));
@@ -457,9 +451,10 @@ void TestFileTransferService::notSendingAfterCancel()
                      [&pending](IncomingRequest *request) { pending = request; });
     QSignalSpy sent(&sender.service, &FileTransferService::sendFinished);
 
-    SendSession *job = sender.service.sendFiles(
-        receiver.device(),
-        {writeFile(QStringLiteral("a.txt"), "a"), writeFile(QStringLiteral("b.txt"), "b")});
+    SendSession *job =
+        sender.service.sendFiles(receiver.device(),
+                                 {writtenSource(m_dir->path(), QStringLiteral("a.txt"), "a"),
+                                  writtenSource(m_dir->path(), QStringLiteral("b.txt"), "b")});
     QTRY_VERIFY(pending);
     QVERIFY(sender.service.isSending());
 
@@ -485,9 +480,10 @@ void TestFileTransferService::endOfEarlierSendKeepsLaterOneCancellable()
                           QStringLiteral("127.0.0.1"), server.serverPort(), {}, true, {});
     };
     QSignalSpy finished(&peer.service, &FileTransferService::sendFinished);
-    peer.service.sendFiles(target(first), {writeFile(QStringLiteral("1.txt"), "1")});
-    SendSession *later =
-        peer.service.sendFiles(target(second), {writeFile(QStringLiteral("2.txt"), "2")});
+    peer.service.sendFiles(target(first),
+                           {writtenSource(m_dir->path(), QStringLiteral("1.txt"), "1")});
+    SendSession *later = peer.service.sendFiles(
+        target(second), {writtenSource(m_dir->path(), QStringLiteral("2.txt"), "2")});
     QTRY_VERIFY_WITH_TIMEOUT(first.hasPendingConnections(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(second.hasPendingConnections(), 5000);
 

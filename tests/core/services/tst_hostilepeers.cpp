@@ -7,6 +7,7 @@
 #include "support/encryptingpeer.h"
 #include "support/logcapture.h"
 #include "support/rawsender.h"
+#include "support/writefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,10 +103,8 @@ private:
     QList<TransferItem *> sendOneFile()
     {
         const QString path = m_dir->filePath(QStringLiteral("letter.txt"));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write("dear receiver") != 13)
+        if (!writeFile(path, "dear receiver"))
             return {};
-        file.close();
         QSignalSpy finished(&m_sender->service, &FileTransferService::sendFinished);
         m_sender->service.sendFiles(m_receiver->self(m_receiver->service.listeningPort()),
                                     {{QStringLiteral("letter.txt"), 13, path, {}}});

@@ -4,6 +4,7 @@
 #include "core/services/keyvaluestore.h"
 #include "support/temporaryhome.h"
 #include "support/unwritablefile.h"
+#include "support/writefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,12 +164,11 @@ void TestKeyValueStore::storeWorksAgainAfterAFailure()
     const QString folder = QFileInfo(storeFile()).path();
     const QString moved = folder + QStringLiteral(".moved");
     QVERIFY(QFile::rename(folder, moved));
-    QFile blocker(folder);
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    QVERIFY(writeFile(folder, {}));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[Store\\] ")));
     QCOMPARE(store.setText(QStringLiteral("device_name"), QStringLiteral("lost")), false);
 
-    QVERIFY(blocker.remove());
+    QVERIFY(QFile::remove(folder));
     QVERIFY(QFile::rename(moved, folder));
     QVERIFY(store.setText(QStringLiteral("theme_mode"), QStringLiteral("light")));
     const KeyValueStore reader(storeFile());

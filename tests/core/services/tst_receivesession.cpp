@@ -8,6 +8,7 @@
 #include "core/models/incomingrequest.h"
 #include "core/models/transferitem.h"
 #include "core/services/receivesession.h"
+#include "support/writefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,13 +64,6 @@ QList<TransferStatus> statusesOf(const QList<TransferItem *> &items)
     for (const TransferItem *item : items)
         statuses << item->status();
     return statuses;
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
 }
 
 // While it lives, the receives that accept create every file under its name from the start, as
@@ -475,9 +469,7 @@ private Q_SLOTS:
         LogCapture log;
         ReceiveRun run;
         run.saveFolder = run.pathOf(QStringLiteral("plain"));
-        QFile plain(run.saveFolder);
-        QVERIFY(plain.open(QIODevice::WriteOnly));
-        plain.close();
+        QVERIFY(writeFile(run.saveFolder, {}));
 
         QVERIFY(run.offer({{QStringLiteral("a.txt"), 3}, {QStringLiteral("b.txt"), 0}}));
         QVERIFY(run.waitFinished());
@@ -670,10 +662,7 @@ private Q_SLOTS:
         QTRY_COMPARE(run.created.size(), fileCount);
         const QString last = run.pathOf(files.last().name);
         QVERIFY(!QFileInfo::exists(last));
-        QFile taken(last);
-        QVERIFY(taken.open(QIODevice::WriteOnly));
-        taken.write("keep");
-        taken.close();
+        QVERIFY(writeFile(last, "keep"));
 
         run.sender->send(QByteArray(fileCount, 'd'));
         QVERIFY(run.waitFinished());
@@ -808,10 +797,7 @@ private Q_SLOTS:
     void conflictingNamesGetCounters()
     {
         ReceiveRun run;
-        QFile existing(run.pathOf(QStringLiteral("a.txt")));
-        QVERIFY(existing.open(QIODevice::WriteOnly));
-        existing.write("old");
-        existing.close();
+        QVERIFY(writeFile(run.pathOf(QStringLiteral("a.txt")), "old"));
 
         QVERIFY(run.offer({{QStringLiteral("a.txt"), 1}, {QStringLiteral("x\\a.txt"), 1}}));
         run.sender->send("12");
@@ -957,7 +943,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(outside) && QDir().mkpath(run.saveFolder));
         const QStringList names {QStringLiteral("a.bin"), QStringLiteral("b.bin")};
         for (const QString &name : names)
-            writeFile(outside + u'/' + name, "keep");
+            QVERIFY(writeFile(outside + u'/' + name, "keep"));
         QVERIFY(run.offer({{QStringLiteral("t/s/a.bin"), 10}, {QStringLiteral("t/s/b.bin"), 10}}));
         run.sender->send(randomBytes(5));
         QTRY_COMPARE(run.created.value(0) ? run.created[0]->bytesTransferred() : 0, 5);
@@ -1026,7 +1012,7 @@ private Q_SLOTS:
             ReceiveRun run;
             run.saveFolder = run.pathOf(QStringLiteral("save"));
             QVERIFY(QDir().mkpath(run.saveFolder + QStringLiteral("/before/inner")));
-            writeFile(run.saveFolder + QStringLiteral("/kept.txt"), "kept");
+            QVERIFY(writeFile(run.saveFolder + QStringLiteral("/kept.txt"), "kept"));
             QString name;
             for (int level = 0; level < depth; ++level)
                 name += QStringLiteral("d/");

@@ -5,6 +5,7 @@
 #include "core/services/sendsession.h"
 #include "core/services/transferheaderparser.h"
 #include "core/services/transferprotocol.h"
+#include "support/writtensource.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -140,7 +141,6 @@ private Q_SLOTS:
     void progressRecordsAreBounded();
 
 private:
-    FileSource writeFile(const QString &name, const QByteArray &content);
     QTemporaryDir m_dir;
 };
 
@@ -149,26 +149,14 @@ void TestSendSession::initTestCase()
     QVERIFY(m_dir.isValid());
 }
 
-FileSource TestSendSession::writeFile(const QString &name, const QByteArray &content)
-{
-    QFile file(m_dir.filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-        qFatal("cannot write the test file");
-    FileSource source;
-    source.name = name;
-    source.size = content.size();
-    source.path = file.fileName();
-    return source;
-}
-
 void TestSendSession::sendsAndCompletes()
 {
     ScriptedReceiver receiver;
     const QByteArray a(1000, 'a');
     const QByteArray b(3000, 'b');
-    SendSession session(
-        {writeFile(QStringLiteral("a.txt"), a), writeFile(QStringLiteral("b.txt"), b)},
-        receiver.device(), QStringLiteral("Sender"), shortLimits());
+    SendSession session({writtenSource(m_dir.path(), QStringLiteral("a.txt"), a),
+                         writtenSource(m_dir.path(), QStringLiteral("b.txt"), b)},
+                        receiver.device(), QStringLiteral("Sender"), shortLimits());
     QSignalSpy finished(&session, &SendSession::finished);
     QSignalSpy awaiting(&session, &SendSession::awaitingDecision);
     QSignalSpy accepted(&session, &SendSession::accepted);
@@ -239,14 +227,15 @@ void TestSendSession::failureMessages()
     ScriptedReceiver receiver;
     // Large enough that its data is still going out when the receiver drops or stalls.
     const bool streaming = script == Script::ResetWhileStreaming || script == Script::StopReading;
-    FileSource file =
-        writeFile(QStringLiteral("f.bin"), QByteArray(streaming ? 32 << 20 : 2048, 'f'));
+    FileSource file = writtenSource(m_dir.path(), QStringLiteral("f.bin"),
+                                    QByteArray(streaming ? 32 << 20 : 2048, 'f'));
     if (script == Script::NothingListening)
         receiver.stopListening();
     if (script == Script::MissingFile)
         file.path = m_dir.filePath(QStringLiteral("missing.bin"));
-    SendSession session({file, writeFile(QStringLiteral("g.bin"), QByteArray(10, 'g'))},
-                        receiver.device(), QStringLiteral("Sender"), shortLimits());
+    SendSession session(
+        {file, writtenSource(m_dir.path(), QStringLiteral("g.bin"), QByteArray(10, 'g'))},
+        receiver.device(), QStringLiteral("Sender"), shortLimits());
     QSignalSpy finished(&session, &SendSession::finished);
     QSignalSpy accepted(&session, &SendSession::accepted);
     session.start();
@@ -293,10 +282,11 @@ void TestSendSession::cancelMidBatch()
 {
     ScriptedReceiver receiver;
     const QByteArray first(1000, '1');
-    SendSession session({writeFile(QStringLiteral("1.bin"), first),
-                         writeFile(QStringLiteral("2.bin"), QByteArray(16 << 20, '2')),
-                         writeFile(QStringLiteral("3.bin"), QByteArray(100, '3'))},
-                        receiver.device(), QStringLiteral("Sender"), TransferLimits());
+    SendSession session(
+        {writtenSource(m_dir.path(), QStringLiteral("1.bin"), first),
+         writtenSource(m_dir.path(), QStringLiteral("2.bin"), QByteArray(16 << 20, '2')),
+         writtenSource(m_dir.path(), QStringLiteral("3.bin"), QByteArray(100, '3'))},
+        receiver.device(), QStringLiteral("Sender"), TransferLimits());
     QSignalSpy finished(&session, &SendSession::finished);
     session.start();
     QVERIFY(receiver.waitForHeader());
@@ -322,8 +312,8 @@ void TestSendSession::cancelMidBatch()
 void TestSendSession::cancelBeforeStartNeverConnects()
 {
     ScriptedReceiver receiver;
-    SendSession session({writeFile(QStringLiteral("c.bin"), QByteArray(5, 'c'))}, receiver.device(),
-                        QStringLiteral("Sender"), shortLimits());
+    SendSession session({writtenSource(m_dir.path(), QStringLiteral("c.bin"), QByteArray(5, 'c'))},
+                        receiver.device(), QStringLiteral("Sender"), shortLimits());
     QSignalSpy finished(&session, &SendSession::finished);
     session.cancel();
     session.start();
@@ -337,8 +327,9 @@ void TestSendSession::cancelBeforeStartNeverConnects()
 void TestSendSession::progressRecordsAreBounded()
 {
     ScriptedReceiver receiver;
-    SendSession session({writeFile(QStringLiteral("p.bin"), QByteArray(100, 'p'))},
-                        receiver.device(), QStringLiteral("Sender"), TransferLimits());
+    SendSession session(
+        {writtenSource(m_dir.path(), QStringLiteral("p.bin"), QByteArray(100, 'p'))},
+        receiver.device(), QStringLiteral("Sender"), TransferLimits());
     QSignalSpy changed(&session, &SendSession::itemsChanged);
     session.start();
     QVERIFY(receiver.waitForHeader());

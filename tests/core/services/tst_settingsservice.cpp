@@ -5,6 +5,7 @@
 #include "core/services/settingsservice.h"
 #include "support/temporaryhome.h"
 #include "support/unwritablefile.h"
+#include "support/writefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,10 +76,8 @@ std::unique_ptr<SettingsService> TestSettingsService::loadedService(const QStrin
 
 std::unique_ptr<SettingsService> TestSettingsService::serviceOver(const QByteArray &ini)
 {
-    QFile file(settingsFile());
-    if (!file.open(QIODevice::WriteOnly) || file.write("[General]\n" + ini) < 0)
+    if (!writeFile(settingsFile(), "[General]\n" + ini))
         return nullptr;
-    file.close();
     return loadedService(settingsFile());
 }
 
@@ -355,9 +354,7 @@ void TestSettingsService::unusableCustomFolderFallsBackToDefault_data()
 void TestSettingsService::unusableCustomFolderFallsBackToDefault()
 {
     QFETCH(QString, folder);
-    QFile blocker(m_dir->filePath(QStringLiteral("blocker")));
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    QVERIFY(writeFile(m_dir->filePath(QStringLiteral("blocker")), {}));
     // Paths below the temporary folder stay absolute; the relative one is meant relative.
     const QString path =
         folder.startsWith(QLatin1String("blocker")) ? m_dir->filePath(folder) : folder;
@@ -374,15 +371,13 @@ void TestSettingsService::unusableCustomFolderFallsBackToDefault()
 void TestSettingsService::unusableCustomFolderIsTriedAgainNextTime()
 {
     const QString drive = m_dir->filePath(QStringLiteral("drive"));
-    QFile unplugged(drive);
-    QVERIFY(unplugged.open(QIODevice::WriteOnly));
-    unplugged.close();
+    QVERIFY(writeFile(drive, {}));
     const QString folder = drive + QStringLiteral("/Transfers");
     const auto settings = loadedService(settingsFile());
     QVERIFY(settings->setSavePath(folder));
     QCOMPARE(settings->effectiveSaveDirectory(), expectedDefaultFolder());
 
-    QVERIFY(unplugged.remove());
+    QVERIFY(QFile::remove(drive));
     QVERIFY(QDir().mkdir(drive));
     QCOMPARE(settings->effectiveSaveDirectory(), folder);
 }
@@ -401,13 +396,11 @@ void TestSettingsService::resetSavePathReturnsToDefault()
 
 void TestSettingsService::noDefaultFolderGivesAnEmptyResult()
 {
-    QFile documents(m_home->documentsPath());
-    QVERIFY(documents.open(QIODevice::WriteOnly));
-    documents.close();
+    QVERIFY(writeFile(m_home->documentsPath(), {}));
     const auto settings = loadedService(settingsFile());
     QCOMPARE(settings->effectiveSaveDirectory(), QString());
 
-    QVERIFY(settings->setSavePath(documents.fileName() + QStringLiteral("/elsewhere")));
+    QVERIFY(settings->setSavePath(m_home->documentsPath() + QStringLiteral("/elsewhere")));
     QCOMPARE(settings->effectiveSaveDirectory(), QString());
 }
 

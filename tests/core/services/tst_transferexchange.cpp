@@ -7,6 +7,7 @@
 #include "core/services/transfertls.h"
 #include "support/encryptingpeer.h"
 #include "support/loopbackpair.h"
+#include "support/writefile.h"
 #include "support/writerrecorder.h"
 
 #include <QCryptographicHash>
@@ -108,9 +109,7 @@ struct Batch
     void add(const QString &name, const QByteArray &content, qint64 declared = -1)
     {
         const QString path = dir.filePath(name);
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(content), content.size());
+        QVERIFY(writeFile(path, content));
         sources.append({name, declared < 0 ? content.size() : declared, path, {}});
     }
 };
