@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 extern "C" bool pebblecastAppMain(QQmlEngine *engine, QQuickWindow *window,
@@ -47,6 +48,53 @@ QQuickItem *findVisible(QQuickItem *parent, const QString &name)
             return found;
     }
     return nullptr;
+}
+
+namespace {
+
+QQuickWindow *s_window = nullptr;
+int s_limitMs = 30000;
+
+} // namespace
+
+void drive(QQuickWindow *window, int limitMs)
+{
+    s_window = window;
+    s_limitMs = limitMs;
+}
+
+QQuickWindow *window()
+{
+    return s_window;
+}
+
+QQuickItem *find(const QString &name)
+{
+    return findVisible(s_window->contentItem(), name);
+}
+
+void stuck(const QString &what)
+{
+    const QQuickItem *focused = s_window->activeFocusItem();
+    say(QStringLiteral("Stuck: %1 (the keyboard on %2)")
+            .arg(what,
+                 focused ? QString::fromLatin1(focused->metaObject()->className()) + u' '
+                         + focused->objectName()
+                         : QStringLiteral("nothing")));
+    std::exit(1);
+}
+
+void waitFor(const QString &what, const std::function<bool()> &ready)
+{
+    if (!QTest::qWaitFor(ready, s_limitMs))
+        stuck(what);
+}
+
+QQuickItem *waitForItem(const QString &name)
+{
+    waitFor(name, [&] { return find(name) != nullptr; });
+    QTest::qWait(600);
+    return find(name);
 }
 
 QString batchLine(QQuickItem *parent)

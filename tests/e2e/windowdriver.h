@@ -13,7 +13,8 @@ class QQuickItem;
 class QQuickWindow;
 
 // What the programs that drive the whole window as a person would (gui_receiver, gui_sender,
-// gui_settings) share: finding what is on screen, pressing it, and telling the test.
+// gui_settings and the others) share: finding what is on screen, waiting for it, pressing it,
+// and telling the test.
 namespace WindowDriver {
 
 // Opens the application module in window as wren_relay does, in the Basic style, for a user who
@@ -24,6 +25,22 @@ bool openApplication(QQmlEngine *engine, QQuickWindow *window, const QStringList
 
 // The visible item named name inside parent, or null.
 QQuickItem *findVisible(QQuickItem *parent, const QString &name);
+
+// Drives window from now on, for the calls below; a step that takes longer than limitMs is
+// stuck.
+void drive(QQuickWindow *window, int limitMs);
+// The window driven.
+QQuickWindow *window();
+// The visible item named name in the window driven, or null.
+QQuickItem *find(const QString &name);
+// Says "Stuck: WHAT (the keyboard on CLASS NAME)" and ends the program with 1.
+[[noreturn]] void stuck(const QString &what);
+// Waits until ready() holds; stuck on what when it does not in time.
+void waitFor(const QString &what, const std::function<bool()> &ready);
+// The item named name once it shows and the screen holding it has settled: a person waits for
+// a screen to slide in before pressing on it.
+QQuickItem *waitForItem(const QString &name);
+
 // The batch line in sight, as "2 / 24 files; 2.00 MB / 24.00 MB; 1.2 MB/s; ETA: 20s" (its speed
 // and time left only while they show), or an empty text when there is none.
 QString batchLine(QQuickItem *parent);

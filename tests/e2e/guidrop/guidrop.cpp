@@ -17,38 +17,18 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTest>
-
-#include <functional>
 
 using namespace WindowDriver;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QQuickWindow *s_window = nullptr;
-int s_limitMs = 60000;
-
-QQuickItem *find(const QString &name)
-{
-    return findVisible(s_window->contentItem(), name);
-}
-
-// Waits until ready() holds; ends the program with 1 when it does not in time.
-void waitFor(const QString &what, const std::function<bool()> &ready)
-{
-    if (!QTest::qWaitFor(ready, s_limitMs)) {
-        say(u"Timed out waiting for "_s + what);
-        std::exit(1);
-    }
-}
-
 // The home screen has slid in when its drop area covers the whole window.
 bool homeSettled()
 {
     const QQuickItem *area = find(u"windowDropArea"_s);
     return find(u"tabBar"_s) && area
-        && area->mapRectToScene(area->boundingRect()) == QRectF(QPointF(), s_window->size());
+        && area->mapRectToScene(area->boundingRect()) == QRectF(QPointF(), window()->size());
 }
 
 bool overlayShows()
@@ -72,11 +52,10 @@ int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     const QStringList arguments = app.arguments();
-    s_limitMs = arguments.value(1, u"60000"_s).toInt();
 
     QQmlEngine engine;
     QQuickWindow window;
-    s_window = &window;
+    drive(&window, arguments.value(1, u"60000"_s).toInt());
     window.setFlag(Qt::FramelessWindowHint);
     window.setGeometry(arguments.value(2).toInt(), arguments.value(3).toInt(), 480, 860);
     if (!openApplication(&engine, &window, {}))

@@ -61,7 +61,7 @@ QList<QQuickItem *> requestDialogs()
 // Waits until ready; meanwhile more than one request dialog on screen is a fault.
 void waitFor(const QString &what, const std::function<bool()> &ready)
 {
-    KeyboardDriver::waitFor(what, [&] {
+    WindowDriver::waitFor(what, [&] {
         if (requestDialogs().size() > 1)
             stuck(QStringLiteral("two request dialogs at once, waiting for ") + what);
         return ready();

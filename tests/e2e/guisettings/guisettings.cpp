@@ -26,43 +26,13 @@
 #include <QQuickWindow>
 #include <QTest>
 
-#include <cstdio>
-#include <functional>
-
 using namespace WindowDriver;
 
 namespace {
 
-QQuickWindow *s_window = nullptr;
-int s_limitMs = 60000;
-
-QQuickItem *find(const QString &name)
-{
-    return findVisible(s_window->contentItem(), name);
-}
-
-// Waits until ready() holds; ends the program with 1 when it does not in time.
-void waitFor(const QString &what, const std::function<bool()> &ready)
-{
-    if (!QTest::qWaitFor(ready, s_limitMs)) {
-        say(QStringLiteral("Timed out waiting for ") + what);
-        std::exit(1);
-    }
-}
-
-// The item named name once it shows and the screen holding it has settled; a person waits for
-// a screen to slide in before pressing on it.
-QQuickItem *waitForItem(const QString &name)
-{
-    QQuickItem *item = nullptr;
-    waitFor(name, [&] { return (item = find(name)) != nullptr; });
-    QTest::qWait(600);
-    return find(name);
-}
-
 void click(const QString &name)
 {
-    WindowDriver::click(s_window, waitForItem(name));
+    WindowDriver::click(window(), waitForItem(name));
 }
 
 void backHome()
@@ -87,8 +57,8 @@ void rename(const QString &name)
     QQuickItem *field = waitForItem(QStringLiteral("nameField"));
     QMetaObject::invokeMethod(field, "selectAll");
     for (const QChar character : name)
-        QTest::keyClick(s_window, character.toLatin1());
-    QTest::keyClick(s_window, Qt::Key_Return);
+        QTest::keyClick(window(), character.toLatin1());
+    QTest::keyClick(window(), Qt::Key_Return);
     waitFor(QStringLiteral("the saved name"), [&name] {
         QQuickItem *shown = find(QStringLiteral("deviceName"));
         return shown && shown->property("text").toString() == name;
@@ -135,12 +105,12 @@ void reviewHistory()
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    s_limitMs = app.arguments().value(1, QStringLiteral("60000")).toInt();
+    const int limitMs = app.arguments().value(1, QStringLiteral("60000")).toInt();
     const QString newName = app.arguments().value(2, QStringLiteral("Renamed Device"));
 
     QQmlEngine engine;
     QQuickWindow window;
-    s_window = &window;
+    drive(&window, limitMs);
     if (!openApplication(&engine, &window, {}))
         return 1;
 
