@@ -429,7 +429,7 @@ void ReceiveSession::_reportProgress()
         || now - *m_lastReportTime >= progressRecordMsecs;
     if (!due)
         return;
-    _sendRecord(_current(), bytes, TransferProtocol::RecordStatus::Progress);
+    _sendRecord(int(_current()), bytes, TransferProtocol::RecordStatus::Progress);
     m_lastReportBytes = bytes;
     m_lastReportTime = now;
 }
