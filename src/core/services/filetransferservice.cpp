@@ -238,6 +238,7 @@ void FileTransferService::_insertAtFront(const QList<TransferItem *> &items)
     for (TransferItem *item : items)
         item->setParent(this);
     m_transfers = items + m_transfers;
+    announceInserted(0, items);
 }
 
 QString FileTransferService::prepareSaveFolder()
@@ -262,23 +263,32 @@ void FileTransferService::removeTransfer(const QString &id)
 
 void FileTransferService::removeTransfers(const QStringList &ids)
 {
-    const QSet<QString> removed(ids.cbegin(), ids.cend());
-    m_transfers.removeIf(
-        [&removed](const TransferItem *item) { return removed.contains(item->id()); });
+    const QSet<QString> gone(ids.cbegin(), ids.cend());
+    QList<TransferItem *> removed;
+    m_transfers.removeIf([&](TransferItem *item) {
+        if (!gone.contains(item->id()))
+            return false;
+        removed.append(item);
+        return true;
+    });
+    announceRemoved(removed);
     Q_EMIT changed();
     _persistHistory();
 }
 
 void FileTransferService::clearAll()
 {
-    m_transfers.clear();
+    announceRemoved(std::exchange(m_transfers, {}));
     Q_EMIT changed();
     _persistHistory();
 }
 
 void FileTransferService::_loadHistory()
 {
-    m_transfers += TransferHistory(m_settings->store()).load(this);
+    const QList<TransferItem *> loaded = TransferHistory(m_settings->store()).load(this);
+    const int first = int(m_transfers.size());
+    m_transfers += loaded;
+    announceInserted(first, loaded);
     Q_EMIT changed();
 }
 

@@ -42,7 +42,19 @@ public:
 Q_SIGNALS:
     // The list or a record in it changed.
     void changed();
+    // Records came into the list, together, from row first on, in the list's order.
+    void recordsInserted(int first, const QList<TransferItem *> &records);
+    // Records left the list, in the list's order; they stay alive.
+    void recordsRemoved(const QList<TransferItem *> &records);
+    // A record in the list changed (its own changed()).
+    void recordChanged(TransferItem *record);
     // A peer offers a batch: answer it with accept() or reject(), and stop the accepted batch
     // with its cancel().
     void incomingRequest(IncomingRequest *request);
+
+protected:
+    // Emits recordsInserted, and recordChanged for each of records while it is listed.
+    void announceInserted(int first, const QList<TransferItem *> &records);
+    // Emits recordsRemoved; the records' changes are no longer announced.
+    void announceRemoved(const QList<TransferItem *> &records);
 };

@@ -18,6 +18,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -92,6 +93,36 @@ public:
     FileTransferService service;
 };
 
+// A copy of a service's list kept from its announcements alone, as a window's model keeps it,
+// and the records whose changes it was told.
+class AnnouncedList
+{
+public:
+    explicit AnnouncedList(TransferRecordSource &source)
+        : m_records(source.transfers())
+    {
+        QObject::connect(&source, &TransferRecordSource::recordsInserted, &m_context,
+                         [this](int first, const QList<TransferItem *> &records) {
+                             m_records = m_records.first(first) + records + m_records.sliced(first);
+                         });
+        QObject::connect(&source, &TransferRecordSource::recordsRemoved, &m_context,
+                         [this](const QList<TransferItem *> &records) {
+                             m_records.removeIf([&records](TransferItem *record) {
+                                 return records.contains(record);
+                             });
+                         });
+        QObject::connect(&source, &TransferRecordSource::recordChanged, &m_context,
+                         [this](TransferItem *record) { changed.insert(record); });
+    }
+
+    QList<TransferItem *> records() const { return m_records; }
+    QSet<TransferItem *> changed;
+
+private:
+    QObject m_context;
+    QList<TransferItem *> m_records;
+};
+
 QStringList fileNames(const QList<TransferItem *> &items)
 {
     QStringList names;
@@ -137,6 +168,7 @@ private Q_SLOTS:
     void notSendingAfterCancel();
     void endOfEarlierSendKeepsLaterOneCancellable();
     void clearAllDuringReceive();
+    void listAnnouncesEveryRecordThatComesAndGoes();
     void cancelStopsOnlyItsOwnBatch();
     void deviceNameChangeUpdatesSelf();
 
@@ -530,6 +562,56 @@ void TestFileTransferService::clearAllDuringReceive()
     QCOMPARE(items.first()->status(), TransferStatus::failed);
     QVERIFY(receiver.service.transfers().isEmpty());
     QVERIFY(receiver.storedHistory().isEmpty());
+}
+
+// A list kept from the announcements alone stays the service's list through the history's
+// load, a send, a receive and removals; a record's change is announced while it is listed.
+void TestFileTransferService::listAnnouncesEveryRecordThatComesAndGoes()
+{
+    Peer sender(m_dir->path() + QStringLiteral("/s"), QStringLiteral("Sender"));
+    Peer receiver(m_dir->path() + QStringLiteral("/r"), QStringLiteral("Receiver"));
+    QVERIFY(receiver.settings.store().setTextList(SettingsKeys::TransferHistory,
+                                                  {finishedItemText(1), finishedItemText(2)}));
+    AnnouncedList announced(receiver.service);
+    QVERIFY(receiver.initialize());
+    QCOMPARE(announced.records(), receiver.service.transfers());
+    QCOMPARE(announced.records().size(), 2);
+    QObject::connect(&receiver.service, &FileTransferService::incomingRequest,
+                     [](IncomingRequest *request) { request->accept(); });
+    QSignalSpy received(&receiver.service, &FileTransferService::receiveFinished);
+
+    // The receiver sends too, to a port where nobody listens: its records come in at the front.
+    QTcpServer closedPort;
+    QVERIFY(closedPort.listen(QHostAddress::LocalHost));
+    const DeviceInfo nobody(QStringLiteral("t"), QStringLiteral("Target"),
+                            QStringLiteral("127.0.0.1"), closedPort.serverPort(), {}, true, {});
+    closedPort.close();
+    receiver.service.sendFiles(nobody, {writeFile(QStringLiteral("out.bin"), "o")});
+    QCOMPARE(announced.records(), receiver.service.transfers());
+
+    sender.service.sendFiles(
+        receiver.device(),
+        {writeFile(QStringLiteral("A"), "a"), writeFile(QStringLiteral("B"), "b")});
+    QVERIFY(received.wait());
+    QCOMPARE(fileNames(announced.records()),
+             (QStringList {QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("out.bin"),
+                           QStringLiteral("old1.bin"), QStringLiteral("old2.bin")}));
+    QCOMPARE(announced.records(), receiver.service.transfers());
+    TransferItem *a = announced.records().at(1);
+    QVERIFY(announced.changed.contains(a));
+
+    receiver.service.removeTransfers({a->id(), announced.records().at(3)->id()});
+    QCOMPARE(
+        fileNames(announced.records()),
+        (QStringList {QStringLiteral("B"), QStringLiteral("out.bin"), QStringLiteral("old2.bin")}));
+    QCOMPARE(announced.records(), receiver.service.transfers());
+    // A record that left the list is no longer announced, though it stays alive.
+    announced.changed.clear();
+    a->setErrorMessage(QStringLiteral("gone"));
+    QVERIFY(announced.changed.isEmpty());
+
+    receiver.service.clearAll();
+    QVERIFY(announced.records().isEmpty());
 }
 
 // Two batches arrive at once; cancelling the first leaves the second to finish, byte for byte.
