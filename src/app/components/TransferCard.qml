@@ -7,8 +7,8 @@ import Pebblecast
 
 // One transfer record: what the file is, which way it goes and with whom, where it stands and,
 // while it runs, how far, how fast and how long still. The card binds to the record's own
-// properties; only the speed and the remaining time, which move on with time alone, are read
-// again every 300 ms while the transfer is in progress.
+// properties; the speed and the remaining time, which move on with time alone, are its row's
+// (TransferListModel reads them again every 300 ms while the transfer is in progress).
 //
 // A screen reader hears the card as one item that says all of it: the name, the status, how far
 // in percent, the speed and the time left. It tells a change at most every few seconds, which is
@@ -29,20 +29,13 @@ Rectangle {
     readonly property real progress: record ? record.progress : 0
     readonly property string transferredLabel: record ? record.transferredLabel : ""
     readonly property string errorMessage: record ? record.errorMessage : ""
-    // Read by the refresh timer.
-    property string speedLabel: ""
-    property string etaLabel: ""
+    required property string speedLabel
+    required property string etaLabel
 
     readonly property color statusColor: StatusLook.color(status)
-    readonly property bool refreshing: refreshTimer.running
     readonly property bool showsProgress: inProgress || (completed && record.fileSize > 0) // qmllint disable type
     readonly property bool showsError: status === TransferStatus.Failed && errorMessage !== ""
     readonly property bool showsOpen: completed && receiving && openAction !== null
-
-    function _readSpeed() {
-        speedLabel = record.speedLabel()
-        etaLabel = record.etaLabel()
-    }
 
     function _spokenSummary() {
         if (!record)
@@ -84,14 +77,6 @@ Rectangle {
         text: card._spokenSummary()
     }
 
-    Timer {
-        id: refreshTimer
-        interval: 300
-        repeat: true
-        triggeredOnStart: true
-        running: card.inProgress
-        onTriggered: card._readSpeed()
-    }
 
     ColumnLayout {
         id: column

@@ -11,11 +11,6 @@ BatchModel::BatchModel(QObject *parent)
     _readSpeed();
 }
 
-bool BatchModel::accepts(const TransferItem &) const
-{
-    return true;
-}
-
 void BatchModel::follow(IncomingRequest *request)
 {
     if (!request)

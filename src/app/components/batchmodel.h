@@ -15,7 +15,7 @@
 // for a request as it is accepted), and where the batch stands as a whole: the send and the
 // receive screen show its batch line above one card per file. Records stay in the batch
 // whatever their status. The speed and the time left move on with time alone: while the batch
-// moves they are read again as often as a transfer card reads its record's.
+// moves they are read again as often as the rows' own.
 class BatchModel : public TransferListModel
 {
     Q_OBJECT
@@ -41,7 +41,7 @@ public:
     };
     Q_ENUM(Phase)
 
-    static constexpr int speedReadIntervalMs = 300;
+    static constexpr int speedReadIntervalMs = labelIntervalMs;
 
     explicit BatchModel(QObject *parent = nullptr);
 
@@ -69,7 +69,6 @@ Q_SIGNALS:
     void speedChanged();
 
 protected:
-    bool accepts(const TransferItem &item) const override;
     void rowsChanged() override;
 
 private:

@@ -3,25 +3,27 @@
 
 #pragma once
 
+#include "app/components/followedsource.h"
 #include "app/components/framethrottle.h"
 #include "core/models/transferitem.h"
 #include "core/services/transferrecordsource.h"
 
 #include <QAbstractListModel>
 #include <QList>
-#include <QPointer>
 #include <QSet>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
-// The records of a list that a subclass selects, in the list's order, one row per record. The
-// list is a TransferRecordSource's (the transfer service's), followed at most once per frame
-// for records that come and go, or one given with setRecords. A row changes through its own
-// record's changed(): one dataChanged for that row, at the next frame, and a record that is no
-// longer selected leaves then.
+// Every record of a list, in the list's order, one row per record. The list is a
+// TransferRecordSource's (the transfer service's), whose records come and go as it announces
+// them, or one given with setRecords. A row changes through its own record's change: at the next
+// frame, one dataChanged for that row, with the roles that changed. While rows are in progress,
+// one timer reads their speed and time left again every labelIntervalMs, for all of them.
+// Filtered views are proxies over it.
 class TransferListModel : public QAbstractListModel
 {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_ELEMENT
     Q_PROPERTY(TransferRecordSource *source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
@@ -29,9 +31,17 @@ public:
     enum Role {
         RecordRole = Qt::UserRole + 1,
         TransferIdRole,
+        StatusRole,
+        SpeedLabelRole,
+        EtaLabelRole,
     };
 
-    TransferRecordSource *source() const { return m_source; }
+    // How often a row in progress shows its speed and time left anew.
+    static constexpr int labelIntervalMs = 300;
+
+    explicit TransferListModel(QObject *parent = nullptr);
+
+    TransferRecordSource *source() const { return m_source.get(); }
     void setSource(TransferRecordSource *source);
     int count() const { return int(m_rows.size()); }
 
@@ -39,12 +49,12 @@ public:
     QHash<int, QByteArray> roleNames() const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
-    // The selected records, in order.
-    QList<TransferItem *> records() const { return m_rows; }
-    // Selects from records given directly; rows that stay keep their place and delegate.
+    // The records, in order.
+    QList<TransferItem *> records() const;
+    // The record of a row.
+    TransferItem *recordAt(int row) const { return m_rows.at(row).record; }
+    // Shows records given directly instead of a source's, each followed by its own changes.
     Q_INVOKABLE void setRecords(const QList<TransferItem *> &records);
-    // Reads the source's list now.
-    Q_INVOKABLE void refresh();
     // Applies now the record changes that wait for the next frame.
     void flush();
 
@@ -53,26 +63,32 @@ Q_SIGNALS:
     void countChanged();
 
 protected:
-    explicit TransferListModel(QObject *parent);
-
-    // Whether a record is shown. A record's answer may turn from yes to no as it changes; a
-    // record that was left out is looked at again only when the list changes.
-    virtual bool accepts(const TransferItem &item) const = 0;
-    // Called once the rows or their records changed, at most once per frame.
+    // Called once the rows or their records changed, at most once per frame for the records.
     virtual void rowsChanged();
 
 private:
-    void _markChanged(TransferItem *item);
-    void _flushChangedRows();
-    void _removeRowsNotIn(const QSet<TransferItem *> &kept);
-    int _insertRun(const QList<TransferItem *> &records, int row,
-                   const QSet<TransferItem *> &present);
-    void _follow(TransferItem *item);
+    struct Row
+    {
+        TransferItem *record;
+        // The status that the row last told, so that a change tells whether it moved on.
+        TransferStatus status;
+    };
 
-    QPointer<TransferRecordSource> m_source;
-    QMetaObject::Connection m_sourceConnection;
-    FrameThrottle m_listThrottle;
+    void _replaceRows(const QList<TransferItem *> &records);
+    void _insert(int first, const QList<TransferItem *> &records);
+    void _remove(const QList<TransferItem *> &records);
+    void _markChanged(TransferItem *record);
+    void _flushChangedRows();
+    void _emitChanged(int first, int last, const QList<int> &roles);
+    void _readLabels();
+    void _countRunning(const Row &row, int sign);
+    void _afterRowsChanged(int countBefore);
+
     FrameThrottle m_rowThrottle;
-    QList<TransferItem *> m_rows;
+    FollowedSource<TransferRecordSource> m_source;
+    QList<Row> m_rows;
     QSet<TransferItem *> m_changed;
+    // Rows in progress, whose labels the timer reads.
+    int m_running = 0;
+    QTimer m_labelTimer;
 };

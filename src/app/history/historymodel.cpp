@@ -10,31 +10,28 @@
 HistoryModel::HistoryModel(QObject *parent)
     : KeyedListModel(parent)
     , m_throttle(this)
+    , m_finishedRows(m_throttle)
+    , m_peers(m_throttle)
 {
     connect(&m_throttle, &QTimer::timeout, this, &HistoryModel::refresh);
+    connect(&m_finished, &TransferFilterModel::sourceChanged, this, &HistoryModel::sourceChanged);
+    m_finishedRows.set(&m_finished, &QAbstractItemModel::rowsInserted,
+                       &QAbstractItemModel::rowsRemoved, &QAbstractItemModel::dataChanged,
+                       &QAbstractItemModel::modelReset);
 }
 
 void HistoryModel::setSource(TransferRecordSource *source)
 {
-    if (m_source == source)
+    if (source == this->source())
         return;
-    disconnect(m_sourceConnection);
-    m_source = source;
-    if (source)
-        m_sourceConnection =
-            connect(source, &TransferRecordSource::changed, &m_throttle, &FrameThrottle::poke);
-    Q_EMIT sourceChanged();
+    m_finished.setSource(source);
     refresh();
 }
 
 void HistoryModel::setPeers(PeerSource *peers)
 {
-    if (m_peers == peers)
+    if (!m_peers.set(peers, &PeerSource::changed))
         return;
-    disconnect(m_peersConnection);
-    m_peers = peers;
-    if (peers)
-        m_peersConnection = connect(peers, &PeerSource::changed, &m_throttle, &FrameThrottle::poke);
     Q_EMIT peersChanged();
     refresh();
 }
@@ -111,8 +108,8 @@ QStringList HistoryModel::idsOf(int row) const
         return {};
     const QString key = valueAt(row).value<HistoryBatch>().key;
     QStringList ids;
-    for (const TransferItem *record : _records()) {
-        if (record->isFinal() && HistoryBatch::keyOf(*record) == key)
+    for (const TransferItem *record : m_finished.records()) {
+        if (HistoryBatch::keyOf(*record) == key)
             ids.append(record->id());
     }
     return ids;
@@ -129,10 +126,12 @@ QList<HistoryBatch> HistoryModel::batches() const
 void HistoryModel::refresh()
 {
     m_throttle.stop();
-    const QList<TransferItem *> transfers = _records();
+    // The newest finished records, that the stored history keeps; an address is named from
+    // any record.
     const QList<HistoryBatch> batches = HistoryBatch::gathered(
-        TransferHistory::kept(transfers),
-        PeerNames(m_peers ? m_peers->peers() : QList<DeviceInfo>(), transfers));
+        TransferHistory::kept(m_finished.records(int(TransferHistory::Limit))),
+        PeerNames(m_peers.get() ? m_peers.get()->peers() : QList<DeviceInfo>(),
+                  m_finished.all().records()));
     // Most reads find what is shown already, as when a peer's beacon changes nothing here.
     if (batches == this->batches())
         return;
@@ -153,9 +152,4 @@ QList<int> HistoryModel::changedRoles(const QVariant &before, const QVariant &af
     if (before.value<HistoryBatch>() == after.value<HistoryBatch>())
         return {};
     return roleNames().keys();
-}
-
-QList<TransferItem *> HistoryModel::_records() const
-{
-    return m_source ? m_source->transfers() : QList<TransferItem *>();
 }

@@ -3,21 +3,23 @@
 
 #pragma once
 
+#include "app/components/followedsource.h"
 #include "app/components/framethrottle.h"
 #include "app/components/keyedlistmodel.h"
+#include "app/history/finishedtransfersmodel.h"
 #include "app/history/historybatch.h"
 #include "core/services/peersource.h"
 #include "core/services/transferrecordsource.h"
 
 #include <QList>
-#include <QPointer>
 #include <QSet>
 
 // The history screen's rows: one a batch, newest first, made of the records that the stored
 // history keeps and of no others, so that the screen never lists more than the history holds.
-// It follows the transfer list (the transfer service) and the peers (the discovery service),
-// which may name a batch sent to a typed address, and
-// reads them again at most once per frame; a row changes only when what it shows has changed.
+// It follows the transfer list's finished records (the transfer service's, through a proxy that
+// keeps the others out) and the peers (the discovery service), which may name a batch sent to a
+// typed address, and reads them again at most once per frame after either changed; a row
+// changes only when what it shows has changed.
 // A row may be open, showing its files; it stays open while the batch is listed.
 class HistoryModel : public KeyedListModel
 {
@@ -43,9 +45,9 @@ public:
 
     explicit HistoryModel(QObject *parent = nullptr);
 
-    TransferRecordSource *source() const { return m_source; }
+    TransferRecordSource *source() const { return m_finished.source(); }
     void setSource(TransferRecordSource *source);
-    PeerSource *peers() const { return m_peers; }
+    PeerSource *peers() const { return m_peers.get(); }
     void setPeers(PeerSource *peers);
 
     QHash<int, QByteArray> roleNames() const override;
@@ -66,12 +68,9 @@ Q_SIGNALS:
     void peersChanged();
 
 private:
-    QList<TransferItem *> _records() const;
-
-    QPointer<TransferRecordSource> m_source;
-    QPointer<PeerSource> m_peers;
-    QMetaObject::Connection m_sourceConnection;
-    QMetaObject::Connection m_peersConnection;
+    FinishedTransfersModel m_finished;
     FrameThrottle m_throttle;
+    FollowedSource<QAbstractItemModel> m_finishedRows;
+    FollowedSource<PeerSource> m_peers;
     QSet<QString> m_open;
 };

@@ -6,12 +6,12 @@
 #include "core/models/transferitem.h"
 
 IncomingTransfersModel::IncomingTransfersModel(QObject *parent)
-    : TransferListModel(parent)
+    : TransferFilterModel(parent)
 { }
 
-bool IncomingTransfersModel::accepts(const TransferItem &item) const
+bool IncomingTransfersModel::accepts(const TransferItem &record) const
 {
-    return item.direction() == TransferDirection::receiving
-        && (item.status() == TransferStatus::inProgress
-            || item.status() == TransferStatus::pending);
+    return record.direction() == TransferDirection::receiving
+        && (record.status() == TransferStatus::inProgress
+            || record.status() == TransferStatus::pending);
 }

@@ -3,11 +3,11 @@
 
 #pragma once
 
-#include "app/components/transferlistmodel.h"
+#include "app/components/transferfiltermodel.h"
 
 // The incoming transfers that are waiting or running: the home screen's Receive tab. A
 // transfer leaves the list as soon as it reaches a final status.
-class IncomingTransfersModel : public TransferListModel
+class IncomingTransfersModel : public TransferFilterModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -16,5 +16,5 @@ public:
     explicit IncomingTransfersModel(QObject *parent = nullptr);
 
 protected:
-    bool accepts(const TransferItem &item) const override;
+    bool accepts(const TransferItem &record) const override;
 };

@@ -8,19 +8,15 @@
 ReadyPeersModel::ReadyPeersModel(QObject *parent)
     : KeyedListModel(parent)
     , m_throttle(this)
+    , m_source(m_throttle)
 {
     connect(&m_throttle, &QTimer::timeout, this, &ReadyPeersModel::_refresh);
 }
 
 void ReadyPeersModel::setSource(PeerSource *source)
 {
-    if (m_source == source)
+    if (!m_source.set(source, &PeerSource::changed))
         return;
-    disconnect(m_sourceConnection);
-    m_source = source;
-    if (source)
-        m_sourceConnection =
-            connect(source, &PeerSource::changed, &m_throttle, &FrameThrottle::poke);
     Q_EMIT sourceChanged();
     _refresh();
 }
@@ -108,7 +104,7 @@ QList<int> ReadyPeersModel::changedRoles(const QVariant &before, const QVariant 
 void ReadyPeersModel::_refresh()
 {
     m_throttle.stop();
-    setPeers(m_source ? m_source->peers() : QList<DeviceInfo>());
+    setPeers(m_source.get() ? m_source.get()->peers() : QList<DeviceInfo>());
 }
 
 TrustStore *ReadyPeersModel::_trustStore() const

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "app/components/followedsource.h"
 #include "app/components/framethrottle.h"
 #include "app/components/keyedlistmodel.h"
 #include "app/components/peertrust.h"
@@ -41,7 +42,7 @@ public:
 
     explicit ReadyPeersModel(QObject *parent = nullptr);
 
-    PeerSource *source() const { return m_source; }
+    PeerSource *source() const { return m_source.get(); }
     void setSource(PeerSource *source);
     TransferRecordSource *transferService() const { return m_service; }
     void setTransferService(TransferRecordSource *service);
@@ -67,9 +68,8 @@ private:
 
     TrustStore *_trustStore() const;
 
-    QPointer<PeerSource> m_source;
+    FrameThrottle m_throttle;
+    FollowedSource<PeerSource> m_source;
     QPointer<TransferRecordSource> m_service;
     QMetaObject::Connection m_trustConnection;
-    QMetaObject::Connection m_sourceConnection;
-    FrameThrottle m_throttle;
 };

@@ -105,8 +105,8 @@ public:
     void setEndTime(const QDateTime &time);
 
     double progress() const;
-    // 0 unless in progress. The speed moves on with time, without a change signal: a screen
-    // reads these three again on a timer of its own.
+    // 0 unless in progress. The speed moves on with time, without a change signal: whoever
+    // shows them reads these three again on a timer of its own.
     Q_INVOKABLE double speedBytesPerSec() const;
     Q_INVOKABLE QString speedLabel() const;
     Q_INVOKABLE QString etaLabel() const;

@@ -13,6 +13,15 @@ Item {
 
     Component { id: listComponent; TransferListFixture {} }
     Component { id: cardComponent; TransferCard { width: 440 } }
+    Component {
+        id: listViewComponent
+        ListView {
+            width: 440
+            height: 300
+            model: TransferListModel {}
+            delegate: TransferCard { width: 440 }
+        }
+    }
 
     TestCase {
         name: "TransferCard"
@@ -25,7 +34,8 @@ Item {
 
         function makeCard(fields, extra) {
             const record = list.add(fields)
-            const props = Object.assign({ record: record }, extra || {})
+            const props = Object.assign({ record: record, speedLabel: "", etaLabel: "" },
+                                        extra || {})
             return createTemporaryObject(cardComponent, root, props)
         }
 
@@ -171,17 +181,14 @@ Item {
             }
         }
 
-        // The card follows its record's own changes with nobody else telling it; the speed and
-        // remaining time are read on a timer that runs only while the transfer is in progress.
-        function test_followsTheRecordAndRefreshesOnlyWhileInProgress() {
-            const record = list.add({ fileName: "a.bin", fileSize: 1000, status: "pending" })
-            const card = createTemporaryObject(cardComponent, root, { record: record })
-            verify(!card.refreshing)
+        // The card follows its record's own changes with nobody else telling it.
+        function test_followsTheRecord() {
+            const card = makeCard({ fileName: "a.bin", fileSize: 1000, status: "pending" })
+            const record = card.record
             compare(card.status, TransferStatus.Pending)
 
             list.setStatus(record, "inProgress")
             compare(card.status, TransferStatus.InProgress)
-            verify(card.refreshing)
             verify(findChild(card, "speed").visible)
 
             list.setBytes(record, 500)
@@ -190,9 +197,23 @@ Item {
 
             list.setBytes(record, 1000)
             list.setStatus(record, "completed")
-            verify(!card.refreshing)
             compare(findChild(card, "percent").text, "100%")
             compare(String(card.statusColor), "#00c48c")
+        }
+
+        // In a list, the speed and the time left are the row's: they move on with time alone,
+        // while nothing about the record changes.
+        function test_labelsMoveOnWithTimeFromTheRow() {
+            const record = list.add({ fileName: "a.bin", fileSize: 100000, status: "inProgress" })
+            const view = createTemporaryObject(listViewComponent, root)
+            view.model.source = list
+            tryVerify(() => view.itemAtIndex(0) !== null)
+            const card = view.itemAtIndex(0)
+            compare(findChild(card, "speed").text, "\u2014")
+            compare(findChild(card, "eta").text, "ETA: \u2014")
+            list.setBytes(record, 500)
+            tryVerify(() => findChild(card, "speed").text.endsWith("B/s"), 3000)
+            tryVerify(() => findChild(card, "eta").text !== "ETA: \u2014", 3000)
         }
 
         function test_progressTrackIsOfTheTheme_data() {
@@ -210,11 +231,6 @@ Item {
                                     bytesTransferred: 40 })
             tryCompare(card, "color", Qt.color(data.card), 1000)
             compare(String(findChild(card, "progressTrack").color), data.track)
-        }
-
-        function test_aCardMadeForARunningTransferRefreshes() {
-            const card = makeCard({ fileName: "a.bin", fileSize: 10, status: "inProgress" })
-            verify(card.refreshing)
         }
     }
 }

@@ -2,15 +2,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The list models behind the home and receive screens: which records and peers they pick, how
-// they follow the service's list row by row, that a burst of notifications costs one read, and
-// that a record's change redraws its own row only.
+// they follow the service's announcements row by row without reading its list again, that a
+// record's change redraws its own row only, and that a running row's speed moves on with time.
 
 #include "app/components/batchmodel.h"
 #include "app/fixtures/transferlistfixture.h"
+#include "app/history/finishedtransfersmodel.h"
 #include "app/home/incomingtransfersmodel.h"
 #include "app/home/readypeersmodel.h"
 #include "core/models/incomingrequest.h"
 
+#include <QAbstractItemModelTester>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -109,81 +111,121 @@ private Q_SLOTS:
         QCOMPARE(model.count(), listed ? 1 : 0);
     }
 
-    // New records come in at the front without touching the rows that stay, and a record that
-    // ends leaves its row alone: views keep the delegates (and their timers) of the others.
-    void rowsFollowTheListOneByOne()
+    // Rows come and go where the list announces them, in one step per run of neighbours; the
+    // list is read once, when the model is given it, and never again.
+    void rowsFollowTheListAnnouncements()
     {
         TransferListFixture list;
         TransferItem *first = record(list, QStringLiteral("receiving"), QStringLiteral("pending"));
-        TransferItem *second =
-            record(list, QStringLiteral("receiving"), QStringLiteral("inProgress"));
-        IncomingTransfersModel model;
+        TransferItem *second = record(list, QStringLiteral("sending"), QStringLiteral("completed"));
+        TransferListModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setSource(&list);
         QCOMPARE(model.records(), (QList<TransferItem *> {second, first}));
+        const int reads = list.reads();
+        ModelSignals seen(model);
 
-        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
-        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
         TransferItem *third = record(list, QStringLiteral("receiving"), QStringLiteral("pending"));
-        model.refresh();
-        QCOMPARE(model.records(), (QList<TransferItem *> {third, second, first}));
-        QCOMPARE(inserted.size(), 1);
-        QCOMPARE(inserted.first().at(1).toInt(), 0);
-        QCOMPARE(removed.size(), 0);
-
-        list.setStatus(second, QStringLiteral("completed"));
-        model.refresh();
-        QCOMPARE(model.records(), (QList<TransferItem *> {third, first}));
-        QCOMPARE(removed.size(), 1);
-        QCOMPARE(removed.first().at(1).toInt(), 1);
-        QCOMPARE(inserted.size(), 1);
-        QCOMPARE(reset.size(), 0);
-        QCOMPARE(model.data(model.index(1), TransferListModel::TransferIdRole).toString(),
-                 first->id());
-    }
-
-    // A sender may notify on every progress record; the model reads the list once per frame.
-    void aBurstOfNotificationsIsReadOnce()
-    {
-        TransferListFixture list;
-        IncomingTransfersModel model;
-        model.setSource(&list);
-        const int readsBefore = list.reads();
-        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-        record(list, QStringLiteral("receiving"), QStringLiteral("inProgress"));
-        for (int i = 0; i < 1000; ++i)
+        TransferItem *fourth = record(list, QStringLiteral("receiving"), QStringLiteral("failed"));
+        QCOMPARE(model.records(), (QList<TransferItem *> {fourth, third, second, first}));
+        list.removeTransfers({fourth->id(), second->id(), first->id()});
+        QCOMPARE(model.records(), QList<TransferItem *> {third});
+        for (int i = 0; i < 100; ++i)
             list.notify();
-        QCOMPARE(inserted.size(), 0);
-        QVERIFY(inserted.wait(1000));
+        list.clearAll();
+        QCOMPARE(seen.all(),
+                 (QStringList {QStringLiteral("inserted 0-0"), QStringLiteral("inserted 0-0"),
+                               QStringLiteral("removed 2-3"), QStringLiteral("removed 0-0"),
+                               QStringLiteral("removed 0-0")}));
+        QCOMPARE(model.count(), 0);
         QTest::qWait(3 * FrameThrottle::frameIntervalMs);
-        QCOMPARE(list.reads(), readsBefore + 1);
-        QCOMPARE(model.count(), 1);
+        QCOMPARE(list.reads(), reads);
     }
 
     // However often a record changes within a frame, its row gets one dataChanged after the
-    // frame, for that row alone, and the list is not read again.
+    // frame, for that row alone; the status, speed and time left are named only when the
+    // status moved on.
     void aRecordChangeRedrawsItsOwnRowOnce()
     {
         TransferListFixture list;
         QList<TransferItem *> records;
         for (int i = 0; i < 3; ++i)
-            records.prepend(
-                record(list, QStringLiteral("receiving"), QStringLiteral("inProgress")));
-        IncomingTransfersModel model;
+            records.prepend(record(list, QStringLiteral("receiving"), QStringLiteral("pending")));
+        TransferListModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setSource(&list);
-        const int reads = list.reads();
+        ModelSignals seen(model);
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         for (int bytes = 1; bytes <= 5; ++bytes)
             list.setBytes(records.at(1), bytes);
         QCOMPARE(changed.size(), 0);
         QVERIFY(changed.wait(1000));
+        list.setStatus(records.at(2), QStringLiteral("inProgress"));
+        model.flush();
         QTest::qWait(3 * FrameThrottle::frameIntervalMs);
-        QCOMPARE(changed.size(), 1);
-        QCOMPARE(changed.first().at(0).toModelIndex().row(), 1);
-        QCOMPARE(changed.first().at(1).toModelIndex().row(), 1);
-        QCOMPARE(changed.first().at(2).value<QList<int>>(),
-                 QList<int> {TransferListModel::RecordRole});
-        QCOMPARE(list.reads(), reads);
+        QCOMPARE(seen.all(),
+                 (QStringList {QStringLiteral("changed 1-1 record"),
+                               QStringLiteral("changed 2-2 record,status,speedLabel,etaLabel")}));
+    }
+
+    // While a row is in progress its speed and time left are told again every 300 ms, with
+    // nothing else; once no row runs, nothing is told and no timer runs.
+    void labelsAreToldAgainWhileARowRuns()
+    {
+        qint64 now = 1'000'000;
+        SpeedEstimate::setClock([&now] { return now; });
+        const auto restoreClock = qScopeGuard([] { SpeedEstimate::setClock({}); });
+        TransferListFixture list;
+        record(list, QStringLiteral("receiving"), QStringLiteral("pending"));
+        TransferItem *running =
+            record(list, QStringLiteral("receiving"), QStringLiteral("inProgress"));
+        record(list, QStringLiteral("sending"), QStringLiteral("completed"));
+        TransferListModel model;
+        model.setSource(&list);
+        QCOMPARE(model.data(model.index(1), TransferListModel::SpeedLabelRole).toString(),
+                 QStringLiteral("\u2014"));
+        now += 1000;
+        list.setBytes(running, 5);
+        model.flush();
+        ModelSignals seen(model);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QVERIFY(changed.wait(TransferListModel::labelIntervalMs * 3));
+        QCOMPARE(seen.all(), QStringList {QStringLiteral("changed 1-1 speedLabel,etaLabel")});
+        QCOMPARE(model.data(model.index(1), TransferListModel::SpeedLabelRole).toString(),
+                 QStringLiteral("5 B/s"));
+        QCOMPARE(model.data(model.index(1), TransferListModel::EtaLabelRole).toString(),
+                 QStringLiteral("1s"));
+
+        list.setStatus(running, QStringLiteral("completed"));
+        model.flush();
+        changed.clear();
+        QVERIFY(!changed.wait(TransferListModel::labelIntervalMs * 2));
+    }
+
+    // The Receive tab's proxy follows the list: a record it selects comes in at its place
+    // among the selected ones, others stay out, and a removed one leaves.
+    void incomingFollowsTheList()
+    {
+        TransferListFixture list;
+        TransferItem *older = record(list, QStringLiteral("receiving"), QStringLiteral("pending"));
+        IncomingTransfersModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setSource(&list);
+        QSignalSpy counted(&model, &TransferFilterModel::countChanged);
+        record(list, QStringLiteral("sending"), QStringLiteral("inProgress"));
+        record(list, QStringLiteral("receiving"), QStringLiteral("completed"));
+        QCOMPARE(model.records(), QList<TransferItem *> {older});
+        TransferItem *newer =
+            record(list, QStringLiteral("receiving"), QStringLiteral("inProgress"));
+        QCOMPARE(model.records(), (QList<TransferItem *> {newer, older}));
+        QCOMPARE(model.data(model.index(0, 0), TransferListModel::TransferIdRole).toString(),
+                 newer->id());
+        list.removeTransfer(older->id());
+        QCOMPARE(model.records(), QList<TransferItem *> {newer});
+        QCOMPARE(counted.size(), 2);
     }
 
     // A record that ends leaves the home screen's list at the next frame by itself, the rows
@@ -194,14 +236,38 @@ private Q_SLOTS:
         TransferItem *first = record(list, QStringLiteral("receiving"), QStringLiteral("pending"));
         TransferItem *second =
             record(list, QStringLiteral("receiving"), QStringLiteral("inProgress"));
+        TransferItem *third = record(list, QStringLiteral("receiving"), QStringLiteral("pending"));
         IncomingTransfersModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setSource(&list);
-        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
-        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        const int reads = list.reads();
+        ModelSignals seen(model);
         list.setStatus(second, QStringLiteral("completed"));
-        QVERIFY(removed.wait(1000));
-        QCOMPARE(model.records(), QList<TransferItem *> {first});
-        QCOMPARE(changed.size(), 0);
+        QTRY_COMPARE(model.records(), (QList<TransferItem *> {third, first}));
+        QCOMPARE(seen.all(), QStringList {QStringLiteral("removed 1-1")});
+        QCOMPARE(list.reads(), reads);
+    }
+
+    // A record that comes to be selected, at the next frame after it changed, takes its place in
+    // the list's order, not the end.
+    void aRecordThatComesToBeSelectedTakesItsPlace()
+    {
+        TransferListFixture list;
+        TransferItem *oldest =
+            record(list, QStringLiteral("receiving"), QStringLiteral("completed"));
+        TransferItem *running =
+            record(list, QStringLiteral("receiving"), QStringLiteral("inProgress"));
+        TransferItem *newest = record(list, QStringLiteral("sending"), QStringLiteral("failed"));
+        FinishedTransfersModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setSource(&list);
+        QCOMPARE(model.records(), (QList<TransferItem *> {newest, oldest}));
+        ModelSignals seen(model);
+        list.setStatus(running, QStringLiteral("completed"));
+        QTRY_COMPARE(model.records(), (QList<TransferItem *> {newest, running, oldest}));
+        QCOMPARE(seen.all(), QStringList {QStringLiteral("inserted 1-1")});
     }
 
     // A batch given its records directly follows them without any list, and sums them up.

@@ -411,7 +411,8 @@ Item {
             list.setStatus(running, "completed")
             list.notify()
             tryCompare(rows(), "count", 2, 1000)
-            compare(row(0).records[0].fileName, "new.txt")
+            // Once the list has laid its new row out.
+            tryVerify(() => row(0).records[0].fileName === "new.txt", 1000)
         }
     }
 }

@@ -304,7 +304,8 @@ Item {
             list.add({ fileName: "c.bin", fileSize: 10, status: "inProgress", direction: "sending" })
             list.add({ fileName: "d.bin", fileSize: 10, status: "completed" })
             tryCompare(cards, "count", 2, 1000)
-            verify(!placeholder.visible)
+            // The list lays its new rows out at its next polish.
+            tryVerify(() => !placeholder.visible, 1000)
 
             list.setStatus(running, "completed")
             list.notify()
