@@ -586,12 +586,13 @@ void TestFileTransferService::listAnnouncesEveryRecordThatComesAndGoes()
     const DeviceInfo nobody(QStringLiteral("t"), QStringLiteral("Target"),
                             QStringLiteral("127.0.0.1"), closedPort.serverPort(), {}, true, {});
     closedPort.close();
-    receiver.service.sendFiles(nobody, {writeFile(QStringLiteral("out.bin"), "o")});
+    receiver.service.sendFiles(nobody,
+                               {writtenSource(m_dir->path(), QStringLiteral("out.bin"), "o")});
     QCOMPARE(announced.records(), receiver.service.transfers());
 
-    sender.service.sendFiles(
-        receiver.device(),
-        {writeFile(QStringLiteral("A"), "a"), writeFile(QStringLiteral("B"), "b")});
+    sender.service.sendFiles(receiver.device(),
+                             {writtenSource(m_dir->path(), QStringLiteral("A"), "a"),
+                              writtenSource(m_dir->path(), QStringLiteral("B"), "b")});
     QVERIFY(received.wait());
     QCOMPARE(fileNames(announced.records()),
              (QStringList {QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("out.bin"),
