@@ -133,10 +133,10 @@ bool SendCommand::_checked(const QList<DroppedItemsIndexer::LeftOut> &leftOut)
     for (const DroppedItemsIndexer::LeftOut &entry : leftOut)
         complain(entry.path, entry.reason);
     bool sendable = leftOut.isEmpty();
-    for (const FileSource &file : std::as_const(m_files)) {
+    for (FileSource &file : m_files) {
         // A batch that meets an unreadable file half-way fails as a whole, so every file is
         // tried first, opened as the send opens it.
-        if (const std::optional<QString> reason = FileSourceReader::unreadableReason(file)) {
+        if (const std::optional<QString> reason = FileSourceReader::checkReadable(file)) {
             complain(*file.path, *reason);
             sendable = false;
         }

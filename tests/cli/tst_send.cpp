@@ -400,17 +400,20 @@ private Q_SLOTS:
         QVERIFY(!receiver.waitForNewConnection(100));
     }
 
-    // A listed file that another user replaces while the receiver decides fails the send at
-    // once: a link's target is never read, and a pipe holds nothing up. The test plays a
-    // receiver that accepts and confirms the file as soon as its bytes are in.
-    void fileReplacedWhileWaitingIsNotSent_data()
+    // A listed file that another user replaces, or that is made unreadable, while the receiver
+    // decides fails the send at once: a link's target is never read, a pipe holds nothing up,
+    // and what the check before connecting found does not stand in for the open. The test plays
+    // a receiver that accepts and confirms the file as soon as its bytes are in; the sender runs
+    // without the capabilities that let root ignore a file's mode.
+    void fileChangedWhileWaitingIsNotSent_data()
     {
         QTest::addColumn<QString>("replacement");
         QTest::newRow("link to a private file") << QStringLiteral("link");
         QTest::newRow("pipe") << QStringLiteral("pipe");
+        QTest::newRow("made unreadable") << QStringLiteral("unreadable");
     }
 
-    void fileReplacedWhileWaitingIsNotSent()
+    void fileChangedWhileWaitingIsNotSent()
     {
         QFETCH(QString, replacement);
         const QString share = m_dir.filePath(QStringLiteral("replaced-") + replacement);
@@ -423,16 +426,23 @@ private Q_SLOTS:
         QVERIFY(listener.listen(QHostAddress::LocalHost));
         const auto sender =
             m_sender.start({QStringLiteral("send"), QStringLiteral("--to"),
-                            QStringLiteral("127.0.0.1:%1").arg(listener.serverPort()), share});
+                            QStringLiteral("127.0.0.1:%1").arg(listener.serverPort()), share},
+                           {QStringLiteral("setpriv"),
+                            QStringLiteral("--bounding-set=-dac_override,-dac_read_search"),
+                            QStringLiteral("--inh-caps=-dac_override,-dac_read_search")});
         QVERIFY(CliRunner::waitForError(*sender, "to accept"));
         QVERIFY(listener.waitForNewConnection(5000));
         const std::unique_ptr<QTcpSocket> receiver(listener.nextPendingConnection());
 
-        QVERIFY(QFile::remove(listed));
-        if (replacement == QStringLiteral("link"))
-            QVERIFY(QFile::link(secret, listed));
-        else
-            QCOMPARE(::mkfifo(QFile::encodeName(listed).constData(), 0600), 0);
+        if (replacement == QStringLiteral("unreadable")) {
+            QVERIFY(QFile::setPermissions(listed, {}));
+        } else {
+            QVERIFY(QFile::remove(listed));
+            if (replacement == QStringLiteral("link"))
+                QVERIFY(QFile::link(secret, listed));
+            else
+                QCOMPARE(::mkfifo(QFile::encodeName(listed).constData(), 0600), 0);
+        }
         receiver->write(QByteArray(1, TransferProtocol::acceptByte));
         TransferHeaderParser header;
         QByteArray data;

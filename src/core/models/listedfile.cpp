@@ -39,7 +39,7 @@ bool ListedFile::open(OpenMode mode)
 }
 
 int ListedFile::openDescriptor(const QString &path, const std::optional<FileIdentity> &identity,
-                               bool followsLink, QString *reason)
+                               bool followsLink, QString *reason, struct stat *status)
 {
     // Not blocking: opening a pipe would otherwise wait for a writer, on the event loop, where
     // neither a time limit nor a cancellation could end the wait. No terminal becomes the
@@ -55,12 +55,12 @@ int ListedFile::openDescriptor(const QString &path, const std::optional<FileIden
             return refused(QStringLiteral("Replaced by a link since it was listed"));
         return refused(qt_error_string(errno));
     }
-    struct stat status = {};
-    if (::fstat(file.get(), &status) != 0)
+    struct stat found = {};
+    if (::fstat(file.get(), &found) != 0)
         return refused(qt_error_string(errno));
-    if (!S_ISREG(status.st_mode))
+    if (!S_ISREG(found.st_mode))
         return refused(QStringLiteral("Not a regular file"));
-    if (identity && *identity != FileIdentity::of(status))
+    if (identity && *identity != FileIdentity::of(found))
         return refused(FileIdentity::replacedReason());
 #ifndef Q_OS_LINUX
     // Reads of the file wait for their data as reads of a file do. Linux does that for a regular
@@ -68,6 +68,8 @@ int ListedFile::openDescriptor(const QString &path, const std::optional<FileIden
     if (::fcntl(file.get(), F_SETFL, 0) != 0)
         return refused(qt_error_string(errno));
 #endif
+    if (status)
+        *status = found;
     return file.release();
 }
 

@@ -29,8 +29,9 @@ public:
 #ifndef Q_OS_WIN
     // Opens the path for reading as open() does, checked the same way, and returns the
     // descriptor, which the caller closes; -1 with the reason in *reason when it is refused.
+    // *status, when given, receives what the check of the descriptor found.
     static int openDescriptor(const QString &path, const std::optional<FileIdentity> &identity,
-                              bool followsLink, QString *reason);
+                              bool followsLink, QString *reason, struct stat *status = nullptr);
 #endif
 
 private:

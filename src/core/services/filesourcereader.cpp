@@ -9,6 +9,7 @@
 #include "core/models/listedfile.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -28,8 +29,21 @@ FileSourceReader::FileSourceReader(FileSource source)
     , m_remaining(qMax<qint64>(m_source.size, 0))
 { }
 
-std::optional<QString> FileSourceReader::unreadableReason(const FileSource &file)
+std::optional<QString> FileSourceReader::checkReadable(FileSource &file)
 {
+#ifdef Q_OS_LINUX
+    if (readsByDescriptor(file)) {
+        QString reason;
+        struct stat status = {};
+        const FileDescriptor opened(ListedFile::openDescriptor(*file.path, file.identity,
+                                                               file.followsLink, &reason, &status));
+        if (opened.get() < 0)
+            return reason;
+        file.size = qint64(status.st_size);
+        file.identity = FileIdentity::of(status);
+        return std::nullopt;
+    }
+#endif
     FileSourceReader reader(file);
     QByteArray first;
     if (reader.readInto(first, 1))

@@ -29,9 +29,12 @@ class FileSourceReader
 public:
     explicit FileSourceReader(FileSource source);
 
-    // Why the file cannot be sent, or nothing when it opens as it will be sent and yields its
-    // first byte (or is announced empty).
-    static std::optional<QString> unreadableReason(const FileSource &file);
+    // Why the file cannot be sent, or nothing when it opens as it will be sent. A listed file on
+    // Linux is opened, checked and closed, and keeps the size and identity of what was opened:
+    // the send announces that size and opens only that file. It is not read: what only a read
+    // shows (the medium's or a remote file system's error) fails the send at that file, named.
+    // Any other source must also yield its first byte (unless it is announced empty).
+    static std::optional<QString> checkReadable(FileSource &file);
 
     // Whether every declared byte has been read.
     bool atEnd() const { return m_remaining == 0; }

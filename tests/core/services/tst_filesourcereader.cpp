@@ -3,6 +3,7 @@
 
 #include "core/services/droppeditemsindexer.h"
 #include "core/services/filesourcereader.h"
+#include "core/utils/filedescriptor.h"
 #include "support/writefile.h"
 
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -137,6 +139,66 @@ private Q_SLOTS:
         FileSourceReader direct(found.first());
         QCOMPARE(direct.fileDescriptor(), -1);
         QCOMPARE(direct.errorText(), error);
+        // The check before connecting refuses it for the same reason.
+        FileSource checked = found.first();
+        QCOMPARE(FileSourceReader::checkReadable(checked),
+                 std::optional<QString>(error.sliced(QStringLiteral("a.txt: ").size())));
+    }
+
+    // The check keeps the size of what it opened, so a file rewritten since it was listed goes
+    // whole, as it is now, rather than cut or failed at the listed size.
+    void checkTakesTheSizeOfWhatItOpened_data()
+    {
+        QTest::addColumn<QByteArray>("now");
+        QTest::newRow("grown") << QByteArray("public, and more since");
+        QTest::newRow("shrunk") << QByteArray("pub");
+        QTest::newRow("emptied") << QByteArray();
+    }
+
+    void checkTakesTheSizeOfWhatItOpened()
+    {
+        QFETCH(QByteArray, now);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.txt"));
+        QVERIFY(writeFile(path, "public"));
+        const QList<FileSource> found = DroppedItemsIndexer::indexDroppedItems({path});
+        QCOMPARE(found.size(), 1);
+        QVERIFY(writeFile(path, now));
+
+        FileSource file = found.first();
+        QCOMPARE(FileSourceReader::checkReadable(file), std::nullopt);
+        QCOMPARE(file.size, now.size());
+        QCOMPARE(file.identity, found.first().identity);
+        FileSourceReader reader(file);
+        QByteArray block;
+        QVERIFY2(reader.readInto(block, 1024), qPrintable(reader.errorText()));
+        QCOMPARE(block, now);
+        QVERIFY(reader.atEnd());
+    }
+
+    // The check opens and closes a listed file without reading it: what only a read shows, an
+    // error of the medium or of a remote file system, fails the send when it reaches the file,
+    // named with the reason. A loopback's link speed is a regular file that opens and then
+    // refuses every read, as such a file does.
+    void dataThatFailOnlyOnReadFailTheSend()
+    {
+        const QString path = QStringLiteral("/sys/class/net/lo/speed");
+        int readError = 0;
+        {
+            FileDescriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY));
+            char byte = 0;
+            if (file.get() < 0 || ::read(file.get(), &byte, 1) >= 0)
+                QSKIP("needs a file that opens and then fails to read");
+            readError = errno;
+        }
+        const QList<FileSource> found = DroppedItemsIndexer::indexDroppedItems({path});
+        QCOMPARE(found.size(), 1);
+        FileSource file = found.first();
+        QCOMPARE(FileSourceReader::checkReadable(file), std::nullopt);
+        FileSourceReader reader(file);
+        QByteArray block;
+        QVERIFY(!reader.readInto(block, 1024));
+        QCOMPARE(reader.errorText(), QStringLiteral("speed: ") + qt_error_string(readError));
     }
 
     // A link given on its own is the person's choice: it is read as the file it leads to.
