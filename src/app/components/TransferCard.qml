@@ -11,8 +11,9 @@ import Pebblecast
 // (TransferListModel reads them again every 300 ms while the transfer is in progress).
 //
 // A screen reader hears the card as one item that says all of it: the name, the status, how far
-// in percent, the speed and the time left. It tells a change at most every few seconds, which is
-// as often as a person can listen to a transfer moving on.
+// in percent, the speed and the time left. It tells a change of progress at most every few
+// seconds, which is as often as a person can listen to a transfer moving on, and a change of
+// status or an error at once.
 Rectangle {
     id: card
 
@@ -75,6 +76,8 @@ Rectangle {
     SpokenText {
         id: spoken
         text: card._spokenSummary()
+        // Where the transfer stands is heard as soon as it changes; progress waits its turn.
+        urgent: StatusLook.spoken(card.status, card.receiving) + ", " + card.errorMessage
     }
 
 

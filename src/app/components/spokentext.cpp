@@ -8,10 +8,10 @@ SpokenText::SpokenText(QObject *parent)
 {
     m_quiet.setSingleShot(true);
     m_quiet.setInterval(defaultIntervalMs);
-    connect(&m_quiet, &QTimer::timeout, this, [this] {
-        if (m_spoken != m_text)
-            speak();
-    });
+    connect(&m_quiet, &QTimer::timeout, this, &SpokenText::speak);
+    m_urgentChange.setSingleShot(true);
+    m_urgentChange.setInterval(0);
+    connect(&m_urgentChange, &QTimer::timeout, this, &SpokenText::speak);
 }
 
 void SpokenText::setText(const QString &text)
@@ -24,6 +24,16 @@ void SpokenText::setText(const QString &text)
         speak();
 }
 
+void SpokenText::setUrgent(const QString &urgent)
+{
+    if (urgent == m_urgent)
+        return;
+    m_urgent = urgent;
+    Q_EMIT urgentChanged();
+    if (m_urgent != m_spokenUrgent)
+        m_urgentChange.start();
+}
+
 void SpokenText::setInterval(int interval)
 {
     if (interval == m_quiet.interval())
@@ -34,6 +44,10 @@ void SpokenText::setInterval(int interval)
 
 void SpokenText::speak()
 {
+    m_urgentChange.stop();
+    m_spokenUrgent = m_urgent;
+    if (m_spoken == m_text)
+        return;
     m_spoken = m_text;
     Q_EMIT spokenChanged();
     m_quiet.start();

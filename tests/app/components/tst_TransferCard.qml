@@ -216,6 +216,42 @@ Item {
             tryVerify(() => findChild(card, "eta").text !== "ETA: \u2014", 3000)
         }
 
+        function test_aReaderHearsTheEndAtOnceAndTheProgressLater_data() {
+            return [
+                { tag: "done", status: "completed", bytes: 1000,
+                  heard: "a.bin, To Alder • 1000 B, Done, 100%" },
+                { tag: "failed", status: "failed", bytes: 500, message: "Connection lost.",
+                  heard: "a.bin, To Alder • 1000 B, Failed, Connection lost." },
+                { tag: "cancelled", status: "cancelled", bytes: 500,
+                  heard: "a.bin, To Alder • 1000 B, Cancelled" }
+            ]
+        }
+
+        // Progress reaches the reader at most every few seconds, but how the transfer ended is
+        // heard as soon as it ends, and so is its error.
+        function test_aReaderHearsTheEndAtOnceAndTheProgressLater(data) {
+            const card = makeCard({ fileName: "a.bin", fileSize: 1000, direction: "sending",
+                                    peerName: "Alder", status: "inProgress" },
+                                  { speedLabel: "1.0 KB/s", etaLabel: "1 s" })
+            const record = card.record
+            const started = "a.bin, To Alder • 1000 B, Sending, 0%, 1.0 KB/s, 1 s left"
+            compare(card.Accessible.name, started)
+
+            list.setBytes(record, 500)
+            wait(0)
+            compare(card.Accessible.name, started)
+
+            list.setBytes(record, data.bytes)
+            list.setStatus(record, data.status)
+            wait(0)
+            // An error told after the status is heard at once too.
+            if (data.message) {
+                list.setError(record, data.message)
+                wait(0)
+            }
+            compare(card.Accessible.name, data.heard)
+        }
+
         function test_progressTrackIsOfTheTheme_data() {
             return [
                 { tag: "dark", mode: SettingsService.Dark, track: "#2a2d45", card: "#161826" },

@@ -39,6 +39,47 @@ private Q_SLOTS:
         QCOMPARE(text.spoken(), QStringLiteral("40%"));
     }
 
+    void anUrgentChangeIsToldAtOnce_data()
+    {
+        QTest::addColumn<bool>("urgentFirst");
+        QTest::newRow("status set before the text") << true;
+        QTest::newRow("status set after the text") << false;
+    }
+
+    // A change of the urgent part is told at once with the text that goes with it, whichever of
+    // the two is set first; the changes after it wait for the interval again.
+    void anUrgentChangeIsToldAtOnce()
+    {
+        QFETCH(bool, urgentFirst);
+        SpokenText text;
+        text.setInterval(60'000);
+        text.setUrgent(QStringLiteral("Sending"));
+        text.setText(QStringLiteral("a, Sending, 10%"));
+        text.setText(QStringLiteral("a, Sending, 50%"));
+        QCoreApplication::processEvents();
+        QCOMPARE(text.spoken(), QStringLiteral("a, Sending, 10%"));
+        QSignalSpy spoken(&text, &SpokenText::spokenChanged);
+
+        const QString failed = QStringLiteral("a, Failed");
+        if (urgentFirst)
+            text.setUrgent(QStringLiteral("Failed"));
+        text.setText(failed);
+        if (!urgentFirst)
+            text.setUrgent(QStringLiteral("Failed"));
+        QTRY_COMPARE_WITH_TIMEOUT(text.spoken(), failed, 1000);
+        QCOMPARE(spoken.size(), 1);
+
+        text.setUrgent(QStringLiteral("Failed, Connection lost."));
+        text.setText(QStringLiteral("a, Failed, Connection lost."));
+        QTRY_COMPARE_WITH_TIMEOUT(text.spoken(), QStringLiteral("a, Failed, Connection lost."),
+                                  1000);
+
+        text.setText(QStringLiteral("a, Failed, Connection lost., 40%"));
+        QCoreApplication::processEvents();
+        QCOMPARE(text.spoken(), QStringLiteral("a, Failed, Connection lost."));
+        QCOMPARE(spoken.size(), 2);
+    }
+
     // A text that comes back to what was last told within the interval is not told again.
     void returningToTheToldTextSaysNothing()
     {
