@@ -225,6 +225,13 @@ def write(path, text):
         file.write(text)
 
 
+def notice(reader, text):
+    """A notice of the snack bar is an alert with its text, which a reader announces as it
+    shows; it goes again by itself."""
+    reader.wait("alert", text)
+    reader.wait("alert", gone=True)
+
+
 def onboarding(reader):
     for page in range(3):
         reader.wait("heading")
@@ -274,8 +281,9 @@ def pick_file(reader, name):
 
 
 def send_files(reader, sender_home, peer, sent):
-    """One whole send to the command line's receiver, a file removed and picked again on the
-    way, and the batch's outcome read from its cards."""
+    """One whole send to the command line's receiver, a file removed by its own button and by
+    the one for the selected files, picked again each time, and the batch's outcome read from
+    its cards."""
     out = tempfile.mkdtemp(dir=sender_home)
     receiver = cli(peer, sender_home, "receive", "--once", "--yes", "--name", "Far Receiver",
                    "--dir", out)
@@ -296,6 +304,11 @@ def send_files(reader, sender_home, peer, sent):
     assert reader.state(reader.wait("list item", contains=[name]), reader.pyatspi.STATE_SELECTED)
     reader.press("push button", "Remove " + name)
     reader.wait("list item", contains=[name], gone=True)
+    pick_file(reader, name)
+    reader.act(reader.wait("list item", contains=[name]))
+    reader.press("push button", "Remove selected")
+    reader.wait("list item", contains=[name], gone=True)
+    notice(reader, "1 file removed")
     pick_file(reader, name)
 
     reader.press("push button", "Send File to Far Receiver")
