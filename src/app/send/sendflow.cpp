@@ -4,8 +4,9 @@
 #include "app/send/sendflow.h"
 
 #include "core/services/batchretry.h"
-#include "core/services/filetransferservice.h"
 #include "core/services/sendsession.h"
+#include "core/services/transferrecordsource.h"
+#include "core/services/truststore.h"
 #include "core/utils/formatcount.h"
 
 SendFlow::SendFlow(QObject *parent)
@@ -17,22 +18,19 @@ SendFlow::SendFlow(QObject *parent)
     connect(&m_decisionTick, &QTimer::timeout, this, &SendFlow::_nextDecisionTick);
 }
 
-QObject *SendFlow::transferService() const
+TransferRecordSource *SendFlow::transferService() const
 {
     return m_service.data();
 }
 
-void SendFlow::setTransferService(QObject *object)
+void SendFlow::setTransferService(TransferRecordSource *service)
 {
-    auto *service = qobject_cast<FileTransferService *>(object);
     if (m_service == service)
         return;
-    if (m_service) {
-        disconnect(m_service, nullptr, this, nullptr);
+    if (m_service && m_service->trustStore())
         disconnect(m_service->trustStore(), nullptr, this, nullptr);
-    }
     m_service = service;
-    if (m_service)
+    if (m_service && m_service->trustStore())
         connect(m_service->trustStore(), &TrustStore::changed, this, &SendFlow::trustChanged);
     Q_EMIT transferServiceChanged();
     Q_EMIT trustChanged();
@@ -102,10 +100,12 @@ bool SendFlow::_canSend(const SendFileListModel *files) const
 
 void SendFlow::_start(QList<FileSource> files)
 {
+    m_job = m_service->sendFiles(m_target, std::move(files));
+    if (!m_job)
+        return;
     m_sending = true;
     m_done = false;
     m_retryCount = 0;
-    m_job = m_service->sendFiles(m_target, std::move(files));
     m_batch->setRecords(m_job->items());
     connect(m_job, &SendSession::awaitingDecision, this, &SendFlow::_onAwaitingDecision);
     connect(m_job, &SendSession::accepted, this, &SendFlow::_stopAwaitingDecision);
@@ -150,7 +150,7 @@ QString SendFlow::title() const
 
 void SendFlow::_onAwaitingDecision()
 {
-    m_decisionDeadline.setRemainingTime(m_service->limits().send.decision);
+    m_decisionDeadline.setRemainingTime(m_job->limits().decision);
     _nextDecisionTick();
     Q_EMIT stateChanged();
 }
@@ -193,7 +193,7 @@ void SendFlow::_onSendFinished(SendOutcome outcome)
 
 std::optional<PeerTrust> SendFlow::_targetTrust() const
 {
-    if (!m_service)
+    if (!m_service || !m_service->trustStore())
         return std::nullopt;
     return PeerTrust::of(*m_service->trustStore(), m_service->ownFingerprint(), m_target.name(),
                          m_target.tlsFingerprint());

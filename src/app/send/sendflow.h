@@ -17,8 +17,8 @@
 
 #include <optional>
 
-class FileTransferService;
 class SendSession;
+class TransferRecordSource;
 
 // One send of the send screen, from the tap on send to the end of the batch: choosing, then
 // sending (the batch's records are those of the job the transfer service hands back), then done
@@ -31,8 +31,8 @@ class SendFlow : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *transferService READ transferService WRITE setTransferService NOTIFY
-                   transferServiceChanged)
+    Q_PROPERTY(TransferRecordSource *transferService READ transferService WRITE setTransferService
+                   NOTIFY transferServiceChanged)
     Q_PROPERTY(DeviceInfo target READ target WRITE setTarget NOTIFY targetChanged)
     Q_PROPERTY(bool sending READ sending NOTIFY stateChanged)
     Q_PROPERTY(bool done READ done NOTIFY stateChanged)
@@ -54,9 +54,9 @@ class SendFlow : public QObject
 public:
     explicit SendFlow(QObject *parent = nullptr);
 
-    QObject *transferService() const;
-    // The FileTransferService that sends; anything else sends nothing.
-    void setTransferService(QObject *object);
+    TransferRecordSource *transferService() const;
+    // What sends; one that sends nothing and remembers no device gives no send and no trust.
+    void setTransferService(TransferRecordSource *service);
     DeviceInfo target() const { return m_target; }
     void setTarget(const DeviceInfo &target);
     bool sending() const { return m_sending; }
@@ -107,7 +107,7 @@ private:
     void _onSendFinished(SendOutcome outcome);
     std::optional<PeerTrust> _targetTrust() const;
 
-    QPointer<FileTransferService> m_service;
+    QPointer<TransferRecordSource> m_service;
     // The running send; the service deletes it once it has finished.
     QPointer<SendSession> m_job;
     DeviceInfo m_target;

@@ -3,27 +3,27 @@
 
 #include "app/settings/remembereddevicesmodel.h"
 
-#include "core/services/filetransferservice.h"
+#include "core/services/transferrecordsource.h"
+#include "core/services/truststore.h"
 
 RememberedDevicesModel::RememberedDevicesModel(QObject *parent)
     : KeyedListModel(parent)
 { }
 
-QObject *RememberedDevicesModel::transferService() const
+TransferRecordSource *RememberedDevicesModel::transferService() const
 {
     return m_service;
 }
 
-void RememberedDevicesModel::setTransferService(QObject *service)
+void RememberedDevicesModel::setTransferService(TransferRecordSource *service)
 {
-    auto *transfers = qobject_cast<FileTransferService *>(service);
-    if (m_service == transfers)
+    if (m_service == service)
         return;
     disconnect(m_storeConnection);
-    m_service = transfers;
-    if (m_service)
-        m_storeConnection = connect(m_service->trustStore(), &TrustStore::changed, this,
-                                    &RememberedDevicesModel::_refresh);
+    m_service = service;
+    if (TrustStore *store = _store())
+        m_storeConnection =
+            connect(store, &TrustStore::changed, this, &RememberedDevicesModel::_refresh);
     Q_EMIT transferServiceChanged();
     _refresh();
 }
@@ -58,15 +58,14 @@ QVariant RememberedDevicesModel::data(const QModelIndex &index, int role) const
 
 void RememberedDevicesModel::forget(int row)
 {
-    if (m_service && row >= 0 && row < count())
-        m_service->trustStore()->forget(valueAt(row).value<RememberedDevice>().name);
+    if (_store() && row >= 0 && row < count())
+        _store()->forget(valueAt(row).value<RememberedDevice>().name);
 }
 
 void RememberedDevicesModel::setAutoAccept(int row, bool on)
 {
-    if (m_service && row >= 0 && row < count())
-        m_service->trustStore()->setAutoAccept(valueAt(row).value<RememberedDevice>().fingerprint,
-                                               on);
+    if (_store() && row >= 0 && row < count())
+        _store()->setAutoAccept(valueAt(row).value<RememberedDevice>().fingerprint, on);
 }
 
 QString RememberedDevicesModel::lastSeenText(const QDateTime &lastSeen)
@@ -96,11 +95,16 @@ void RememberedDevicesModel::_refresh()
 {
     QStringList keys;
     QVariantList values;
-    if (m_service) {
-        for (const RememberedDevice &device : m_service->trustStore()->devices()) {
+    if (const TrustStore *store = _store()) {
+        for (const RememberedDevice &device : store->devices()) {
             keys.append(device.fingerprint);
             values.append(QVariant::fromValue(device));
         }
     }
     setRows(keys, values);
+}
+
+TrustStore *RememberedDevicesModel::_store() const
+{
+    return m_service ? m_service->trustStore() : nullptr;
 }

@@ -8,7 +8,8 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-class FileTransferService;
+class TransferRecordSource;
+class TrustStore;
 
 // The devices the transfer service remembers, by name, for the settings screen: each with the
 // code both ends show, when a transfer with it last completed, and whether its batches are
@@ -18,8 +19,8 @@ class RememberedDevicesModel : public KeyedListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *transferService READ transferService WRITE setTransferService NOTIFY
-                   transferServiceChanged)
+    Q_PROPERTY(TransferRecordSource *transferService READ transferService WRITE setTransferService
+                   NOTIFY transferServiceChanged)
 
 public:
     enum Role {
@@ -34,9 +35,9 @@ public:
 
     explicit RememberedDevicesModel(QObject *parent = nullptr);
 
-    QObject *transferService() const;
-    // A FileTransferService; anything else lists nothing.
-    void setTransferService(QObject *service);
+    TransferRecordSource *transferService() const;
+    // One that remembers no device lists nothing.
+    void setTransferService(TransferRecordSource *service);
 
     QHash<int, QByteArray> roleNames() const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -54,7 +55,9 @@ protected:
 
 private:
     void _refresh();
+    // The service's remembered devices, null without a service that remembers them.
+    TrustStore *_store() const;
 
-    QPointer<FileTransferService> m_service;
+    QPointer<TransferRecordSource> m_service;
     QMetaObject::Connection m_storeConnection;
 };

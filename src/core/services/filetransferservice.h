@@ -92,7 +92,7 @@ public:
     // batch order, are listed already, and it connects once control is back in the event loop,
     // so that the caller connects to its signals (or cancels it) first. The service owns the
     // job and deletes it later once it has finished; sendFinished() reports every send's end.
-    SendSession *sendFiles(const DeviceInfo &target, QList<FileSource> files);
+    SendSession *sendFiles(const DeviceInfo &target, QList<FileSource> files) override;
     void removeTransfer(const QString &id) override;
     // Drops every item whose id is listed, with one notification and one write: a batch at once.
     void removeTransfers(const QStringList &ids) override;

@@ -39,6 +39,8 @@ public:
 
     QList<TransferItem *> items() const { return m_items; }
     DeviceInfo target() const { return m_target; }
+    // The waits of this send: how long the receiver's person has to answer is decision.
+    const TransferLimits &limits() const { return m_limits; }
     bool isCancelled() const { return m_token.isCancelled(); }
 
     // A target that announced a certificate is reached over TLS with tls and must present

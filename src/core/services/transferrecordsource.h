@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "core/models/deviceinfo.h"
+#include "core/models/filesource.h"
 #include "core/models/transferitem.h"
 
 #include <QList>
@@ -11,10 +13,11 @@
 #include <QStringList>
 
 class IncomingRequest;
+class SendSession;
 class TrustStore;
 
-// The transfer records and incoming requests, as the window's models and flows read them: the
-// transfer service, or a list that a screen test fills.
+// The transfer records and incoming requests, and the sends, as the window's models and flows
+// use them: the transfer service, or a list that a screen test fills.
 class TransferRecordSource : public QObject
 {
     Q_OBJECT
@@ -33,6 +36,10 @@ public:
     virtual TrustStore *trustStore() const = 0;
     // The certificate this device presents, empty when it does not encrypt.
     virtual QString ownFingerprint() const = 0;
+    // Sends files to target as one batch and returns its job, whose records are listed already
+    // and which starts once control is back in the event loop; null from a source that sends
+    // nothing.
+    virtual SendSession *sendFiles(const DeviceInfo &target, QList<FileSource> files) = 0;
     // Drop records from the list and the history only: a running transfer keeps updating its
     // own records, which stay alive.
     Q_INVOKABLE virtual void removeTransfer(const QString &id) = 0;
