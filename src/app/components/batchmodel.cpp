@@ -25,6 +25,19 @@ void BatchModel::follow(IncomingRequest *request)
     rowsChanged();
 }
 
+QString BatchModel::endTitleOf(Phase phase)
+{
+    switch (phase) {
+    case Phase::Complete:
+        return QStringLiteral("Transfer Complete");
+    case Phase::Interrupted:
+        return QStringLiteral("Transfer Interrupted");
+    case Phase::Running:
+        break;
+    }
+    return {};
+}
+
 void BatchModel::rowsChanged()
 {
     if (m_announced && records().isEmpty())

@@ -26,6 +26,8 @@ class BatchModel : public TransferListModel
     Q_PROPERTY(bool moving READ moving NOTIFY summaryChanged)
     Q_PROPERTY(double overallProgress READ overallProgress NOTIFY summaryChanged)
     Q_PROPERTY(Phase phase READ phase NOTIFY summaryChanged)
+    // The heading of the batch once it has ended; empty while it runs.
+    Q_PROPERTY(QString endTitle READ endTitle NOTIFY summaryChanged)
     Q_PROPERTY(QString filesLabel READ filesLabel NOTIFY summaryChanged)
     Q_PROPERTY(QString bytesLabel READ bytesLabel NOTIFY summaryChanged)
     Q_PROPERTY(QString percentLabel READ percentLabel NOTIFY summaryChanged)
@@ -51,6 +53,10 @@ public:
     bool moving() const { return m_progress.isMoving(); }
     double overallProgress() const { return m_progress.summary().overallProgress; }
     Phase phase() const { return Phase(m_progress.summary().phase); }
+    QString endTitle() const { return endTitleOf(phase()); }
+    // "Transfer Complete" when every file arrived, "Transfer Interrupted" when one did not, as
+    // both the send and the receive screen head an ended batch; empty while it runs.
+    static QString endTitleOf(Phase phase);
     QString filesLabel() const { return m_progress.filesLabel(); }
     QString bytesLabel() const { return m_progress.bytesLabel(); }
     QString percentLabel() const { return m_progress.percentLabel(); }

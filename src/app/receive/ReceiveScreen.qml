@@ -28,9 +28,7 @@ Item {
     readonly property string phase: batch.phase === BatchModel.Complete ? "complete"
                                   : batch.phase === BatchModel.Interrupted ? "interrupted"
                                   : "receiving"
-    readonly property string phaseTitle: ({ receiving: "Receiving Files",
-                                            complete: "Transfer Complete",
-                                            interrupted: "Transfer Interrupted" })[phase]
+    readonly property string phaseTitle: phase === "receiving" ? "Receiving Files" : batch.endTitle
     readonly property string phaseGlyph: ({ receiving: "download", complete: "check_circle",
                                             interrupted: "cancel" })[phase]
     readonly property color phaseColor: batchLine.phaseColor

@@ -135,7 +135,7 @@ QString SendFlow::title() const
         return QStringLiteral("Sending Files");
     switch (m_outcome) {
     case SendOutcome::completed:
-        return QStringLiteral("Transfer Complete");
+        return BatchModel::endTitleOf(BatchModel::Phase::Complete);
     case SendOutcome::declined:
         return QStringLiteral("Transfer Declined");
     case SendOutcome::unanswered:
@@ -145,7 +145,7 @@ QString SendFlow::title() const
     case SendOutcome::failed:
         break;
     }
-    return QStringLiteral("Transfer Interrupted");
+    return BatchModel::endTitleOf(BatchModel::Phase::Interrupted);
 }
 
 void SendFlow::_onAwaitingDecision()
