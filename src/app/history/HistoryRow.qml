@@ -208,14 +208,17 @@ Rectangle {
                     record: modelData
                 }
             }
-            SmallPillButton {
+            PillButton {
                 id: sendAgainButton
                 objectName: "sendAgainButton"
+                small: true
                 visible: row.sendsAgain
                 glyph: "replay"
                 text: "Send Again"
                 fill: AppTheme.withAlpha(AppTheme.primary, 0.12)
                 foreground: AppTheme.primary
+                outline: "transparent"
+                pressedOpacity: 0.8
                 onClicked: row.sendAgainRequested()
             }
         }

@@ -323,13 +323,20 @@ FocusScope {
             }
         }
 
-        SendButton {
+        // Drawn faint, and ignoring taps, while there is nothing to send.
+        PillButton {
             id: sendButton
             objectName: "sendButton"
             Layout.fillWidth: true
             visible: !flow.sending && !flow.done
             enabled: files.count > 0
+            glyph: "send"
             text: files.sendLabel
+            foreground: enabled ? AppTheme.bgOf(sendButton) : AppTheme.mutedOf(sendButton)
+            fill: enabled ? AppTheme.text : AppTheme.borderOf(sendButton)
+            outline: "transparent"
+            pressedOpacity: 0.85
+            fadesColours: true
             // The reader hears whom the files go to, which the line above says to the eye.
             Accessible.name: files.count > 0 && screen.target
                              ? text + " to " + screen.target.name : text

@@ -324,9 +324,10 @@ Item {
                             }
                         }
                     }
-                    SmallPillButton {
+                    PillButton {
                         id: editButton
                         objectName: "editButton"
+                        small: true
                         visible: !screen.editing
                         glyph: "edit"
                         text: "Edit"
@@ -335,14 +336,18 @@ Item {
                         fill: AppTheme.bgOf(editButton)
                         foreground: AppTheme.secondaryOf(editButton)
                         outline: AppTheme.borderOf(editButton)
+                        pressedOpacity: 0.8
                         onClicked: screen._editName()
                     }
-                    SmallPillButton {
+                    PillButton {
                         objectName: "saveButton"
+                        small: true
                         visible: screen.editing
                         text: "Save"
                         fill: AppTheme.primary
                         foreground: AppTheme.white
+                        outline: "transparent"
+                        pressedOpacity: 0.8
                         onClicked: screen._saveName()
                     }
                 }

@@ -202,7 +202,7 @@ Item {
         function test_sendButton(data) {
             open(data.count)
             const button = findChild(screen, "sendButton")
-            compare(text("sendLabel"), data.label)
+            compare(findChild(button, "pillLabel").text, data.label)
             compare(button.enabled, data.enabled)
             compare(findChild(screen, "fileList").visible, data.count > 0)
             compare(text("targetLine"), "Sending to: Quiet Otter  (127.0.0.1)")

@@ -127,7 +127,7 @@ int main(int argc, char *argv[])
             if (since.elapsed() < 1000)
                 return;
             if (QQuickItem *send = findVisible(root, QStringLiteral("sendButton"))) {
-                say(findVisible(send, QStringLiteral("sendLabel"))->property("text").toString());
+                say(findVisible(send, QStringLiteral("pillLabel"))->property("text").toString());
                 click(&window, send);
                 stamp("Tapped");
                 sinceTap.start();
