@@ -40,9 +40,9 @@ QString PeerNames::_recordedName(const QString &ip) const
     if (recorded != m_recorded.cend())
         return *recorded;
     QString name = ip;
-    for (const TransferItem *item : m_transfers) {
-        if (item->peerIp() == ip && !namedByAddress(*item)) {
-            name = item->peerName();
+    for (const TransferItem *record : m_transfers) {
+        if (record->peerIp() == ip && !namedByAddress(*record)) {
+            name = record->peerName();
             break;
         }
     }

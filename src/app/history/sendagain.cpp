@@ -25,9 +25,9 @@ void SendAgain::setPeers(PeerSource *peers)
 bool SendAgain::prepare(const QVariantList &records)
 {
     QList<TransferItem *> batch;
-    for (const QVariant &record : records) {
-        if (auto *item = record.value<TransferItem *>())
-            batch.append(item);
+    for (const QVariant &value : records) {
+        if (auto *record = value.value<TransferItem *>())
+            batch.append(record);
     }
     const BatchRetry again = BatchRetry::of(batch);
     m_files->clear();

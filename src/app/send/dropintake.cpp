@@ -17,11 +17,11 @@ namespace {
 constexpr int refusalMs = 3000;
 constexpr int noticeMs = 2000;
 
-bool isActiveReceive(const TransferItem *item)
+bool isActiveReceive(const TransferItem *record)
 {
-    return item && item->direction() == TransferDirection::receiving
-        && (item->status() == TransferStatus::inProgress
-            || item->status() == TransferStatus::pending);
+    return record && record->direction() == TransferDirection::receiving
+        && (record->status() == TransferStatus::inProgress
+            || record->status() == TransferStatus::pending);
 }
 
 } // namespace
